@@ -1,0 +1,26 @@
+# sorvelo_add_test(<name> SOURCES <files...> LIBS <targets...> [GUI] [LABELS <labels...>])
+#
+# Builds one QtTest executable and registers it with CTest. GUI tests run on
+# the offscreen platform so that they need no display, in CI as on a desktop.
+function(sorvelo_add_test name)
+    cmake_parse_arguments(ARG "GUI" "" "SOURCES;LIBS;LABELS;ENVIRONMENT" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} Qt6::Test sorvelo_options)
+    add_test(NAME ${name} COMMAND ${name})
+    set(env ${ARG_ENVIRONMENT})
+    if(ARG_GUI)
+        list(APPEND env QT_QPA_PLATFORM=offscreen)
+    endif()
+    if(SORVELO_SANITIZE)
+        list(APPEND env
+            "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1"
+            "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
+            "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+    endif()
+    if(env)
+        set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}")
+    endif()
+    if(ARG_LABELS)
+        set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
+    endif()
+endfunction()

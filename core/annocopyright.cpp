@@ -1,0 +1,17 @@
+#include "annocopyright.h"
+
+namespace sorvelo {
+
+QString TestoAnno(const QDate &oggi)
+{
+    const QString anno = oggi.toString(u"yyyy");
+    const QString minimo = QStringLiteral("2001");
+    return anno < minimo ? minimo : anno;
+}
+
+QString RigaCopyright(const QDate &oggi)
+{
+    return QStringLiteral("Copyright © ") + TestoAnno(oggi) + QStringLiteral(" Bertaldo");
+}
+
+} // namespace sorvelo

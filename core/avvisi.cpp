@@ -1,0 +1,7 @@
+#include "avvisi.h"
+
+namespace sorvelo {
+
+Avvisi::~Avvisi() = default;
+
+} // namespace sorvelo

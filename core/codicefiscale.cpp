@@ -1,0 +1,177 @@
+#include "codicefiscale.h"
+
+#include <array>
+
+namespace sorvelo {
+
+namespace {
+
+constexpr char MesiLettere[] = "ABCDEHLMPRST";
+constexpr char AlfabetoControllo[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+constexpr char TabellaDispari[] = "B1A0KKPPLLC2QQD3RRE4VVOOSSF5TTG6UUH7MMI8NNJ9WWZZYYXX";
+constexpr char TabellaPari[] = "A0B1C2D3E4F5G6H7I8J9KKLLMMNNOOPPQQRRSSTTUUVVWWXXYYZZ";
+
+// A character missing from a check table has position 0 there, and the value
+// ((0 - 1) AND 0x7FFE) / 2 = 16383.
+constexpr int ValoreFuoriTabella = 0x7FFE / 2;
+
+// Value of each ASCII character in a check table: the index of the first pair
+// that holds it, or ValoreFuoriTabella when the table does not hold it.
+constexpr std::array<int, 128> valoriTabella(const char (&tabella)[53])
+{
+    std::array<int, 128> valori{};
+    valori.fill(ValoreFuoriTabella);
+    for (int i = 51; i >= 0; --i) // backwards, so that the first occurrence wins
+        valori[static_cast<unsigned char>(tabella[i])] = i / 2;
+    return valori;
+}
+
+constexpr auto ValoriDispari = valoriTabella(TabellaDispari);
+constexpr auto ValoriPari = valoriTabella(TabellaPari);
+
+enum class Classe { Vocale, Consonante, Altro };
+
+// Classifies one character after upper-casing a to z; nothing but A to Z is a
+// letter here, so upper-casing other characters could not change the result.
+Classe classifica(QChar c, char &lettera)
+{
+    const char16_t u = c.unicode();
+    if (u >= u'a' && u <= u'z')
+        lettera = static_cast<char>(u - u'a' + 'A');
+    else if (u >= u'A' && u <= u'Z')
+        lettera = static_cast<char>(u);
+    else
+        return Classe::Altro;
+    switch (lettera) {
+    case 'A':
+    case 'E':
+    case 'I':
+    case 'O':
+    case 'U':
+        return Classe::Vocale;
+    default:
+        return Classe::Consonante;
+    }
+}
+
+// Surname: the first three consonants; when there are fewer, the vowels in
+// their order, then "X". The scan stops at the third consonant.
+void aggiungiCodiceCognome(QString &codice, const QString &cognome)
+{
+    char consonanti[3];
+    char vocali[3];
+    int nConsonanti = 0;
+    int nVocali = 0;
+    for (const QChar c : cognome) {
+        char lettera;
+        switch (classifica(c, lettera)) {
+        case Classe::Vocale:
+            if (nVocali < 3)
+                vocali[nVocali++] = lettera;
+            break;
+        case Classe::Consonante:
+            consonanti[nConsonanti++] = lettera;
+            break;
+        case Classe::Altro:
+            break;
+        }
+        if (nConsonanti == 3)
+            break;
+    }
+    int scritti = 0;
+    for (int i = 0; i < nConsonanti; ++i, ++scritti)
+        codice += QLatin1Char(consonanti[i]);
+    for (int i = 0; i < nVocali && scritti < 3; ++i, ++scritti)
+        codice += QLatin1Char(vocali[i]);
+    for (; scritti < 3; ++scritti)
+        codice += QLatin1Char('X');
+}
+
+// Name: with four or more consonants the 1st, 3rd and 4th; with exactly three,
+// those three; with fewer, the consonants, then the vowels, then "X".
+void aggiungiCodiceNome(QString &codice, const QString &nome)
+{
+    char consonanti[4];
+    char vocali[3];
+    qsizetype nConsonanti = 0; // counts every consonant of the name
+    int nVocali = 0;
+    for (const QChar c : nome) {
+        char lettera;
+        switch (classifica(c, lettera)) {
+        case Classe::Vocale:
+            if (nVocali < 3)
+                vocali[nVocali++] = lettera;
+            break;
+        case Classe::Consonante:
+            if (nConsonanti < 4)
+                consonanti[nConsonanti] = lettera;
+            ++nConsonanti;
+            break;
+        case Classe::Altro:
+            break;
+        }
+    }
+    if (nConsonanti >= 4) {
+        codice += QLatin1Char(consonanti[0]);
+        codice += QLatin1Char(consonanti[2]);
+        codice += QLatin1Char(consonanti[3]);
+        return;
+    }
+    int scritti = 0;
+    for (int i = 0; i < nConsonanti; ++i, ++scritti)
+        codice += QLatin1Char(consonanti[i]);
+    for (int i = 0; i < nVocali && scritti < 3; ++i, ++scritti)
+        codice += QLatin1Char(vocali[i]);
+    for (; scritti < 3; ++scritti)
+        codice += QLatin1Char('X');
+}
+
+void aggiungiDueCifre(QString &codice, int numero)
+{
+    codice += QLatin1Char(static_cast<char>('0' + numero / 10 % 10));
+    codice += QLatin1Char(static_cast<char>('0' + numero % 10));
+}
+
+int valoreControllo(QChar c, const std::array<int, 128> &valori)
+{
+    const char16_t u = c.unicode();
+    return u < valori.size() ? valori[u] : ValoreFuoriTabella;
+}
+
+QChar carattereControllo(const QString &codice)
+{
+    // Positions 1 to 15; a position past the end of the text counts 0.
+    const qsizetype fine = qMin<qsizetype>(codice.size(), 15);
+    qint32 somma = 0;
+    for (qsizetype i = 0; i < fine; ++i)
+        somma += valoreControllo(codice[i], i % 2 == 0 ? ValoriDispari : ValoriPari);
+    return QLatin1Char(AlfabetoControllo[somma % 26]);
+}
+
+} // namespace
+
+QString CalcoloCodFis(QString Cognome, QString Nome, const QDate &DataNascita, const QString &Sesso,
+                      const QString &Provincia)
+{
+    // Without a calendar date there is no year, month or day to write.
+    if (!DataNascita.isValid())
+        return {};
+
+    QString codice;
+    codice.reserve(12 + Provincia.size());
+
+    aggiungiCodiceCognome(codice, Cognome);
+    aggiungiCodiceNome(codice, Nome);
+
+    // The year written with at least four digits, cut to its last two.
+    aggiungiDueCifre(codice, qAbs(DataNascita.year()) % 100);
+    codice += QLatin1Char(MesiLettere[DataNascita.month() - 1]);
+    const bool femmina = Sesso.size() == 1 && (Sesso[0] == u'F' || Sesso[0] == u'f');
+    aggiungiDueCifre(codice, DataNascita.day() + (femmina ? 40 : 0));
+
+    codice += Provincia;
+    codice += carattereControllo(codice);
+    return codice;
+}
+
+} // namespace sorvelo

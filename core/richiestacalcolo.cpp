@@ -1,0 +1,42 @@
+#include "richiestacalcolo.h"
+
+#include "codicefiscale.h"
+#include "riconoscimentodata.h"
+
+namespace sorvelo {
+
+namespace {
+
+EsitoRichiesta rifiutata(const char *messaggio)
+{
+    EsitoRichiesta esito;
+    esito.messaggio = QString::fromUtf8(messaggio);
+    return esito;
+}
+
+} // namespace
+
+EsitoRichiesta ElaboraRichiesta(const CampiRichiesta &campi, const QLocale &locale)
+{
+    if (campi.cognome.isEmpty())
+        return rifiutata("Cognome non valido.");
+    if (campi.nome.isEmpty())
+        return rifiutata("Nome non valido.");
+    const auto data = RiconosciData(campi.dataNascita, locale);
+    if (!data)
+        return rifiutata("Data di nascita non valida.");
+    if (campi.luogoNascita.isEmpty())
+        return rifiutata("Immettere il luogo di nascita.");
+
+    EsitoRichiesta esito;
+    esito.cognome = locale.toUpper(campi.cognome);
+    esito.nome = locale.toUpper(campi.nome);
+    esito.dataNascita = *data;
+    esito.sesso = campi.sesso;
+    esito.provincia = campi.codiceCatastale.trimmed();
+    esito.codiceFiscale =
+        CalcoloCodFis(esito.cognome, esito.nome, esito.dataNascita, esito.sesso, esito.provincia);
+    return esito;
+}
+
+} // namespace sorvelo

@@ -1,0 +1,31 @@
+# Shared by run.sh and test.sh: installs the Debian packages that are missing
+# and configures and builds the project incrementally.
+
+# Packages needed to build and start the program.
+PACCHETTI_BUILD=(cmake make g++ qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite
+                 libqt6printsupport6 libgl-dev)
+
+# Installs whatever of the given packages is missing; nothing when all are present.
+installa_mancanti() {
+    local mancanti=()
+    local p
+    for p in "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+            mancanti+=("$p")
+        fi
+    done
+    [ ${#mancanti[@]} -eq 0 ] && return 0
+    echo "Installing missing packages: ${mancanti[*]}"
+    local sudo=()
+    [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${mancanti[@]}"
+}
+
+# configura_e_compila <build dir> [cmake options...]
+configura_e_compila() {
+    local dir=$1
+    shift
+    cmake -S "$RADICE" -B "$RADICE/$dir" "$@" >/dev/null
+    cmake --build "$RADICE/$dir" --parallel "$(nproc)"
+}

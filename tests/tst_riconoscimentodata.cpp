@@ -1,0 +1,99 @@
+#include "riconoscimentodata.h"
+
+#include <QTest>
+
+using sorvelo::RiconosciData;
+
+class TestRiconoscimentoData : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void riconoscimento_data();
+    void riconoscimento();
+};
+
+void TestRiconoscimentoData::riconoscimento_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("testo");
+    QTest::addColumn<QDate>("attesa"); // invalid: not a date
+
+    const QDate no;
+    const QDate d(1985, 3, 12);
+
+    QTest::newRow("it d/m/yyyy") << "it_IT"
+                                 << "12/03/1985" << d;
+    QTest::newRow("it single digits") << "it_IT"
+                                      << "12/3/1985" << d;
+    QTest::newRow("it dashes") << "it_IT"
+                               << "12-03-1985" << d;
+    QTest::newRow("it dots") << "it_IT"
+                             << "12.3.1985" << d;
+    QTest::newRow("it two-digit year 85") << "it_IT"
+                                          << "12/03/85" << d;
+    QTest::newRow("it two-digit year 29") << "it_IT"
+                                          << "1/1/29" << QDate(2029, 1, 1);
+    QTest::newRow("it two-digit year 30") << "it_IT"
+                                          << "1/1/30" << QDate(1930, 1, 1);
+    QTest::newRow("it two-digit year 00") << "it_IT"
+                                          << "29/2/00" << QDate(2000, 2, 29);
+    QTest::newRow("it blanks around") << "it_IT"
+                                      << "  12/03/1985 \t" << d;
+    QTest::newRow("it ISO") << "it_IT"
+                            << "1985-03-12" << d;
+    QTest::newRow("it long format") << "it_IT" << QString::fromUtf8("martedì 12 marzo 1985") << d;
+    QTest::newRow("us m/d/yyyy") << "en_US"
+                                 << "3/12/1985" << d;
+    QTest::newRow("us ISO") << "en_US"
+                            << "1985-03-12" << d;
+
+    QTest::newRow("empty") << "it_IT"
+                           << "" << no;
+    QTest::newRow("blanks only") << "it_IT"
+                                 << "   " << no;
+    QTest::newRow("31 February") << "it_IT"
+                                 << "31/02/1985" << no;
+    QTest::newRow("29 February, not leap") << "it_IT"
+                                           << "29/02/1900" << no;
+    QTest::newRow("29 February, leap") << "it_IT"
+                                       << "29/02/2004" << QDate(2004, 2, 29);
+    QTest::newRow("month 13") << "it_IT"
+                              << "12/13/1985" << no;
+    QTest::newRow("us order rejects day first") << "en_US"
+                                                << "13/03/1985" << no;
+    QTest::newRow("three-digit year") << "it_IT"
+                                      << "12/03/198" << no;
+    QTest::newRow("year below 100") << "it_IT"
+                                    << "12/03/0099" << no;
+    QTest::newRow("year 100") << "it_IT"
+                              << "12/03/0100" << QDate(100, 3, 12);
+    QTest::newRow("three-digit day") << "it_IT"
+                                     << "012/03/1985" << no;
+    QTest::newRow("two fields") << "it_IT"
+                                << "12/03" << no;
+    QTest::newRow("four fields") << "it_IT"
+                                 << "12/03/1985/1" << no;
+    QTest::newRow("empty field") << "it_IT"
+                                 << "12//1985" << no;
+    QTest::newRow("letters") << "it_IT"
+                             << "abc" << no;
+    QTest::newRow("blank inside") << "it_IT"
+                                  << "12/ 03/1985" << no;
+    QTest::newRow("non-ASCII digits") << "it_IT" << QString::fromUtf8("١٢/03/1985") << no;
+    QTest::newRow("huge number") << "it_IT"
+                                 << "99999999999999999999/1/1985" << no;
+}
+
+void TestRiconoscimentoData::riconoscimento()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, testo);
+    QFETCH(QDate, attesa);
+
+    const auto data = RiconosciData(testo, QLocale(locale));
+    QCOMPARE(data.value_or(QDate()), attesa);
+}
+
+QTEST_GUILESS_MAIN(TestRiconoscimentoData)
+#include "tst_riconoscimentodata.moc"
