@@ -1,4 +1,5 @@
 #include "appinfo.h"
+#include "risorse.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -10,6 +11,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QString::fromUtf8(sorvelo::AppInfo::Titolo));
     QWidget finestra;
     finestra.setWindowTitle(u' ' + QApplication::applicationName());
+    finestra.setWindowIcon(sorvelo::IconaSorvelo());
     finestra.setFixedSize(496, 315);
     finestra.show();
     return app.exec();
