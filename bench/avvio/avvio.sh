@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# Start-up as a user sees it, measured from outside: on a virtual X server,
+# launch the program, wait until its window is mapped, press Escape, wait for
+# the process to end. The same for an empty Qt window of the same size, in the
+# same run, alternating the two. Prints the medians, their ratio and the peak
+# memory (maximum resident set) of both.
+#
+# usage: bench/avvio/avvio.sh [build dir] [runs]
+set -euo pipefail
+RADICE=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+BUILD=${1:-$RADICE/build-test}
+GIRI=${2:-20}
+BIN=$BUILD/bin
+for p in Xvfb xdotool /usr/bin/time; do
+    command -v "$p" >/dev/null || { echo "missing: $p" >&2; exit 2; }
+done
+[ -x "$BIN/sorvelo" ] && [ -x "$BIN/finestravuota" ] || { echo "build first: $BIN" >&2; exit 2; }
+
+TMP=$(mktemp -d)
+exec 3<> "$TMP/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$TMP/xvfb.log" 2>&1 &
+XVFB=$!
+trap 'kill $XVFB 2>/dev/null || true; rm -rf "$TMP"' EXIT
+until [ -s "$TMP/display" ]; do sleep 0.05; done
+export DISPLAY=:$(head -n1 "$TMP/display")
+export QT_QPA_PLATFORM=xcb
+unset QT_QPA_PLATFORMTHEME
+
+# misura <program> <window name regex>: one run; prints "<seconds> <peak KiB>"
+misura() {
+    local inizio fine id pid
+    inizio=$(date +%s.%N)
+    /usr/bin/time -f %M -o "$TMP/mem" "$1" >/dev/null 2>&1 &
+    pid=$!
+    # The same query as "xdotool search --sync --onlyvisible --name", polled
+    # every 5 ms: --sync itself retries only every half second, which would
+    # swamp the difference being measured.
+    id=
+    for _ in $(seq 6000); do
+        id=$(xdotool search --onlyvisible --name "$2" 2>/dev/null | head -n1) && [ -n "$id" ] && break
+        sleep 0.005
+    done
+    [ -n "$id" ] || { echo "window '$2' never appeared" >&2; kill "$pid"; exit 1; }
+    xdotool windowfocus --sync "$id" key Escape
+    wait "$pid"
+    fine=$(date +%s.%N)
+    echo "$(echo "$fine - $inizio" | bc -l) $(cat "$TMP/mem")"
+}
+
+# One warm-up run each, so that both start with the same caches.
+misura "$BIN/sorvelo" '^ Sorvelo$' >/dev/null
+misura "$BIN/finestravuota" '^Finestra vuota$' >/dev/null
+: >"$TMP/sorvelo.txt"
+: >"$TMP/vuota.txt"
+for _ in $(seq "$GIRI"); do
+    misura "$BIN/sorvelo" '^ Sorvelo$' >>"$TMP/sorvelo.txt"
+    misura "$BIN/finestravuota" '^Finestra vuota$' >>"$TMP/vuota.txt"
+done
+
+mediana() { sort -n | awk '{v[NR]=$1} END {print (NR%2 ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2)}'; }
+ts=$(cut -d' ' -f1 "$TMP/sorvelo.txt" | mediana)
+tv=$(cut -d' ' -f1 "$TMP/vuota.txt" | mediana)
+ms=$(cut -d' ' -f2 "$TMP/sorvelo.txt" | sort -n | tail -n1)
+mv=$(cut -d' ' -f2 "$TMP/vuota.txt" | sort -n | tail -n1)
+printf 'runs: %d each\n' "$GIRI"
+printf 'sorvelo        median %.3f s   peak RSS %d KiB\n' "$ts" "$ms"
+printf 'empty window   median %.3f s   peak RSS %d KiB\n' "$tv" "$mv"
+printf 'ratio          time %.2fx   memory %.2fx\n' "$(echo "$ts / $tv" | bc -l)" "$(echo "$ms / $mv" | bc -l)"
