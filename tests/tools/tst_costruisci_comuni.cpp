@@ -76,7 +76,7 @@ void TestCostruisciComuni::rifiuti()
     const QString catalogo = cartella_.filePath(QStringLiteral("Comuni.mdb"));
     QFile::remove(catalogo);
     const Esito esito = Esegui(csv, catalogo);
-    QVERIFY(esito.codice > 0);
+    QCOMPARE(esito.codice, 1);
     QVERIFY2(esito.errori.contains(errore), qPrintable(esito.errori));
     QVERIFY(!QFile::exists(catalogo));
     QVERIFY(!QFile::exists(catalogo + QStringLiteral(".nuovo")));
