@@ -107,14 +107,14 @@ void CompletamentoLuogo::KeyDown(int KeyCode, int /*Shift*/)
         Text1.ImpostaTag(QString());
         return;
     }
-    if (KeyCode == vbKeyPageDown || KeyCode == vbKeyDown || KeyCode == vbKeyPageUp ||
-        KeyCode == vbKeyUp)
+    if (KeyCode == TastoPaginaGiu || KeyCode == TastoGiu || KeyCode == TastoPaginaSu ||
+        KeyCode == TastoSu)
         Cammina(KeyCode);
 }
 
 void CompletamentoLuogo::Cammina(int KeyCode)
 {
-    const bool avanti = KeyCode == vbKeyPageDown || KeyCode == vbKeyDown;
+    const bool avanti = KeyCode == TastoPaginaGiu || KeyCode == TastoGiu;
     const QString digitato = TogliSpazi(Text1.Testo());
 
     // At the end of the catalogue, or after a seek that found nothing, there

@@ -13,10 +13,10 @@ class CompletamentoLuogo
 {
 public:
     // Key codes of the walk.
-    static constexpr int vbKeyPageUp = 33;
-    static constexpr int vbKeyPageDown = 34;
-    static constexpr int vbKeyUp = 38;
-    static constexpr int vbKeyDown = 40;
+    static constexpr int TastoPaginaSu = 33;
+    static constexpr int TastoPaginaGiu = 34;
+    static constexpr int TastoSu = 38;
+    static constexpr int TastoGiu = 40;
 
     CompletamentoLuogo(CasellaTesto &Text1, CasellaTesto &Text2, CasellaTesto &Text3,
                        Catalogo &catalogo, Avvisi &avvisi);

@@ -61,13 +61,13 @@ int CompletamentoQt::CodiceTasto(int tastoQt)
 {
     switch (tastoQt) {
     case Qt::Key_PageUp:
-        return CompletamentoLuogo::vbKeyPageUp;
+        return CompletamentoLuogo::TastoPaginaSu;
     case Qt::Key_PageDown:
-        return CompletamentoLuogo::vbKeyPageDown;
+        return CompletamentoLuogo::TastoPaginaGiu;
     case Qt::Key_Up:
-        return CompletamentoLuogo::vbKeyUp;
+        return CompletamentoLuogo::TastoSu;
     case Qt::Key_Down:
-        return CompletamentoLuogo::vbKeyDown;
+        return CompletamentoLuogo::TastoGiu;
     default:
         return 0;
     }

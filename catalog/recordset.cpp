@@ -44,10 +44,11 @@ void Recordset::ImpostaIndex(const QString &indice)
         QSqlQuery elenco(db);
         elenco.prepare(QStringLiteral("SELECT il.name FROM pragma_index_list(:t) AS il "
                                       "JOIN pragma_index_info(il.name) AS ii "
-                                      "WHERE il.name = :i COLLATE NOCASE AND ii.seqno = 0 "
-                                      "AND ii.name = :i COLLATE NOCASE"));
+                                      "WHERE il.name = :indice COLLATE NOCASE AND ii.seqno = 0 "
+                                      "AND ii.name = :colonna COLLATE NOCASE"));
         elenco.bindValue(QStringLiteral(":t"), tabella_);
-        elenco.bindValue(QStringLiteral(":i"), indice);
+        elenco.bindValue(QStringLiteral(":indice"), indice);
+        elenco.bindValue(QStringLiteral(":colonna"), indice);
         if (!elenco.exec())
             throw ErroreDaSql(elenco.lastError());
         trovato = elenco.next();

@@ -53,6 +53,7 @@ private slots:
     void seekFallitoBloccaLettureEMovimenti();
     void campiMancantiONulli();
     void aperturaSuPrimaRiga();
+    void percorsoConCaratteriDaUri();
 
     void guasti_data();
     void guasti();
@@ -353,6 +354,20 @@ void TestCatalogo::aperturaSuPrimaRiga()
     catalogo.ChiudiComuni(); // closing again skips both members
 }
 
+void TestCatalogo::percorsoConCaratteriDaUri()
+{
+    // The file is opened through a URI: these must reach SQLite as a path.
+    const QString cartella = cartella_->filePath(QStringLiteral("a b#c?d%20e&mode=rwc"));
+    QVERIFY(QDir().mkpath(cartella));
+    const QString percorso = cartella + QStringLiteral("/Comuni.mdb");
+    QVERIFY(sorvelo::test::ScriviCatalogoProva(percorso));
+    Catalogo catalogo;
+    AvvisiRegistrati avvisi;
+    catalogo.ApriComuni(avvisi, percorso);
+    QCOMPARE(avvisi.eventi, QStringList());
+    QCOMPARE(Descr(*catalogo.COMUNI), QStringLiteral("Abano Terme"));
+}
+
 void TestCatalogo::guasti_data()
 {
     QTest::addColumn<Guasto>("guasto");
@@ -424,7 +439,7 @@ void TestCatalogo::guasti()
             QCOMPARE(avvisi.eventi, QStringList());
             QCOMPARE(text1.testo, QStringLiteral("Ro"));
             QCOMPARE(text1.tag, QStringLiteral("Ro"));
-            completamento.KeyDown(CompletamentoLuogo::vbKeyDown, 0);
+            completamento.KeyDown(CompletamentoLuogo::TastoGiu, 0);
             QCOMPARE(text1.testo, QStringLiteral("Roma"));
             QCOMPARE(text3.testo, QStringLiteral("H501"));
         } else {
@@ -441,7 +456,7 @@ void TestCatalogo::guasti()
             QCOMPARE(text1.testo, QStringLiteral("Ro"));
         } else if (erroreKeyUp != 0) {
             avvisi.eventi.clear();
-            completamento.KeyDown(CompletamentoLuogo::vbKeyDown, 0);
+            completamento.KeyDown(CompletamentoLuogo::TastoGiu, 0);
             QCOMPARE(avvisi.eventi, QStringList());
             QCOMPARE(text1.testo, QStringLiteral("Ro"));
             QCOMPARE(text1.selStart, 2);
