@@ -17,6 +17,8 @@
 using namespace sorvelo;
 using sorvelo::test::AvvisiRegistrati;
 
+Q_DECLARE_METATYPE(sorvelo::ColoreInput)
+
 namespace {
 
 // Three boxes wired as the main window wires them, plus another box to take
@@ -69,6 +71,9 @@ class TestCompletamentoQt : public QObject
 private slots:
     void initTestCase();
 
+    void coloreInput_data();
+    void coloreInput();
+
     void completa_data();
     void completa();
     void backspaceNonCompleta();
@@ -91,6 +96,34 @@ void TestCompletamentoQt::initTestCase()
     QVERIFY(cartella_.isValid());
     percorso_ = cartella_.filePath(QStringLiteral("Comuni.mdb"));
     QVERIFY(sorvelo::test::ScriviCatalogoProva(percorso_));
+}
+
+void TestCompletamentoQt::coloreInput_data()
+{
+    QTest::addColumn<ColoreInput>("prima");
+    QTest::addColumn<ColoreInput>("colore");
+    QTest::addColumn<QColor>("testo"); // invalid: the palette's own text colour
+
+    QTest::newRow("black") << ColoreInput::Predefinito << ColoreInput::Nero << QColor(0, 0, 0);
+    QTest::newRow("dark red") << ColoreInput::Nero << ColoreInput::RossoScuro << QColor(128, 0, 0);
+    QTest::newRow("back to the default")
+        << ColoreInput::RossoScuro << ColoreInput::Predefinito << QColor();
+}
+
+void TestCompletamentoQt::coloreInput()
+{
+    QFETCH(ColoreInput, prima);
+    QFETCH(ColoreInput, colore);
+    QFETCH(QColor, testo);
+
+    QLineEdit casella;
+    const QColor predefinito = casella.palette().color(QPalette::Text);
+    // A fresh box is in the default state even when the theme's text is black.
+    QCOMPARE(ColoreInputDi(&casella), ColoreInput::Predefinito);
+    ImpostaColoreInput(&casella, prima);
+    ImpostaColoreInput(&casella, colore);
+    QCOMPARE(ColoreInputDi(&casella), colore);
+    QCOMPARE(casella.palette().color(QPalette::Text), testo.isValid() ? testo : predefinito);
 }
 
 void TestCompletamentoQt::completa_data()
