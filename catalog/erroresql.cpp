@@ -62,6 +62,7 @@ ErroreCatalogo ErroreDaSql(const QSqlError &errore, const QString &percorso)
     case SQLITE_NOTADB:
         return ErroreNumero(ErroreCatalogo::NonUnDatabase);
     case -1:
+        // A failure of Qt's own layer, with no SQLite code to show.
         return {0, errore.text()};
     default:
         return {codice, errore.databaseText()};
