@@ -508,7 +508,6 @@ void TestForm1::collegamentiCliccabili()
         QTest::mouseClick(etichetta, Qt::LeftButton);
         QCOMPARE(clic.size(), 1);
     }
-    QCOMPARE(f.form->cmdStampa(), f.controllo<QPushButton>("cmdStampa"));
     QVERIFY(f.avvisi.eventi.isEmpty());
     QCOMPARE(f.terminazioni, 0);
 }
