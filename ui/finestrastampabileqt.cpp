@@ -1,0 +1,68 @@
+#include "finestrastampabileqt.h"
+
+#include <QImage>
+#include <QPixmap>
+
+namespace sorvelo {
+
+namespace {
+
+QString NomeControllo(FinestraStampabile::Controllo controllo)
+{
+    switch (controllo) {
+    case FinestraStampabile::Controllo::cmdStampa:
+        return QStringLiteral("cmdStampa");
+    case FinestraStampabile::Controllo::cmdElabora:
+        return QStringLiteral("cmdElabora");
+    case FinestraStampabile::Controllo::cmdEsci:
+        return QStringLiteral("cmdEsci");
+    case FinestraStampabile::Controllo::Text3:
+        return QStringLiteral("Text3");
+    }
+    return {};
+}
+
+} // namespace
+
+FinestraStampabileQt::FinestraStampabileQt(QWidget &finestra)
+    : finestra_(&finestra)
+{
+}
+
+bool FinestraStampabileQt::ImpostaVisibile(Controllo controllo, bool visibile)
+{
+    if (!finestra_)
+        return false;
+    QWidget *widget = finestra_->findChild<QWidget *>(NomeControllo(controllo));
+    if (!widget)
+        return false;
+    widget->setVisible(visibile);
+    return true;
+}
+
+bool FinestraStampabileQt::ImpostaStileBordo(StileBordo stile)
+{
+    if (!finestra_)
+        return false;
+    stile_ = stile;
+    return true;
+}
+
+bool FinestraStampabileQt::Ridisegna()
+{
+    if (!finestra_)
+        return false;
+    finestra_->repaint();
+    return true;
+}
+
+QImage FinestraStampabileQt::AreaClient()
+{
+    if (!finestra_)
+        return {};
+    // grab() paints the widget and its visible children off screen: the
+    // client area exactly as it is now, without the frame.
+    return finestra_->grab().toImage();
+}
+
+} // namespace sorvelo
