@@ -1,64 +1,67 @@
 #pragma once
 
-#include <QLineEdit>
-#include <QPainter>
-#include <QPushButton>
-#include <QWidget>
+#include "avvisiregistrati.h"
+#include "catalogo.h"
+#include "form1.h"
+#include "orologio.h"
+
+#include <QDate>
+#include <QLocale>
+
+#include <functional>
+#include <memory>
 
 namespace sorvelo::test {
 
-// A window with the main window's geometry and the controls the printing
-// touches, until the real one can be used here.
-class FinestraProva : public QWidget
+// Today's date fixed by the test.
+class OrologioFisso : public Orologio
 {
 public:
-    FinestraProva()
+    explicit OrologioFisso(const QDate &oggi)
+        : oggi_(oggi)
     {
-        setFixedSize(496, 315);
-        QPalette sfondo = palette();
-        sfondo.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
-        setPalette(sfondo);
-        setAutoFillBackground(true);
-        auto casella = [this](const char *nome, QRect dove) {
-            auto *c = new QLineEdit(this);
-            c->setObjectName(QString::fromLatin1(nome));
-            c->setGeometry(dove);
-            return c;
-        };
-        auto *codice = casella("txtCodiceFiscale", {125, 116, 333, 24});
-        codice->setReadOnly(true);
-        codice->setStyleSheet("QLineEdit { background: #C0FFC0; color: #000080; }");
-        casella("txtCognome", {125, 152, 241, 19});
-        casella("txtNome", {125, 172, 241, 19});
-        casella("Text1", {125, 236, 285, 19});
-        casella("Text3", {413, 236, 53, 19})->setEnabled(false);
-        auto bottone = [this](const char *nome, const char *testo, QRect dove) {
-            auto *b = new QPushButton(QString::fromUtf8(testo), this);
-            b->setObjectName(QString::fromLatin1(nome));
-            b->setGeometry(dove);
-        };
-        bottone("cmdElabora", "&Elabora", {179, 288, 94, 21});
-        bottone("cmdStampa", "&Stampa", {280, 288, 94, 21});
-        bottone("cmdEsci", "&Chiudi", {392, 288, 73, 21});
+    }
+    QDate Oggi() const override { return oggi_; }
+
+private:
+    QDate oggi_;
+};
+
+// The main window with recorded messages, a fixed day, Italian regional
+// settings and an end of program that only closes the window and counts. At
+// the end it also records whether the catalogue had been closed first.
+struct FinestraProva
+{
+    // allApertura, when given, looks at every message while it is "open",
+    // start-up included.
+    explicit FinestraProva(const QString &percorso = Catalogo::PercorsoPredefinito(),
+                           const QDate &oggi = QDate(2026, 12, 15),
+                           std::function<void(const QString &)> allApertura = {})
+        : orologio(oggi)
+    {
+        avvisi.allApertura = std::move(allApertura);
+        form = std::make_unique<Form1>(DipendenzeForm1{
+            .avvisi = avvisi,
+            .orologio = orologio,
+            .percorsoCatalogo = percorso,
+            .locale = QLocale(QLocale::Italian, QLocale::Italy),
+            .termina = [this] {
+                ++terminazioni;
+                catalogoChiusoAllaFine = !form->catalogo().DB && !form->catalogo().COMUNI;
+            }});
     }
 
-    void Calcola()
+    template <class T>
+    T *controllo(const char *nome) const
     {
-        findChild<QLineEdit *>("txtCognome")->setText("ROSSI");
-        findChild<QLineEdit *>("txtNome")->setText("MARIO");
-        findChild<QLineEdit *>("Text1")->setText("ROMA");
-        findChild<QLineEdit *>("Text3")->setText("H501");
-        findChild<QLineEdit *>("txtCodiceFiscale")->setText("RSSMRA85C12H501X");
+        return form->findChild<T *>(QLatin1String(nome));
     }
 
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setPen(Qt::NoPen);
-        p.setBrush(Qt::white);
-        p.drawRoundedRect(QRect(8, 8, 481, 273), 24, 24);
-    }
+    AvvisiRegistrati avvisi;
+    OrologioFisso orologio;
+    int terminazioni = 0;
+    bool catalogoChiusoAllaFine = false;
+    std::unique_ptr<Form1> form;
 };
 
 } // namespace sorvelo::test

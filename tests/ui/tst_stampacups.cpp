@@ -4,7 +4,7 @@
 
 #include "avvisiregistrati.h"
 #include "cupsprivato.h"
-#include "finestraprova.h"
+#include "finestrasostituta.h"
 #include "finestrastampabileqt.h"
 #include "stampaform1.h"
 #include "stampanteqt.h"
@@ -33,7 +33,7 @@ struct Prova
 {
     AvvisiRegistrati avvisi;
     sorvelo::StampanteQt stampante;
-    sorvelo::test::FinestraProva finestra;
+    sorvelo::test::FinestraSostituta finestra;
     sorvelo::FinestraStampabileQt stampabile{finestra};
     sorvelo::StampaForm1 stampa{stampabile, stampante, avvisi};
 

@@ -3,7 +3,7 @@
 // the printer.
 
 #include "avvisiregistrati.h"
-#include "finestraprova.h"
+#include "finestrasostituta.h"
 #include "finestrastampabileqt.h"
 #include "stampaform1.h"
 #include "stampante.h"
@@ -53,7 +53,7 @@ struct Prova
 {
     AvvisiRegistrati avvisi;
     StampanteFinta stampante;
-    sorvelo::test::FinestraProva finestra;
+    sorvelo::test::FinestraSostituta finestra;
     sorvelo::FinestraStampabileQt stampabile{finestra};
     sorvelo::StampaForm1 stampa{stampabile, stampante, avvisi};
 
