@@ -36,16 +36,25 @@ bool FinestraStampabileQt::ImpostaVisibile(Controllo controllo, bool visibile)
     QWidget *widget = finestra_->findChild<QWidget *>(NomeControllo(controllo));
     if (!widget)
         return false;
+    if (!visibile && widget->hasFocus()) {
+        // Hiding the focused control would pass the focus on along the tab
+        // chain, and a line edit reached that way selects all its text: the
+        // code box would be printed highlighted. The focus is put aside
+        // instead and comes back when the control is shown again.
+        fuocoMesso_ = widget;
+        widget->clearFocus();
+    }
     widget->setVisible(visibile);
+    if (visibile && widget == fuocoMesso_) {
+        widget->setFocus(Qt::OtherFocusReason);
+        fuocoMesso_ = nullptr;
+    }
     return true;
 }
 
-bool FinestraStampabileQt::ImpostaStileBordo(StileBordo stile)
+bool FinestraStampabileQt::ImpostaStileBordo(StileBordo)
 {
-    if (!finestra_)
-        return false;
-    stile_ = stile;
-    return true;
+    return !finestra_.isNull();
 }
 
 bool FinestraStampabileQt::Ridisegna()

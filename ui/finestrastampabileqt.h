@@ -9,12 +9,14 @@ namespace sorvelo {
 
 // The printing operations on a real window, whose controls are found by their
 // objectName (cmdStampa, cmdElabora, cmdEsci, Text3). An operation fails when
-// the window or the control is gone.
+// the window or the control is gone. Hiding and showing again leave the focus
+// where it was.
 //
-// The border style is kept here and never applied to the native window:
-// changing the frame of a shown window makes the window system re-create it
-// (it vanishes, may move and loses the focus). The picture is taken from the
-// client area alone, so the frame never reaches the paper either way.
+// The border style steps leave the native frame alone and only check that the
+// window is still there: changing the frame of a shown window makes the
+// window system re-create it (it vanishes, may move and loses the focus). The
+// picture is taken from the client area alone, so the frame never reaches the
+// paper either way.
 class FinestraStampabileQt : public FinestraStampabile
 {
 public:
@@ -25,11 +27,10 @@ public:
     bool Ridisegna() override;
     QImage AreaClient() override;
 
-    StileBordo stileBordo() const { return stile_; }
-
 private:
     QPointer<QWidget> finestra_;
-    StileBordo stile_ = StileBordo::FissoSingolo;
+    // The control that had the focus when it was hidden.
+    QPointer<QWidget> fuocoMesso_;
 };
 
 } // namespace sorvelo

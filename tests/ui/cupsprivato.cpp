@@ -184,21 +184,18 @@ QString CupsPrivato::Esegui(const QString &programma, const QStringList &argomen
     return {};
 }
 
-QString CupsPrivato::AggiungiCodaPredefinita()
+QString CupsPrivato::AggiungiCoda()
 {
-    QString errore =
-        Esegui(QStringLiteral("lpadmin"),
-               {QStringLiteral("-p"), coda_, QStringLiteral("-v"),
-                QStringLiteral("cups-pdf:/") + coda_, QStringLiteral("-E"), QStringLiteral("-P"),
-                PpdCupsPdf, QStringLiteral("-o"), QStringLiteral("printer-is-shared=false")});
-    if (errore.isEmpty())
-        errore = Esegui(QStringLiteral("lpadmin"), {QStringLiteral("-d"), coda_});
-    return errore;
+    return Esegui(QStringLiteral("lpadmin"),
+                  {QStringLiteral("-p"), coda_, QStringLiteral("-v"),
+                   QStringLiteral("cups-pdf:/") + coda_, QStringLiteral("-E"), QStringLiteral("-P"),
+                   PpdCupsPdf, QStringLiteral("-o"), QStringLiteral("printer-is-shared=false")});
 }
 
-QString CupsPrivato::RimuoviCoda()
+QString CupsPrivato::RendiPredefinita()
 {
-    return Esegui(QStringLiteral("lpadmin"), {QStringLiteral("-x"), coda_});
+    // As root this sets the scheduler's default, not a personal one.
+    return Esegui(QStringLiteral("lpadmin"), {QStringLiteral("-d"), coda_});
 }
 
 QString CupsPrivato::SospendiCoda()

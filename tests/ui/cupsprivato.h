@@ -32,8 +32,8 @@ public:
     QString CartellaPdf() const;
 
     // Each returns the error of the administration command, empty on success.
-    QString AggiungiCodaPredefinita();
-    QString RimuoviCoda();
+    QString AggiungiCoda();
+    QString RendiPredefinita();
     QString SospendiCoda();
     QString RiprendiCoda();
 

@@ -2,19 +2,14 @@
 // scheduler started by this test, whose default queue is a cups-pdf printer.
 // The PDF is rasterised with pdftoppm and the picture is checked by pixels.
 
-#include "avvisiregistrati.h"
 #include "cupsprivato.h"
-#include "finestrasostituta.h"
-#include "finestrastampabileqt.h"
-#include "stampaform1.h"
+#include "provastampa.h"
 #include "stampanteqt.h"
 
-#include <QComboBox>
+#include <QDir>
 #include <QImage>
-#include <QLineEdit>
-#include <QPainter>
+#include <QPrinterInfo>
 #include <QProcess>
-#include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -23,28 +18,19 @@
 
 using sorvelo::test::AvvisiRegistrati;
 using sorvelo::test::CupsPrivato;
+using sorvelo::test::ProvaStampa;
 
 namespace {
 
 const QString Messaggio = QStringLiteral("Impossibile stampare.");
 
-// The window wired as the program wires it.
-struct Prova
+// The main window printing on the system's default printer.
+struct Prova : sorvelo::test::ProvaStampa
 {
-    AvvisiRegistrati avvisi;
-    sorvelo::StampanteQt stampante;
-    sorvelo::test::FinestraSostituta finestra;
-    sorvelo::FinestraStampabileQt stampabile{finestra};
-    sorvelo::StampaForm1 stampa{stampabile, stampante, avvisi};
-
     Prova()
+        : ProvaStampa(std::make_shared<sorvelo::StampanteQt>())
     {
-        QObject::connect(finestra.findChild<QPushButton *>("cmdStampa"), &QPushButton::clicked,
-                         [this] { stampa.cmdStampa_Click(); });
-        finestra.show();
     }
-    QWidget *controllo(const char *nome) const { return finestra.findChild<QWidget *>(nome); }
-    void clicStampa() { QTest::mouseClick(controllo("cmdStampa"), Qt::LeftButton); }
 };
 
 bool Scuro(QRgb c)
@@ -99,6 +85,7 @@ class TestStampaCups : public QObject
 private slots:
     void initTestCase();
     void senzaStampante();
+    void codaNonPredefinita();
     void stampaDopoIlCalcolo();
     void codaSospesa();
 
@@ -118,9 +105,12 @@ void TestStampaCups::initTestCase()
         QSKIP(qPrintable(QStringLiteral("no CUPS scheduler of our own: ") + perche));
 }
 
+// The scheduler runs but has no queue at all.
 void TestStampaCups::senzaStampante()
 {
+    QVERIFY(QPrinterInfo::availablePrinters().isEmpty());
     Prova prova;
+    QCOMPARE(prova.avvisi.eventi, QStringList());
     QStringList nascosti;
     prova.avvisi.allApertura = [&](const QString &) {
         for (const char *nome : {"cmdStampa", "cmdElabora", "cmdEsci", "Text3"})
@@ -128,7 +118,7 @@ void TestStampaCups::senzaStampante()
                 nascosti << QString::fromLatin1(nome);
     };
 
-    prova.clicStampa();
+    prova.ClicStampa();
 
     QCOMPARE(prova.avvisi.eventi, QStringList({AvvisiRegistrati::BeepSegno, Messaggio}));
     QCOMPARE(nascosti, QStringList({"cmdStampa", "cmdElabora", "cmdEsci", "Text3"}));
@@ -137,14 +127,34 @@ void TestStampaCups::senzaStampante()
     QVERIFY(!cups_->LavoriInCoda());
 }
 
-void TestStampaCups::stampaDopoIlCalcolo()
+// A queue exists but is not the default: Qt would print on it anyway if
+// asked to begin a page, so the missing default must be noticed first.
+void TestStampaCups::codaNonPredefinita()
 {
-    QString errore = cups_->AggiungiCodaPredefinita();
+    const QString errore = cups_->AggiungiCoda();
     QVERIFY2(errore.isEmpty(), qPrintable(errore));
+    QVERIFY(QPrinterInfo::defaultPrinter().isNull());
+    QCOMPARE(QPrinterInfo::availablePrinterNames(), QStringList{cups_->Coda()});
 
     Prova prova;
-    prova.finestra.Calcola();
-    prova.clicStampa();
+    prova.ClicStampa();
+
+    QCOMPARE(prova.avvisi.eventi, QStringList({AvvisiRegistrati::BeepSegno, Messaggio}));
+    QVERIFY(!cups_->LavoriInCoda());
+    QVERIFY(QDir(cups_->CartellaPdf()).isEmpty());
+}
+
+void TestStampaCups::stampaDopoIlCalcolo()
+{
+    const QString errore = cups_->RendiPredefinita();
+    QVERIFY2(errore.isEmpty(), qPrintable(errore));
+    QCOMPARE(QPrinterInfo::defaultPrinter().printerName(), cups_->Coda());
+
+    Prova prova;
+    QVERIFY(QTest::qWaitForWindowExposed(&prova.form));
+    prova.Calcola();
+    QVERIFY(prova.testo("txtCodiceFiscale").startsWith("RSSMRA85C12H501"));
+    prova.ClicStampa();
     QCOMPARE(prova.avvisi.eventi, QStringList());
 
     const QString pdf = cups_->AttendiPdf(60000);
@@ -166,7 +176,7 @@ void TestStampaCups::stampaDopoIlCalcolo()
     // background is light grey): window coordinates map onto it by one scale.
     const QRect stampato = Stampato(pagina);
     QVERIFY(!stampato.isEmpty());
-    const QSize finestra = prova.finestra.size();
+    const QSize finestra = prova.form.size();
     const double scala = double(stampato.width()) / finestra.width();
     QVERIFY2(qAbs(stampato.height() - finestra.height() * scala) <= 3,
              "the picture keeps its proportions");
@@ -179,31 +189,46 @@ void TestStampaCups::stampaDopoIlCalcolo()
                      int(g.height() * scala) - 6);
     };
 
-    const Conteggio codice = Conta(pagina, suPagina("txtCodiceFiscale"), QColor(0xC0, 0xFF, 0xC0));
-    QVERIFY2(codice.sfondo > codice.totale / 2, "the code box shows its pale green");
-    QVERIFY2(codice.scuri > 30, "the code box shows the code");
-    const Conteggio cognome = Conta(pagina, suPagina("txtCognome"), Qt::white);
-    QVERIFY2(cognome.sfondo > cognome.totale / 2, "the surname box shows its white");
-    QVERIFY2(cognome.scuri > 20, "the surname box shows the surname");
-
-    // Where the hidden controls were, the paper shows what lies behind them:
-    // the light grey under the buttons, the card's white under Text3.
+    // The code and the surname are dark text on their box's colour. Where the
+    // hidden controls were, the paper shows what lies behind them: the
+    // window's light grey under the buttons (below the card), the card's
+    // white under Text3.
+    struct Zona
+    {
+        const char *nome;
+        QColor sfondo;
+        bool testo;
+    };
     const QColor grigio(0xE0, 0xE0, 0xE0);
-    for (const char *nome : {"cmdElabora", "cmdStampa", "cmdEsci"}) {
-        const Conteggio b = Conta(pagina, suPagina(nome), grigio);
-        QVERIFY2(b.sfondo == b.totale, nome);
+    const Zona zone[] = {{"txtCodiceFiscale", QColor(0xC0, 0xFF, 0xC0), true},
+                         {"txtCognome", Qt::white, true},
+                         {"cmdElabora", grigio, false},
+                         {"cmdStampa", grigio, false},
+                         {"cmdEsci", grigio, false},
+                         {"Text3", Qt::white, false}};
+    for (const Zona &zona : zone) {
+        const Conteggio c = Conta(pagina, suPagina(zona.nome), zona.sfondo);
+        const QString esito = QStringLiteral("%1: of %2 pixels %3 dark, %4 of the colour %5")
+                                  .arg(QString::fromLatin1(zona.nome))
+                                  .arg(c.totale)
+                                  .arg(c.scuri)
+                                  .arg(c.sfondo)
+                                  .arg(zona.sfondo.name());
+        if (zona.testo)
+            QVERIFY2(c.sfondo > c.totale / 2 && c.scuri > 20, qPrintable(esito));
+        else
+            QVERIFY2(c.sfondo == c.totale, qPrintable(esito));
     }
-    const Conteggio text3 = Conta(pagina, suPagina("Text3"), Qt::white);
-    QVERIFY2(text3.sfondo == text3.totale, "Text3");
 }
 
 void TestStampaCups::codaSospesa()
 {
-    QString errore = cups_->SospendiCoda();
+    const QString errore = cups_->SospendiCoda();
     QVERIFY2(errore.isEmpty(), qPrintable(errore));
+    QCOMPARE(QPrinterInfo::defaultPrinter().printerName(), cups_->Coda());
 
     Prova prova;
-    prova.clicStampa();
+    prova.ClicStampa();
 
     QCOMPARE(prova.avvisi.eventi, QStringList({AvvisiRegistrati::BeepSegno, Messaggio}));
     QVERIFY2(!cups_->LavoriInCoda(), "nothing was left waiting in the paused queue");

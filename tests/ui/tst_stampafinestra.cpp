@@ -2,19 +2,17 @@
 // message is open, what it looks like afterwards, and which picture reaches
 // the printer.
 
-#include "avvisiregistrati.h"
-#include "finestrasostituta.h"
-#include "finestrastampabileqt.h"
-#include "stampaform1.h"
+#include "provastampa.h"
 #include "stampante.h"
 
 #include <QApplication>
 #include <QImage>
-#include <QPushButton>
 #include <QTest>
 
-using sorvelo::FinestraStampabile;
+#include <memory>
+
 using sorvelo::test::AvvisiRegistrati;
+using sorvelo::test::ProvaStampa;
 
 namespace {
 
@@ -49,33 +47,15 @@ struct Aspetto
     bool operator==(const Aspetto &) const = default;
 };
 
-struct Prova
+// Which of the controls that printing hides are visible.
+QStringList Visibili(const ProvaStampa &prova)
 {
-    AvvisiRegistrati avvisi;
-    StampanteFinta stampante;
-    sorvelo::test::FinestraSostituta finestra;
-    sorvelo::FinestraStampabileQt stampabile{finestra};
-    sorvelo::StampaForm1 stampa{stampabile, stampante, avvisi};
-
-    Prova()
-    {
-        QObject::connect(finestra.findChild<QPushButton *>("cmdStampa"), &QPushButton::clicked,
-                         [this] { stampa.cmdStampa_Click(); });
-        finestra.Calcola();
-        finestra.show();
-        finestra.activateWindow();
-    }
-    QWidget *controllo(const char *nome) const { return finestra.findChild<QWidget *>(nome); }
-    void clicStampa() { QTest::mouseClick(controllo("cmdStampa"), Qt::LeftButton); }
-    QStringList visibili() const
-    {
-        QStringList v;
-        for (const char *nome : Nascosti)
-            if (controllo(nome)->isVisible())
-                v << QString::fromLatin1(nome);
-        return v;
-    }
-};
+    QStringList v;
+    for (const char *nome : Nascosti)
+        if (prova.controllo(nome)->isVisible())
+            v << QString::fromLatin1(nome);
+    return v;
+}
 
 // Whether every pixel of the area has one and the same colour.
 bool TintaUnita(const QImage &immagine, QRect area)
@@ -101,56 +81,64 @@ private slots:
 
 void TestStampaFinestra::senzaStampante()
 {
-    Prova prova;
-    QVERIFY(QTest::qWaitForWindowActive(&prova.finestra));
-    prova.stampante.riesce = false;
-    const Aspetto prima = Aspetto::Di(prova.finestra);
+    auto stampante = std::make_shared<StampanteFinta>();
+    stampante->riesce = false;
+    ProvaStampa prova(stampante);
+    QVERIFY(QTest::qWaitForWindowActive(&prova.form));
+    prova.Calcola();
+    QCOMPARE(prova.avvisi.eventi, QStringList());
+    const Aspetto prima = Aspetto::Di(prova.form);
 
-    QStringList visibiliAllApertura;
-    bool bordoTolto = false;
+    QStringList visibiliAllApertura = {"not opened"};
     bool stessoAspetto = false;
     prova.avvisi.allApertura = [&](const QString &) {
-        visibiliAllApertura = prova.visibili();
-        bordoTolto = prova.stampabile.stileBordo() == FinestraStampabile::StileBordo::Nessuno;
-        stessoAspetto = Aspetto::Di(prova.finestra) == prima;
+        visibiliAllApertura = Visibili(prova);
+        stessoAspetto = Aspetto::Di(prova.form) == prima;
     };
 
-    prova.clicStampa();
+    prova.ClicStampa();
 
     QCOMPARE(prova.avvisi.eventi, QStringList({AvvisiRegistrati::BeepSegno, Messaggio}));
     QCOMPARE(visibiliAllApertura, QStringList());
-    QVERIFY2(bordoTolto, "the message comes while the window is prepared for printing");
     QVERIFY2(stessoAspetto, "the window stays shown, in place and active");
-    QCOMPARE(prova.visibili(), QStringList({"cmdStampa", "cmdElabora", "cmdEsci", "Text3"}));
-    QVERIFY(prova.stampabile.stileBordo() == FinestraStampabile::StileBordo::FissoSingolo);
-    QVERIFY(Aspetto::Di(prova.finestra) == prima);
+    QCOMPARE(Visibili(prova), QStringList({"cmdStampa", "cmdElabora", "cmdEsci", "Text3"}));
+    QVERIFY(Aspetto::Di(prova.form) == prima);
+    QCOMPARE(stampante->immagini.size(), 1);
 }
 
 void TestStampaFinestra::stampaRiuscita()
 {
-    Prova prova;
-    QVERIFY(QTest::qWaitForWindowActive(&prova.finestra));
-    const Aspetto prima = Aspetto::Di(prova.finestra);
+    auto stampante = std::make_shared<StampanteFinta>();
+    ProvaStampa prova(stampante);
+    QVERIFY(QTest::qWaitForWindowActive(&prova.form));
+    prova.Calcola();
+    QVERIFY(prova.testo("txtCodiceFiscale").startsWith("RSSMRA85C12H501"));
+    QCOMPARE(prova.avvisi.eventi, QStringList());
+    const Aspetto prima = Aspetto::Di(prova.form);
 
-    prova.clicStampa();
+    prova.ClicStampa();
 
     QCOMPARE(prova.avvisi.eventi, QStringList());
-    QCOMPARE(prova.visibili(), QStringList({"cmdStampa", "cmdElabora", "cmdEsci", "Text3"}));
-    QVERIFY(prova.stampabile.stileBordo() == FinestraStampabile::StileBordo::FissoSingolo);
-    QVERIFY(Aspetto::Di(prova.finestra) == prima);
+    QCOMPARE(Visibili(prova), QStringList({"cmdStampa", "cmdElabora", "cmdEsci", "Text3"}));
+    QVERIFY(Aspetto::Di(prova.form) == prima);
+    QCOMPARE(QApplication::focusWidget(), prova.controllo("cmdStampa"));
+    QCOMPARE(prova.testo("Text3"), QStringLiteral("H501"));
 
     // One picture of the client area alone, frame excluded.
-    QCOMPARE(prova.stampante.immagini.size(), 1);
-    const QImage immagine = prova.stampante.immagini.first();
-    QCOMPARE(immagine.size() / immagine.devicePixelRatio(), prova.finestra.size());
+    QCOMPARE(stampante->immagini.size(), 1);
+    const QImage immagine = stampante->immagini.first();
     const qreal dpr = immagine.devicePixelRatio();
+    QCOMPARE(immagine.size() / dpr, prova.form.size());
     auto inImmagine = [&](const char *nome) {
         const QRect g = prova.controllo(nome)->geometry();
-        return QRect((g.topLeft() * dpr), g.size() * dpr);
+        return QRect(g.topLeft() * dpr, g.size() * dpr);
     };
-    // Where the hidden controls are, the picture shows only what lies behind.
+    // Where the hidden controls are, the picture shows only what lies behind:
+    // the window's grey under the buttons, the card's white under Text3.
     for (const char *nome : Nascosti)
         QVERIFY2(TintaUnita(immagine, inImmagine(nome)), nome);
+    QCOMPARE(QColor(immagine.pixel(inImmagine("cmdStampa").center())), QColor(0xE0, 0xE0, 0xE0));
+    QCOMPARE(QColor(immagine.pixel(inImmagine("Text3").center())), QColor(Qt::white));
     QVERIFY2(!TintaUnita(immagine, inImmagine("txtCognome")), "the surname is in the picture");
     QVERIFY2(!TintaUnita(immagine, inImmagine("txtCodiceFiscale")), "the code is in the picture");
 }
