@@ -8,6 +8,8 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <csignal>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -89,6 +91,15 @@ QString CupsPrivato::Avvia()
     }
     ::chmod(QFile::encodeName(cartella_.filePath(QStringLiteral("tmp"))).constData(), 01777);
 
+    // Left behind by a run of this test that was killed: its process is gone.
+    const QDir etc(QStringLiteral("/etc/cups"));
+    for (const QString &vecchio :
+         etc.entryList({QStringLiteral("cups-pdf-SorveloProva*.conf")}, QDir::Files)) {
+        const QString pid = vecchio.section(QStringLiteral("SorveloProva"), 1).section(u'.', 0, 0);
+        if (!QFileInfo::exists(QStringLiteral("/proc/") + pid))
+            QFile::remove(etc.filePath(vecchio));
+    }
+
     // cups-pdf reads the settings of the queue named in its device URI from
     // this fixed place; the only setting is where the PDF files go.
     confCupsPdf_ = QStringLiteral("/etc/cups/cups-pdf-%1.conf").arg(coda_);
@@ -141,6 +152,8 @@ QString CupsPrivato::Avvia()
     scheduler_.setProgram(cupsd_);
     scheduler_.setArguments(
         {QStringLiteral("-f"), QStringLiteral("-c"), confCupsd, QStringLiteral("-s"), confFile});
+    // Should this test die without stopping it, the scheduler stops too.
+    scheduler_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     scheduler_.setProcessChannelMode(QProcess::MergedChannels);
     scheduler_.setStandardOutputFile(cartella_.filePath(QStringLiteral("cupsd.log")));
     scheduler_.start();
