@@ -6,11 +6,13 @@
 #include "coloreinputqt.h"
 #include "completamentoqt.h"
 #include "etichettacliccabile.h"
+#include "finestrastampabileqt.h"
 #include "indirizzi.h"
 #include "orologio.h"
 #include "richiestacalcolo.h"
 #include "riconoscimentodata.h"
 #include "risorse.h"
+#include "stampaform1.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -281,6 +283,9 @@ void Form1::CreaControlli()
 
     connect(cmdElabora_, &QPushButton::clicked, this, &Form1::cmdElabora_Click);
     connect(cmdEsci_, &QPushButton::clicked, this, &Form1::cmdEsci_Click);
+    finestraStampabile_ = std::make_unique<FinestraStampabileQt>(*this);
+    stampa_ = std::make_unique<StampaForm1>(*finestraStampabile_, *dip_.stampante, dip_.avvisi);
+    connect(cmdStampa_, &QPushButton::clicked, this, [this] { stampa_->cmdStampa_Click(); });
     // Escape clicks "&Chiudi" whichever control has the focus.
     new QShortcut(QKeySequence(Qt::Key_Escape), this, cmdEsci_, &QPushButton::click,
                   Qt::WindowShortcut);

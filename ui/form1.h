@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogo.h"
+#include "stampanteqt.h"
 
 #include <QLocale>
 #include <QString>
@@ -19,7 +20,9 @@ namespace sorvelo {
 class Avvisi;
 class CompletamentoQt;
 class EtichettaCliccabile;
+class FinestraStampabileQt;
 class Orologio;
+class StampaForm1;
 
 // Ends the program at once: closes every window, then leaves the event loop.
 void TerminaApplicazione();
@@ -33,6 +36,8 @@ struct DipendenzeForm1
     QLocale locale = QLocale::system(); // the date rule and upper-casing
     // How "&Chiudi" ends the program once the catalogue is closed.
     std::function<void()> termina = TerminaApplicazione;
+    // Where "&Stampa" prints: the system's default printer.
+    std::shared_ptr<Stampante> stampante = std::make_shared<StampanteQt>();
 };
 
 // The main window. It owns the catalogue (opened at the end of start-up and
@@ -40,8 +45,9 @@ struct DipendenzeForm1
 // handles: the Click of cmdElabora (the calculation request), the LostFocus of
 // txtDataNascita (its colour), the key events of Text1 (the place-of-birth
 // type-ahead, through CompletamentoQt), the Click of cmdEsci and Escape (close
-// the catalogue, end the program). The clicks of Label7, lblSito, lblIndirizzo
-// and cmdStampa are left to whoever connects to the accessors below.
+// the catalogue, end the program), the Click of cmdStampa (printing, through
+// StampaForm1). The clicks of Label7, lblSito and lblIndirizzo are left to
+// whoever connects to the accessors below.
 class Form1 : public QWidget
 {
     Q_OBJECT
@@ -96,6 +102,8 @@ private:
     QPushButton *cmdStampa_ = nullptr;
     QPushButton *cmdEsci_ = nullptr;
     CompletamentoQt *completamento_ = nullptr;
+    std::unique_ptr<FinestraStampabileQt> finestraStampabile_;
+    std::unique_ptr<StampaForm1> stampa_;
 };
 
 } // namespace sorvelo

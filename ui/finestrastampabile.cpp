@@ -1,0 +1,7 @@
+#include "finestrastampabile.h"
+
+namespace sorvelo {
+
+FinestraStampabile::~FinestraStampabile() = default;
+
+} // namespace sorvelo

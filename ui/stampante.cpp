@@ -1,0 +1,7 @@
+#include "stampante.h"
+
+namespace sorvelo {
+
+Stampante::~Stampante() = default;
+
+} // namespace sorvelo
