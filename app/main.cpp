@@ -1,18 +1,19 @@
 #include "appinfo.h"
-#include "risorse.h"
+#include "avvisiqt.h"
+#include "form1.h"
+#include "orologio.h"
 
 #include <QApplication>
-#include <QWidget>
 
-// Placeholder until the main window lands: an empty window with the title.
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromUtf8(sorvelo::AppInfo::Titolo));
-    QWidget finestra;
-    finestra.setWindowTitle(u' ' + QApplication::applicationName());
-    finestra.setWindowIcon(sorvelo::IconaSorvelo());
-    finestra.setFixedSize(496, 315);
-    finestra.show();
+
+    sorvelo::AvvisiQt avvisi;
+    const sorvelo::Orologio orologio;
+    // Start-up runs here: the copyright line, the sex list, then the catalogue.
+    sorvelo::Form1 form1({.avvisi = avvisi, .orologio = orologio});
+    form1.show();
     return app.exec();
 }

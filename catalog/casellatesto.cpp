@@ -1,0 +1,7 @@
+#include "casellatesto.h"
+
+namespace sorvelo {
+
+CasellaTesto::~CasellaTesto() = default;
+
+} // namespace sorvelo

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+namespace sorvelo {
+
+// A failed catalogue or type-ahead operation: a number and a short Italian
+// description, shown to the user as "<numero> <descrizione>" after a prefix.
+// Thrown by the catalogue layer and caught by the two callers that report it
+// (the opening and the key release) or skip it (the walk keys).
+struct ErroreCatalogo
+{
+    int numero = 0;
+    QString descrizione;
+
+    QString Testo() const { return QString::number(numero) + u' ' + descrizione; }
+
+    // The numbers the program knows; any other storage failure carries
+    // SQLite's own result code and message.
+    enum Numero : int {
+        MotoreNonDisponibile = 429, // the SQLite driver cannot be loaded
+        FileNonTrovato = 3024,
+        FileNonApribile = 3051, // no permission, a folder, locked exclusively
+        NonUnDatabase = 3343,   // not a database, or a damaged one
+        TabellaMancante = 3078, // no table Comuni
+        IndiceMancante = 3800,  // COMU_DESCR is not an index of the table
+        SenzaIndice = 3019,     // seek or move on a cursor without a current index
+        NessunaRigaCorrente = 3021,
+        CampoMancante = 3265,
+        ValoreNullo = 94,
+        CatalogoNonAperto = 91,
+        ValoreNonValido = 380, // e.g. a negative selection length
+    };
+};
+
+} // namespace sorvelo

@@ -1,0 +1,157 @@
+#include "recordset.h"
+
+#include "erroresql.h"
+
+#include <QSqlDatabase>
+#include <QSqlField>
+
+namespace sorvelo {
+
+namespace {
+
+QString Identificatore(QString nome)
+{
+    return u'"' + nome.replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
+QSqlQuery Prepara(const QSqlDatabase &db, const QString &sql)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.prepare(sql))
+        throw ErroreDaSql(query.lastError());
+    return query;
+}
+
+} // namespace
+
+Recordset::Recordset(const QString &nomeConnessione, QString tabella)
+    : nomeConnessione_(nomeConnessione)
+    , tabella_(std::move(tabella))
+{
+}
+
+void Recordset::ImpostaIndex(const QString &indice)
+{
+    const QSqlDatabase db = QSqlDatabase::database(nomeConnessione_, false);
+    const QString t = Identificatore(tabella_);
+    const QString c = Identificatore(indice);
+
+    // The index must exist under that name and start with the column of the
+    // same name: every query below relies on it to find rows without a scan.
+    bool trovato = false;
+    {
+        QSqlQuery elenco(db);
+        elenco.prepare(QStringLiteral("SELECT il.name FROM pragma_index_list(:t) AS il "
+                                      "JOIN pragma_index_info(il.name) AS ii "
+                                      "WHERE il.name = :i COLLATE NOCASE AND ii.seqno = 0 "
+                                      "AND ii.name = :i COLLATE NOCASE"));
+        elenco.bindValue(QStringLiteral(":t"), tabella_);
+        elenco.bindValue(QStringLiteral(":i"), indice);
+        if (!elenco.exec())
+            throw ErroreDaSql(elenco.lastError());
+        trovato = elenco.next();
+    }
+    if (!trovato)
+        throw ErroreNumero(ErroreCatalogo::IndiceMancante, indice);
+
+    // Rows are ordered by (name without ASCII case, rowid): the index holds
+    // exactly that key, so each query is one descent of the index.
+    const QString colonne = QStringLiteral("SELECT rowid, * FROM ") + t + u' ';
+    const QString chiave = c + QStringLiteral(" COLLATE NOCASE");
+    const QString avanti = QStringLiteral(" ORDER BY %1, rowid LIMIT 1").arg(chiave);
+    const QString indietro = QStringLiteral(" ORDER BY %1 DESC, rowid DESC LIMIT 1").arg(chiave);
+    seek_ = Prepara(db, colonne + QStringLiteral("WHERE %1 >= :k").arg(chiave) + avanti);
+    successiva_ = Prepara(
+        db, colonne + QStringLiteral("WHERE %1 >= :k AND (%1 > :k OR rowid > :r)").arg(chiave) +
+                avanti);
+    precedente_ = Prepara(
+        db, colonne + QStringLiteral("WHERE %1 <= :k AND (%1 < :k OR rowid < :r)").arg(chiave) +
+                indietro);
+    prima_ = Prepara(db, colonne + avanti);
+    ultima_ = Prepara(db, colonne + indietro);
+    indiceImpostato_ = true;
+    colonnaIndice_ = indice;
+
+    // Like a freshly indexed table cursor, start on the first row.
+    rigaCorrente_ = Esegui(prima_);
+    bof_ = eof_ = !rigaCorrente_;
+}
+
+void Recordset::RichiediIndice() const
+{
+    if (!indiceImpostato_)
+        throw ErroreNumero(ErroreCatalogo::SenzaIndice);
+}
+
+bool Recordset::Esegui(QSqlQuery &query)
+{
+    if (!query.exec())
+        throw ErroreDaSql(query.lastError());
+    const bool trovata = query.next();
+    if (!trovata && query.lastError().isValid())
+        throw ErroreDaSql(query.lastError());
+    if (trovata)
+        riga_ = query.record();
+    // Ends the statement so that no read lock stays on the file between keys.
+    query.finish();
+    return trovata;
+}
+
+void Recordset::Seek(const QString &chiave)
+{
+    RichiediIndice();
+    seek_.bindValue(QStringLiteral(":k"), chiave);
+    const bool trovata = Esegui(seek_);
+    noMatch_ = !trovata;
+    rigaCorrente_ = trovata;
+    eof_ = bof_ = false;
+}
+
+void Recordset::Muovi(Direzione direzione)
+{
+    RichiediIndice();
+    const bool avanti = direzione == Direzione::Avanti;
+    bool trovata = false;
+    if (rigaCorrente_) {
+        QSqlQuery &query = avanti ? successiva_ : precedente_;
+        query.bindValue(QStringLiteral(":k"), riga_.value(colonnaIndice_));
+        query.bindValue(QStringLiteral(":r"), riga_.value(0));
+        trovata = Esegui(query);
+    } else if (avanti ? bof_ : eof_) {
+        trovata = Esegui(avanti ? prima_ : ultima_);
+    } else {
+        throw ErroreNumero(ErroreCatalogo::NessunaRigaCorrente);
+    }
+    rigaCorrente_ = trovata;
+    eof_ = avanti && !trovata;
+    bof_ = !avanti && !trovata;
+}
+
+void Recordset::MoveNext()
+{
+    Muovi(Direzione::Avanti);
+}
+
+void Recordset::MovePrevious()
+{
+    Muovi(Direzione::Indietro);
+}
+
+QString Recordset::Campo(const QString &nome) const
+{
+    if (!rigaCorrente_)
+        throw ErroreNumero(ErroreCatalogo::NessunaRigaCorrente);
+    // Column 0 is the rowid; the table's own columns follow.
+    for (int i = 1; i < riga_.count(); ++i) {
+        if (riga_.fieldName(i).compare(nome, Qt::CaseInsensitive) != 0)
+            continue;
+        const QVariant valore = riga_.value(i);
+        if (valore.isNull())
+            throw ErroreNumero(ErroreCatalogo::ValoreNullo);
+        return valore.toString();
+    }
+    throw ErroreNumero(ErroreCatalogo::CampoMancante, nome);
+}
+
+} // namespace sorvelo

@@ -1,0 +1,117 @@
+#include "coloreinputqt.h"
+#include "finestraprova.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using sorvelo::ColoreInput;
+using sorvelo::ColoreInputDi;
+using sorvelo::test::AvvisiRegistrati;
+using sorvelo::test::FinestraProva;
+
+// A whole session typed at the keyboard against the real catalogue beside the
+// executable: the type-ahead completes the place, Alt+E computes the code, a
+// failed request changes nothing. The window after the calculation is saved
+// as the README's screenshot.
+class TestSessione : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void sessione();
+};
+
+namespace {
+
+QWidget *Fuoco()
+{
+    return QApplication::focusWidget();
+}
+
+void Scrivi(const QString &testo)
+{
+    QTest::keyClicks(Fuoco(), testo);
+}
+
+void Tab()
+{
+    QTest::keyClick(Fuoco(), Qt::Key_Tab);
+}
+
+// Every text the window shows in its boxes, and the selected sex.
+QStringList Caselle(const QWidget &form)
+{
+    QStringList testi;
+    for (const auto *casella : form.findChildren<QLineEdit *>())
+        testi << casella->objectName() + '=' + casella->text();
+    testi << "cboSesso=" + form.findChild<QComboBox *>("cboSesso")->currentText();
+    return testi;
+}
+
+} // namespace
+
+void TestSessione::sessione()
+{
+    FinestraProva f;
+    QVERIFY2(f.avvisi.eventi.isEmpty(), qPrintable(f.avvisi.eventi.join('|')));
+    f.form->show();
+    f.form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.form.get()));
+    auto *cognome = f.controllo<QLineEdit>("txtCognome");
+    auto *nome = f.controllo<QLineEdit>("txtNome");
+    auto *data = f.controllo<QLineEdit>("txtDataNascita");
+    auto *luogo = f.controllo<QLineEdit>("Text1");
+    auto *codice = f.controllo<QLineEdit>("txtCodiceFiscale");
+    QCOMPARE(Fuoco(), cognome);
+
+    Scrivi("rossi");
+    Tab();
+    Scrivi("mario");
+    Tab();
+    Scrivi("10/12/1985");
+    Tab();
+    QCOMPARE(ColoreInputDi(data), ColoreInput::Nero);
+    QCOMPARE(Fuoco()->objectName(), QStringLiteral("cboSesso"));
+    Tab();
+    Scrivi("san giuliano t");
+    QCOMPARE(luogo->text(), QStringLiteral("San Giuliano Terme"));
+    QCOMPARE(luogo->selectedText(), QStringLiteral("erme"));
+    QCOMPARE(f.controllo<QLineEdit>("Text2")->text(), QStringLiteral("PI"));
+    QCOMPARE(f.controllo<QLineEdit>("Text3")->text(), QStringLiteral("A562"));
+
+    QTest::keyClick(Fuoco(), Qt::Key_E, Qt::AltModifier);
+    QTRY_COMPARE(codice->text(), QStringLiteral("RSSMRA85T10A562S"));
+    QCOMPARE(cognome->text(), QStringLiteral("ROSSI"));
+    QCOMPARE(nome->text(), QStringLiteral("MARIO"));
+    QVERIFY2(f.avvisi.eventi.isEmpty(), qPrintable(f.avvisi.eventi.join('|')));
+
+    const QString schermata =
+        QDir(QStringLiteral(SORVELO_CARTELLA_SCHERMATA)).filePath(QStringLiteral("screenshot.png"));
+    QVERIFY(f.form->grab().save(schermata));
+
+    // A new name in lower case and a date that does not exist: the request
+    // fails on the date, and neither the name nor the code changes.
+    nome->setFocus();
+    nome->selectAll();
+    Scrivi("luigi");
+    data->setFocus();
+    data->selectAll();
+    Scrivi("31/02/1985");
+    const QStringList prima = Caselle(*f.form);
+    QTest::keyClick(Fuoco(), Qt::Key_E, Qt::AltModifier);
+    QTRY_COMPARE(f.avvisi.eventi,
+                 (QStringList{AvvisiRegistrati::BeepSegno, "Data di nascita non valida."}));
+    QCOMPARE(Caselle(*f.form), prima);
+    QCOMPARE(nome->text(), QStringLiteral("luigi"));
+    QCOMPARE(codice->text(), QStringLiteral("RSSMRA85T10A562S"));
+    // Leaving the date box with no date in it marks it dark red.
+    QCOMPARE(Fuoco(), data);
+    Tab();
+    QCOMPARE(ColoreInputDi(data), ColoreInput::RossoScuro);
+}
+
+QTEST_MAIN(TestSessione)
+#include "tst_sessione.moc"
