@@ -55,11 +55,16 @@ public:
 
     Catalogo &catalogo() { return catalogo_; }
 
-    // The controls that other parts of the program connect to.
+    // The controls that other parts of the program connect to: the title
+    // (shows the About window), the two links, "&Stampa", and what printing
+    // hides while it takes the picture of the window.
     EtichettaCliccabile *Label7() const { return Label7_; }
     EtichettaCliccabile *lblSito() const { return lblSito_; }
     EtichettaCliccabile *lblIndirizzo() const { return lblIndirizzo_; }
     QPushButton *cmdStampa() const { return cmdStampa_; }
+    QPushButton *cmdElabora() const { return cmdElabora_; }
+    QPushButton *cmdEsci() const { return cmdEsci_; }
+    QLineEdit *Text3() const { return Text3_; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -30,6 +30,7 @@ private slots:
     void giroTab();
     void esc_data();
     void esc();
+    void tastiAccesso();
     void invioNonCalcola_data();
     void invioNonCalcola();
     void rigaCopyright_data();
@@ -352,6 +353,20 @@ void TestForm1::esc()
     QVERIFY(f.avvisi.eventi.isEmpty());
 }
 
+// Alt and the underlined letter click the buttons; no label has an access key.
+void TestForm1::tastiAccesso()
+{
+    FinestraProva f;
+    MostraAttiva(*f.form);
+    QSignalSpy stampa(f.form->cmdStampa(), &QPushButton::clicked);
+    QTest::keyClick(Fuoco(), Qt::Key_S, Qt::AltModifier);
+    QTRY_COMPARE(stampa.size(), 1);
+    QCOMPARE(f.terminazioni, 0);
+    QTest::keyClick(Fuoco(), Qt::Key_C, Qt::AltModifier);
+    QTRY_COMPARE(f.terminazioni, 1);
+    QVERIFY(f.catalogoChiusoAllaFine);
+}
+
 void TestForm1::invioNonCalcola_data()
 {
     QTest::addColumn<QString>("fuoco");
@@ -493,7 +508,6 @@ void TestForm1::collegamentiCliccabili()
         QTest::mouseClick(etichetta, Qt::LeftButton);
         QCOMPARE(clic.size(), 1);
     }
-    QCOMPARE(f.form->cmdStampa(), f.controllo<QPushButton>("cmdStampa"));
     QVERIFY(f.avvisi.eventi.isEmpty());
     QCOMPARE(f.terminazioni, 0);
 }
