@@ -204,9 +204,7 @@ void frmInformazioniSu::CreaControlli()
 
     connect(cmdOK_, &QPushButton::clicked, this, &QWidget::close);
     connect(cmdDonazione_, &QPushButton::clicked, this, &frmInformazioniSu::cmdDonazione_Click);
-    connect(Label5_, &EtichettaCliccabile::clicked, this, &frmInformazioniSu::Label5_Click);
-    connect(lblIndirizzo_, &EtichettaCliccabile::clicked, this,
-            &frmInformazioniSu::lblIndirizzo_Click);
+    CollegaSitoEPosta(Label5_, lblIndirizzo_);
 }
 
 void frmInformazioniSu::Carica()
@@ -237,16 +235,6 @@ void frmInformazioniSu::keyPressEvent(QKeyEvent *evento)
         return;
     }
     QDialog::keyPressEvent(evento);
-}
-
-void frmInformazioniSu::Label5_Click()
-{
-    ApriCollegamento(this, Label5_->text());
-}
-
-void frmInformazioniSu::lblIndirizzo_Click()
-{
-    ApriCollegamento(this, TestoPosta(lblIndirizzo_->text()));
 }
 
 void frmInformazioniSu::cmdDonazione_Click()

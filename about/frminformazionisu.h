@@ -39,8 +39,6 @@ protected:
 
 private:
     void CreaControlli();
-    void Label5_Click();
-    void lblIndirizzo_Click();
     void cmdDonazione_Click();
 
     const Orologio &orologio_;

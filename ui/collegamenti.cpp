@@ -1,6 +1,7 @@
 #include "collegamenti.h"
 
 #include "appinfo.h"
+#include "etichettacliccabile.h"
 #include "versione.h"
 
 #include <QWidget>
@@ -43,6 +44,14 @@ QString TestoPosta(const QString &indirizzo, quint16 major, quint16 minor, quint
 QString TestoPosta(const QString &indirizzo)
 {
     return TestoPosta(indirizzo, AppInfo::Major, AppInfo::Minor, AppInfo::Revision);
+}
+
+void CollegaSitoEPosta(EtichettaCliccabile *sito, EtichettaCliccabile *posta)
+{
+    QObject::connect(sito, &EtichettaCliccabile::clicked, sito,
+                     [sito] { ApriCollegamento(sito->window(), sito->text()); });
+    QObject::connect(posta, &EtichettaCliccabile::clicked, posta,
+                     [posta] { ApriCollegamento(posta->window(), TestoPosta(posta->text())); });
 }
 
 } // namespace sorvelo

@@ -3,6 +3,7 @@
 #include "annocopyright.h"
 #include "appinfo.h"
 #include "avvisi.h"
+#include "collegamenti.h"
 #include "coloreinputqt.h"
 #include "completamentoqt.h"
 #include "etichettacliccabile.h"
@@ -280,6 +281,7 @@ void Form1::CreaControlli()
 
     connect(cmdElabora_, &QPushButton::clicked, this, &Form1::cmdElabora_Click);
     connect(cmdEsci_, &QPushButton::clicked, this, &Form1::cmdEsci_Click);
+    CollegaSitoEPosta(lblSito_, lblIndirizzo_);
     // Escape clicks "&Chiudi" whichever control has the focus.
     new QShortcut(QKeySequence(Qt::Key_Escape), this, cmdEsci_, &QPushButton::click,
                   Qt::WindowShortcut);

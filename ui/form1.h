@@ -40,8 +40,9 @@ struct DipendenzeForm1
 // handles: the Click of cmdElabora (the calculation request), the LostFocus of
 // txtDataNascita (its colour), the key events of Text1 (the place-of-birth
 // type-ahead, through CompletamentoQt), the Click of cmdEsci and Escape (close
-// the catalogue, end the program). The clicks of Label7, lblSito, lblIndirizzo
-// and cmdStampa are left to whoever connects to the accessors below.
+// the catalogue, end the program), the Clicks of lblSito and lblIndirizzo (the
+// links). The clicks of Label7 and cmdStampa are left to whoever connects to
+// the accessors below.
 class Form1 : public QWidget
 {
     Q_OBJECT
