@@ -3,7 +3,7 @@
 #include "erroresql.h"
 
 #include <QSqlDatabase>
-#include <QSqlField>
+#include <QSqlRecord>
 
 namespace sorvelo {
 
@@ -61,13 +61,15 @@ void Recordset::ImpostaIndex(const QString &indice)
     const QString chiave = c + QStringLiteral(" COLLATE NOCASE");
     const QString avanti = QStringLiteral(" ORDER BY %1, rowid LIMIT 1").arg(chiave);
     const QString indietro = QStringLiteral(" ORDER BY %1 DESC, rowid DESC LIMIT 1").arg(chiave);
-    seek_ = Prepara(db, colonne + QStringLiteral("WHERE %1 >= :k").arg(chiave) + avanti);
+    // The next (previous) row: the same name and a later (earlier) rowid, or a
+    // later (earlier) name; written so that SQLite searches the index by name.
+    seek_ = Prepara(db, colonne + QStringLiteral("WHERE %1 >= ?").arg(chiave) + avanti);
     successiva_ = Prepara(
-        db, colonne + QStringLiteral("WHERE %1 >= :k AND (%1 > :k OR rowid > :r)").arg(chiave) +
-                avanti);
+        db,
+        colonne + QStringLiteral("WHERE %1 >= ? AND (%1 > ? OR rowid > ?)").arg(chiave) + avanti);
     precedente_ = Prepara(
-        db, colonne + QStringLiteral("WHERE %1 <= :k AND (%1 < :k OR rowid < :r)").arg(chiave) +
-                indietro);
+        db,
+        colonne + QStringLiteral("WHERE %1 <= ? AND (%1 < ? OR rowid < ?)").arg(chiave) + indietro);
     prima_ = Prepara(db, colonne + avanti);
     ultima_ = Prepara(db, colonne + indietro);
     indiceImpostato_ = true;
@@ -91,8 +93,17 @@ bool Recordset::Esegui(QSqlQuery &query)
     const bool trovata = query.next();
     if (!trovata && query.lastError().isValid())
         throw ErroreDaSql(query.lastError());
-    if (trovata)
-        riga_ = query.record();
+    if (trovata) {
+        if (nomiCampi_.isEmpty()) {
+            const QSqlRecord record = query.record();
+            for (int i = 0; i < record.count(); ++i)
+                nomiCampi_.append(record.fieldName(i));
+            riga_.resize(nomiCampi_.size());
+            posizioneIndice_ = static_cast<int>(PosizioneCampo(colonnaIndice_));
+        }
+        for (qsizetype i = 0; i < nomiCampi_.size(); ++i)
+            riga_[i] = query.value(static_cast<int>(i));
+    }
     // Ends the statement so that no read lock stays on the file between keys.
     query.finish();
     return trovata;
@@ -101,7 +112,7 @@ bool Recordset::Esegui(QSqlQuery &query)
 void Recordset::Seek(const QString &chiave)
 {
     RichiediIndice();
-    seek_.bindValue(QStringLiteral(":k"), chiave);
+    seek_.bindValue(0, chiave);
     const bool trovata = Esegui(seek_);
     noMatch_ = !trovata;
     rigaCorrente_ = trovata;
@@ -115,8 +126,10 @@ void Recordset::Muovi(Direzione direzione)
     bool trovata = false;
     if (rigaCorrente_) {
         QSqlQuery &query = avanti ? successiva_ : precedente_;
-        query.bindValue(QStringLiteral(":k"), riga_.value(colonnaIndice_));
-        query.bindValue(QStringLiteral(":r"), riga_.value(0));
+        const QVariant &nome = riga_[posizioneIndice_];
+        query.bindValue(0, nome);
+        query.bindValue(1, nome);
+        query.bindValue(2, riga_[0]);
         trovata = Esegui(query);
     } else if (avanti ? bof_ : eof_) {
         trovata = Esegui(avanti ? prima_ : ultima_);
@@ -138,20 +151,27 @@ void Recordset::MovePrevious()
     Muovi(Direzione::Indietro);
 }
 
+qsizetype Recordset::PosizioneCampo(const QString &nome) const
+{
+    // Column 0 is the rowid; the table's own columns follow.
+    for (qsizetype i = 1; i < nomiCampi_.size(); ++i) {
+        if (nomiCampi_[i].compare(nome, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
 QString Recordset::Campo(const QString &nome) const
 {
     if (!rigaCorrente_)
         throw ErroreNumero(ErroreCatalogo::NessunaRigaCorrente);
-    // Column 0 is the rowid; the table's own columns follow.
-    for (int i = 1; i < riga_.count(); ++i) {
-        if (riga_.fieldName(i).compare(nome, Qt::CaseInsensitive) != 0)
-            continue;
-        const QVariant valore = riga_.value(i);
-        if (valore.isNull())
-            throw ErroreNumero(ErroreCatalogo::ValoreNullo);
-        return valore.toString();
-    }
-    throw ErroreNumero(ErroreCatalogo::CampoMancante, nome);
+    const qsizetype i = PosizioneCampo(nome);
+    if (i < 0)
+        throw ErroreNumero(ErroreCatalogo::CampoMancante, nome);
+    const QVariant &valore = riga_[i];
+    if (valore.isNull())
+        throw ErroreNumero(ErroreCatalogo::ValoreNullo);
+    return valore.toString();
 }
 
 } // namespace sorvelo

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QString>
-#include <QVariant>
+#include <QStringList>
+#include <QVariantList>
 
 namespace sorvelo {
 
@@ -44,6 +44,7 @@ private:
     // Runs a prepared query; true when it yielded a row, which becomes current.
     bool Esegui(QSqlQuery &query);
     void Muovi(Direzione direzione);
+    qsizetype PosizioneCampo(const QString &nome) const;
 
     QString nomeConnessione_;
     QString tabella_;
@@ -51,7 +52,11 @@ private:
     QString colonnaIndice_; // the indexed column, by name
     QSqlQuery seek_, successiva_, precedente_, prima_, ultima_;
 
-    QSqlRecord riga_; // rowid, then every column of the table
+    // The current row: rowid, then every column of the table, with the names
+    // taken from the first row read.
+    QStringList nomiCampi_;
+    int posizioneIndice_ = -1;
+    QVariantList riga_;
     bool rigaCorrente_ = false;
     bool noMatch_ = false;
     bool eof_ = false;

@@ -190,8 +190,9 @@ Form1::Form1(DipendenzeForm1 dipendenze, QWidget *parent)
     setWindowTitle(u' ' + QString::fromUtf8(AppInfo::Titolo));
     setWindowIcon(IconaSorvelo());
     setFixedSize(DaTwip(0, 0, 7440, 4725).size());
-    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
-                                    screen()->availableGeometry()));
+    if (const QScreen *schermo = screen())
+        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
+                                        schermo->availableGeometry()));
 
     CreaControlli();
     Carica();

@@ -31,6 +31,7 @@ enum class Guasto {
     SqliteTroncato,
     Cartella,
     SenzaPermessoLettura,
+    SolaLettura,
     TabellaMancante,
     IndiceMancante,
     IndiceSuAltraColonna,
@@ -162,6 +163,11 @@ std::shared_ptr<void> Prepara(Guasto guasto, const QString &percorso)
     case Guasto::SenzaPermessoLettura:
         ScriviCatalogoProva(percorso);
         QFile::setPermissions(percorso, QFileDevice::WriteOwner);
+        break;
+    case Guasto::SolaLettura:
+        ScriviCatalogoProva(percorso);
+        QFile::setPermissions(percorso, QFileDevice::ReadOwner | QFileDevice::ReadGroup |
+                                            QFileDevice::ReadOther);
         break;
     case Guasto::TabellaMancante:
         EseguiSql(percorso, {QStringLiteral("CREATE TABLE Province (SIGLA TEXT)")});
@@ -364,6 +370,8 @@ void TestCatalogo::guasti_data()
     QTest::newRow("folder") << Guasto::Cartella << 3051 << false << false << 91;
     QTest::newRow("no read permission")
         << Guasto::SenzaPermessoLettura << 3051 << false << false << 91;
+    QTest::newRow("write-protected file opens read-only")
+        << Guasto::SolaLettura << 0 << true << true << 0;
     QTest::newRow("table missing") << Guasto::TabellaMancante << 3078 << true << false << 91;
     QTest::newRow("index missing") << Guasto::IndiceMancante << 3800 << true << true << 3019;
     QTest::newRow("index on another column")

@@ -1,0 +1,341 @@
+#include "avvisiregistrati.h"
+#include "cataloghiprova.h"
+#include "catalogo.h"
+#include "coloreinputqt.h"
+#include "completamentoqt.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <memory>
+
+using namespace sorvelo;
+using sorvelo::test::AvvisiRegistrati;
+
+namespace {
+
+// Three boxes wired as the main window wires them, plus another box to take
+// the focus away from Text1.
+struct Finestra
+{
+    explicit Finestra(const QString &catalogo)
+    {
+        auto *layout = new QVBoxLayout(&widget);
+        for (QLineEdit *casella : {altra, Text1, Text2, Text3})
+            layout->addWidget(casella);
+        Text1->setMaxLength(40);
+        Text2->setReadOnly(true);
+        Text2->hide();
+        Text3->setEnabled(false);
+        if (!catalogo.isEmpty())
+            this->catalogo.ApriComuni(avvisi, catalogo);
+        completamento =
+            std::make_unique<CompletamentoQt>(Text1, Text2, Text3, this->catalogo, avvisi);
+        widget.show();
+    }
+
+    QString tag() const { return Text1->property("Tag").toString(); }
+    ColoreInput colore() const { return ColoreInputDi(Text1); }
+
+    // One key, press and release, as the user types it.
+    void tasto(Qt::Key tasto) { QTest::keyClick(Text1, tasto); }
+    void invia(QEvent::Type tipo, Qt::Key tasto, bool ripetuto)
+    {
+        QKeyEvent evento(tipo, tasto, Qt::NoModifier, QString(), ripetuto);
+        QApplication::sendEvent(Text1, &evento);
+    }
+
+    QWidget widget;
+    QLineEdit *altra = new QLineEdit(&widget);
+    QLineEdit *Text1 = new QLineEdit(&widget);
+    QLineEdit *Text2 = new QLineEdit(&widget);
+    QLineEdit *Text3 = new QLineEdit(&widget);
+    Catalogo catalogo;
+    AvvisiRegistrati avvisi;
+    std::unique_ptr<CompletamentoQt> completamento;
+};
+
+} // namespace
+
+class TestCompletamentoQt : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void completa_data();
+    void completa();
+    void backspaceNonCompleta();
+    void shiftChiudeLaSelezione();
+    void avvisoUnaVoltaPerPassaggio();
+    void primoTestoFuoriElencoSenzaAvviso();
+    void frecceOltreLUltimo();
+    void frecceOltreIlPrimo();
+    void ripetizioneAutomaticaPercorreIDuplicati();
+    void camminoDopoSeekSenzaRiga();
+    void catalogoNonAperto();
+
+private:
+    QTemporaryDir cartella_;
+    QString percorso_;
+};
+
+void TestCompletamentoQt::initTestCase()
+{
+    QVERIFY(cartella_.isValid());
+    percorso_ = cartella_.filePath(QStringLiteral("Comuni.mdb"));
+    QVERIFY(sorvelo::test::ScriviCatalogoProva(percorso_));
+}
+
+void TestCompletamentoQt::completa_data()
+{
+    QTest::addColumn<QString>("digitato");
+    QTest::addColumn<QString>("testo");
+    QTest::addColumn<QString>("selezionato");
+    QTest::addColumn<QString>("provincia");
+    QTest::addColumn<QString>("codice");
+
+    QTest::newRow("lower case, tail selected") << "rom"
+                                               << "Roma"
+                                               << "a"
+                                               << "RM"
+                                               << "H501";
+    QTest::newRow("a name that begins others") << "ro"
+                                               << "Ro"
+                                               << ""
+                                               << "FE"
+                                               << "H360";
+    QTest::newRow("accented tail")
+        << "agl" << QString::fromUtf8("Agliè") << QString::fromUtf8("iè") << "TO"
+        << "A074";
+    QTest::newRow("apostrophe typed") << "acquaviva d'"
+                                      << "Acquaviva d'Isernia"
+                                      << "Isernia"
+                                      << "IS"
+                                      << "A051";
+    QTest::newRow("duplicate name: first row") << "castro"
+                                               << "Castro"
+                                               << ""
+                                               << "BG"
+                                               << "C337";
+    QTest::newRow("first row") << "a"
+                               << "Abano Terme"
+                               << "bano Terme"
+                               << "PD"
+                               << "A001";
+}
+
+void TestCompletamentoQt::completa()
+{
+    QFETCH(QString, digitato);
+    QFETCH(QString, testo);
+    QFETCH(QString, selezionato);
+    QFETCH(QString, provincia);
+    QFETCH(QString, codice);
+
+    Finestra f(percorso_);
+    QTest::keyClicks(f.Text1, digitato);
+    QCOMPARE(f.Text1->text(), testo);
+    QCOMPARE(f.Text1->selectedText(), selezionato);
+    QCOMPARE(f.Text1->cursorPosition(), testo.size());
+    QCOMPARE(f.Text2->text(), provincia);
+    QCOMPARE(f.Text3->text(), codice);
+    QCOMPARE(f.colore(), ColoreInput::Nero);
+    QCOMPARE(f.avvisi.eventi, QStringList());
+}
+
+void TestCompletamentoQt::backspaceNonCompleta()
+{
+    Finestra f(percorso_);
+    QTest::keyClicks(f.Text1, QStringLiteral("rom"));
+    f.tasto(Qt::Key_Backspace);
+    QCOMPARE(f.Text1->text(), QStringLiteral("Rom"));
+    QVERIFY(!f.Text1->hasSelectedText());
+    QCOMPARE(f.Text2->text(), QStringLiteral("RM"));
+    QCOMPARE(f.Text3->text(), QStringLiteral("H501"));
+    QCOMPARE(f.colore(), ColoreInput::Nero);
+    QCOMPARE(f.tag(), QStringLiteral("Rom"));
+}
+
+void TestCompletamentoQt::shiftChiudeLaSelezione()
+{
+    Finestra f(percorso_);
+    QTest::keyClicks(f.Text1, QStringLiteral("romag"));
+    QCOMPARE(f.Text1->selectedText(), QStringLiteral("nano Sesia"));
+    f.tasto(Qt::Key_Shift);
+    QCOMPARE(f.Text1->text(), QStringLiteral("Romagnano Sesia"));
+    QVERIFY(!f.Text1->hasSelectedText());
+    QCOMPARE(f.Text1->cursorPosition(), 15);
+    QCOMPARE(f.tag(), QStringLiteral("Romagnano Sesia"));
+}
+
+void TestCompletamentoQt::avvisoUnaVoltaPerPassaggio()
+{
+    Finestra f(percorso_);
+    f.widget.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f.widget));
+    QTest::keyClicks(f.Text1, QStringLiteral("rom"));
+    f.altra->setFocus();
+    QVERIFY(!f.Text1->hasFocus());
+    const QStringList avviso{AvvisiRegistrati::BeepSegno, QStringLiteral("Comune non in elenco")};
+
+    QTest::keyClicks(f.Text1, QStringLiteral("x")); // replaces the selected "a"
+    QCOMPARE(f.Text1->text(), QStringLiteral("Romx"));
+    QCOMPARE(f.avvisi.eventi, avviso);
+    QCOMPARE(f.colore(), ColoreInput::RossoScuro);
+    QCOMPARE(f.Text2->text(), QString());
+    QCOMPARE(f.Text3->text(), QString());
+    QVERIFY(f.Text1->hasFocus());
+
+    QTest::keyClicks(f.Text1, QStringLiteral("yz"));
+    QCOMPARE(f.avvisi.eventi, avviso);
+    QCOMPARE(f.colore(), ColoreInput::RossoScuro);
+
+    // Back to text that begins a name, then off again: a second warning.
+    for (int i = 0; i < 3; ++i)
+        f.tasto(Qt::Key_Backspace);
+    QCOMPARE(f.Text1->text(), QStringLiteral("Rom"));
+    QCOMPARE(f.colore(), ColoreInput::Nero);
+    QCOMPARE(f.avvisi.eventi, avviso);
+    QTest::keyClicks(f.Text1, QStringLiteral("q"));
+    QCOMPARE(f.avvisi.eventi, avviso + avviso);
+}
+
+void TestCompletamentoQt::primoTestoFuoriElencoSenzaAvviso()
+{
+    Finestra f(percorso_);
+    f.Text2->setText(QStringLiteral("XX"));
+    f.Text3->setText(QStringLiteral("X000"));
+    QTest::keyClicks(f.Text1, QStringLiteral("q"));
+    QCOMPARE(f.Text1->text(), QStringLiteral("q"));
+    QCOMPARE(f.colore(), ColoreInput::RossoScuro);
+    QCOMPARE(f.Text2->text(), QString());
+    QCOMPARE(f.Text3->text(), QString());
+    QCOMPARE(f.avvisi.eventi, QStringList());
+}
+
+void TestCompletamentoQt::frecceOltreLUltimo()
+{
+    Finestra f(percorso_);
+    QTest::keyClicks(f.Text1, QStringLiteral("rom"));
+
+    // Down selects from the end of the text shown before the move; the
+    // release completes again, leaving the caret at the end.
+    f.invia(QEvent::KeyPress, Qt::Key_Down, false);
+    QCOMPARE(f.Text1->text(), QStringLiteral("Romagnano Sesia"));
+    QCOMPARE(f.Text1->selectedText(), QStringLiteral("gnano Sesia"));
+    QCOMPARE(f.Text2->text(), QStringLiteral("NO"));
+    QCOMPARE(f.tag(), QStringLiteral("Roma"));
+    f.invia(QEvent::KeyRelease, Qt::Key_Down, false);
+    QVERIFY(!f.Text1->hasSelectedText());
+    QCOMPARE(f.Text1->cursorPosition(), 15);
+
+    // To a shorter name: no selection, and the release does not complete.
+    f.tasto(Qt::Key_PageDown);
+    QCOMPARE(f.Text1->text(), QString::fromUtf8("Rosà"));
+    QVERIFY(!f.Text1->hasSelectedText());
+    QCOMPARE(f.Text1->cursorPosition(), 4);
+    QCOMPARE(f.Text3->text(), QStringLiteral("H556"));
+
+    f.tasto(Qt::Key_Down);
+    QCOMPARE(f.Text1->text(), QStringLiteral("Zungri"));
+    f.tasto(Qt::Key_Down); // past the last row: nothing changes but the caret
+    QCOMPARE(f.Text1->text(), QStringLiteral("Zungri"));
+    QCOMPARE(f.Text1->cursorPosition(), 6);
+    QCOMPARE(f.Text2->text(), QStringLiteral("VV"));
+    QCOMPARE(f.Text3->text(), QStringLiteral("M204"));
+    f.tasto(Qt::Key_Up); // the release found Zungri again: one row back
+    QCOMPARE(f.Text1->text(), QString::fromUtf8("Rosà"));
+    QCOMPARE(f.Text2->text(), QStringLiteral("VI"));
+    QCOMPARE(f.avvisi.eventi, QStringList());
+}
+
+void TestCompletamentoQt::frecceOltreIlPrimo()
+{
+    Finestra f(percorso_);
+    QTest::keyClicks(f.Text1, QStringLiteral("ab"));
+    f.tasto(Qt::Key_PageUp);
+    QCOMPARE(f.Text1->text(), QStringLiteral("Abano Terme"));
+    QCOMPARE(f.Text1->cursorPosition(), 11);
+    QVERIFY(!f.Text1->hasSelectedText());
+    QCOMPARE(f.Text2->text(), QStringLiteral("PD"));
+    QCOMPARE(f.colore(), ColoreInput::Nero);
+
+    f.invia(QEvent::KeyPress, Qt::Key_Down, false);
+    QCOMPARE(f.Text1->text(), QStringLiteral("Acquaviva d'Isernia"));
+    QCOMPARE(f.Text1->selectedText(), QStringLiteral("'Isernia"));
+    QCOMPARE(f.Text3->text(), QStringLiteral("A051"));
+    QCOMPARE(f.avvisi.eventi, QStringList());
+}
+
+void TestCompletamentoQt::ripetizioneAutomaticaPercorreIDuplicati()
+{
+    Finestra f(percorso_);
+    QTest::keyClicks(f.Text1, QStringLiteral("castro"));
+    QCOMPARE(f.Text2->text(), QStringLiteral("BG"));
+
+    // A held key: a press at each repeat, and releases marked as repeats that
+    // must not run the completion (it would seek back to the first "Castro").
+    f.invia(QEvent::KeyPress, Qt::Key_Down, false);
+    QCOMPARE(f.Text1->text(), QStringLiteral("Castro"));
+    QCOMPARE(f.Text2->text(), QStringLiteral("LE"));
+    QCOMPARE(f.Text3->text(), QStringLiteral("M261"));
+    f.invia(QEvent::KeyRelease, Qt::Key_Down, true);
+    f.invia(QEvent::KeyPress, Qt::Key_Down, true);
+    QCOMPARE(f.Text1->text(), QStringLiteral("Castro dei Volsci"));
+    f.invia(QEvent::KeyRelease, Qt::Key_Down, true);
+    f.invia(QEvent::KeyPress, Qt::Key_Down, true);
+    QCOMPARE(f.Text1->text(), QStringLiteral("Castrocielo"));
+    QCOMPARE(f.tag(), QStringLiteral("Castro dei Volsci"));
+    f.invia(QEvent::KeyRelease, Qt::Key_Down, false);
+    QCOMPARE(f.tag(), QStringLiteral("Castrocielo"));
+    QCOMPARE(f.Text3->text(), QStringLiteral("C340"));
+}
+
+void TestCompletamentoQt::camminoDopoSeekSenzaRiga()
+{
+    Finestra f(percorso_);
+    QTest::keyClicks(f.Text1, QStringLiteral("zz")); // "Zungri", then "Zz"
+    QCOMPARE(f.Text1->text(), QStringLiteral("Zz"));
+    QCOMPARE(f.colore(), ColoreInput::Nero);
+    QCOMPARE(f.Text2->text(), QStringLiteral("VV"));
+    QCOMPARE(f.Text3->text(), QStringLiteral("M204"));
+
+    for (Qt::Key tasto : {Qt::Key_Down, Qt::Key_Up, Qt::Key_PageDown, Qt::Key_PageUp}) {
+        f.tasto(tasto);
+        QCOMPARE(f.Text1->text(), QStringLiteral("Zz"));
+        QCOMPARE(f.Text2->text(), QStringLiteral("VV"));
+        QCOMPARE(f.Text3->text(), QStringLiteral("M204"));
+        QCOMPARE(f.colore(), ColoreInput::Nero);
+        QCOMPARE(f.tag(), QStringLiteral("Zz"));
+    }
+    QCOMPARE(f.avvisi.eventi, QStringList());
+}
+
+void TestCompletamentoQt::catalogoNonAperto()
+{
+    Finestra f{QString()};
+    QTest::keyClicks(f.Text1, QStringLiteral("ro"));
+    const QString fallimento = QStringLiteral("FasMsg: 91 Catalogo dei comuni non aperto.");
+    QCOMPARE(f.avvisi.eventi, QStringList({fallimento, fallimento}));
+    QCOMPARE(f.colore(), ColoreInput::Predefinito);
+    QCOMPARE(f.tag(), QString());
+
+    f.avvisi.eventi.clear();
+    f.Text1->setCursorPosition(0);
+    f.invia(QEvent::KeyPress, Qt::Key_Down, false);
+    QCOMPARE(f.avvisi.eventi, QStringList());
+    QCOMPARE(f.Text1->text(), QStringLiteral("ro"));
+    QCOMPARE(f.Text1->cursorPosition(), 2);
+    QCOMPARE(f.colore(), ColoreInput::Nero);
+    QCOMPARE(f.tag(), QStringLiteral("ro"));
+}
+
+QTEST_MAIN(TestCompletamentoQt)
+#include "tst_completamentoqt.moc"
