@@ -46,8 +46,8 @@ struct DipendenzeForm1
 // txtDataNascita (its colour), the key events of Text1 (the place-of-birth
 // type-ahead, through CompletamentoQt), the Click of cmdEsci and Escape (close
 // the catalogue, end the program), the Click of cmdStampa (printing, through
-// StampaForm1). The clicks of Label7, lblSito and lblIndirizzo are left to
-// whoever connects to the accessors below.
+// StampaForm1), the Clicks of lblSito and lblIndirizzo (the links). The click
+// of Label7 (the About window) is left to whoever connects to its accessor.
 class Form1 : public QWidget
 {
     Q_OBJECT

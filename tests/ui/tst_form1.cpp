@@ -496,8 +496,7 @@ void TestForm1::chiusuraDallaBarra()
     QVERIFY(f.avvisi.eventi.isEmpty());
 }
 
-// The title and the two addresses report clicks; the window itself connects
-// nothing to them.
+// The title and the two addresses report clicks.
 void TestForm1::collegamentiCliccabili()
 {
     FinestraProva f;

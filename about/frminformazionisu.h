@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+
+namespace sorvelo {
+
+class EtichettaCliccabile;
+class Linea;
+class Orologio;
+
+// The About window: the title, the version, the copyright line, the author's
+// mail and site links and the donation button, on a fixed white dialog with
+// only a close button and no taskbar entry. It owns its controls, each named
+// after its objectName. It handles: Load (Carica: caption, version, title and
+// copyright line), the Click of cmdOK (closes it, as Escape and the title-bar
+// close do), the Clicks of Label5, lblIndirizzo and cmdDonazione (the links).
+// Closing it destroys it; InformazioniSu shows it from the main window.
+class frmInformazioniSu : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit frmInformazioniSu(const Orologio &orologio, QWidget *parent = nullptr);
+    ~frmInformazioniSu() override;
+
+    // Load: fills the texts that depend on the build and on today's date.
+    // Runs once each time the window is loaded, before it is shown.
+    void Carica();
+
+signals:
+    // Emitted at the end of each Load.
+    void Caricato();
+
+protected:
+    void keyPressEvent(QKeyEvent *evento) override;
+
+private:
+    void CreaControlli();
+    void cmdDonazione_Click();
+
+    const Orologio &orologio_;
+
+    QPushButton *cmdDonazione_ = nullptr;
+    QPushButton *cmdOK_ = nullptr;
+    Linea *Line2_ = nullptr;
+    QLabel *Label1_ = nullptr;
+    EtichettaCliccabile *Label5_ = nullptr;
+    QLabel *Label4_ = nullptr;
+    EtichettaCliccabile *lblIndirizzo_ = nullptr;
+    QLabel *Label2_ = nullptr;
+    QLabel *Image1_ = nullptr;
+    QLabel *lblCopyRightBy_ = nullptr;
+    Linea *Line1_1_ = nullptr;
+    QLabel *lblTitle_ = nullptr;
+    Linea *Line1_0_ = nullptr;
+    QLabel *lblVersion_ = nullptr;
+};
+
+} // namespace sorvelo

@@ -1,0 +1,463 @@
+#include "appinfo.h"
+#include "frminformazionisu.h"
+#include "informazionisu.h"
+#include "linea.h"
+#include "orologio.h"
+#include "registrocollegamenti.h"
+#include "risorse.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWindow>
+
+using sorvelo::frmInformazioniSu;
+using sorvelo::InformazioniSu;
+using sorvelo::Linea;
+using sorvelo::test::RegistroCollegamenti;
+
+namespace {
+
+// Today's date as the test sets it.
+class OrologioProva : public sorvelo::Orologio
+{
+public:
+    QDate Oggi() const override { return oggi; }
+    QDate oggi{2026, 12, 15};
+};
+
+constexpr int Px(int twip)
+{
+    return (twip + 7) / 15;
+}
+
+QRect DaTwip(int sinistra, int alto, int larghezza, int altezza)
+{
+    return QRect(Px(sinistra), Px(alto), Px(larghezza), Px(altezza));
+}
+
+QColor DaBgr(quint32 bgr)
+{
+    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+}
+
+QString Versione()
+{
+    return QStringLiteral("%1.%2.%3")
+        .arg(sorvelo::AppInfo::Major)
+        .arg(sorvelo::AppInfo::Minor)
+        .arg(sorvelo::AppInfo::Revision);
+}
+
+// The traits of a control that the layout fixes, as words, so that a row
+// names exactly the ones it expects and any other trait shows up as a
+// difference.
+QStringList Tratti(const QWidget *w)
+{
+    QStringList tratti;
+    if (w->isHidden())
+        tratti << "nascosto";
+    if (w->focusPolicy() & Qt::TabFocus)
+        tratti << "tab";
+    if (w->cursor().shape() == Qt::BitmapCursor &&
+        w->cursor().pixmap().toImage() == sorvelo::CursoreMano().pixmap().toImage() &&
+        w->cursor().hotSpot() == sorvelo::CursoreMano().hotSpot())
+        tratti << "mano";
+    else if (w->testAttribute(Qt::WA_SetCursor))
+        tratti << "altroPuntatore";
+    if (w->autoFillBackground())
+        tratti << "opaco";
+    if (w->backgroundRole() == QPalette::Base)
+        tratti << "fondoBase";
+    if (auto *e = qobject_cast<const QLabel *>(w)) {
+        if (e->alignment() & Qt::AlignHCenter)
+            tratti << "centrato";
+        if (e->hasScaledContents())
+            tratti << "adattato";
+    }
+    if (auto *p = qobject_cast<const QPushButton *>(w); p && (p->isDefault() || p->autoDefault()))
+        tratti << "predefinito";
+    return tratti;
+}
+
+QString Testo(const QWidget *w)
+{
+    if (auto *e = qobject_cast<const QLabel *>(w))
+        return e->text();
+    if (auto *p = qobject_cast<const QPushButton *>(w))
+        return p->text();
+    return {};
+}
+
+// The colour a control paints in the given role; invalid when it is the
+// system's own colour for that role.
+QColor Colore(const QWidget *w, QPalette::ColorRole ruolo)
+{
+    const QColor c = w->palette().color(ruolo);
+    return c == QApplication::palette(w).color(ruolo) ? QColor() : c;
+}
+
+QWidget *Fuoco()
+{
+    return QApplication::focusWidget();
+}
+
+// Lets the event loop delete the windows closed so far.
+void EliminaChiuse()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace
+
+class TestFrmInformazioniSu : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup();
+    void finestra();
+    void controlli_data();
+    void controlli();
+    void ordineDisegno();
+    void immagine();
+    void rigaCopyright_data();
+    void rigaCopyright();
+    void caricamenti();
+    void chiusura_data();
+    void chiusura();
+    void tabInvio();
+    void collegamenti_data();
+    void collegamenti();
+    void aperturaFallita();
+
+private:
+    // Opens the window the way the title click does and waits until it is active.
+    frmInformazioniSu *Apri();
+
+    OrologioProva orologio;
+    std::unique_ptr<InformazioniSu> informazioni;
+};
+
+frmInformazioniSu *TestFrmInformazioniSu::Apri()
+{
+    if (!informazioni)
+        informazioni = std::make_unique<InformazioniSu>(orologio);
+    informazioni->Mostra();
+    frmInformazioniSu *finestra = informazioni->Finestra();
+    if (finestra && !QTest::qWaitForWindowActive(finestra))
+        return nullptr;
+    return finestra;
+}
+
+void TestFrmInformazioniSu::cleanup()
+{
+    informazioni.reset();
+    EliminaChiuse();
+    orologio.oggi = QDate(2026, 12, 15);
+}
+
+void TestFrmInformazioniSu::finestra()
+{
+    frmInformazioniSu *f = Apri();
+    QVERIFY(f);
+    QCOMPARE(f->windowTitle(), QStringLiteral(" Informazioni su ") + sorvelo::AppInfo::Titolo);
+    // The client area, from the screen's top-left corner.
+    QCOMPARE(f->geometry(), DaTwip(7980, 4950, 4890, 2460));
+    QCOMPARE(f->minimumSize(), f->maximumSize());
+    // A tool window: no taskbar entry, a title bar with the close button only.
+    QCOMPARE(f->windowType(), Qt::Tool);
+    QVERIFY(f->windowFlags() & Qt::WindowCloseButtonHint);
+    QVERIFY(!(f->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
+                                  Qt::WindowContextHelpButtonHint)));
+    // Modeless and without owner.
+    QVERIFY(!f->isModal());
+    QCOMPARE(f->windowModality(), Qt::NonModal);
+    QVERIFY(!f->parentWidget());
+    QCOMPARE(f->windowIcon().availableSizes().value(0), QSize(16, 16));
+    QCOMPARE(f->palette().color(QPalette::Window), QColor(Qt::white));
+    QCOMPARE(f->font().family(), QStringLiteral("Verdana"));
+    QCOMPARE(f->font().pointSizeF(), 8.25);
+    QVERIFY(!f->font().bold() && !f->font().italic());
+    QCOMPARE(Fuoco(), f->findChild<QWidget *>("cmdOK"));
+}
+
+void TestFrmInformazioniSu::controlli_data()
+{
+    QTest::addColumn<QRect>("posto"); // an empty size: sized to its text
+    QTest::addColumn<QString>("testo");
+    QTest::addColumn<qreal>("punti"); // 0: no text
+    QTest::addColumn<bool>("grassetto");
+    QTest::addColumn<bool>("corsivo");
+    QTest::addColumn<QColor>("coloreTesto"); // invalid: the system's
+    QTest::addColumn<QColor>("coloreFondo"); // invalid: the system's
+    QTest::addColumn<QString>("suggerimento");
+    QTest::addColumn<QStringList>("tratti");
+
+    const QColor sistema;
+    const QColor bianco(Qt::white);
+    const QColor blu = DaBgr(0xFF0000);
+    const QColor bluScuro = DaBgr(0x800000);
+    const QString nessuno;
+    const QStringList pulsante{"tab"};
+    const QStringList etichetta{"opaco"};
+    const QStringList collegamento{"mano", "opaco"};
+
+    QTest::newRow("cmdDonazione") << DaTwip(106, 1969, 3495, 346) << "Sostieni il mio lavoro"
+                                  << 8.25 << true << false << sistema << DaBgr(0x80FF80)
+                                  << "Fai una donazione" << pulsante;
+    QTest::newRow("cmdOK") << DaTwip(3720, 1970, 1020, 345) << "Chiudi" << 8.25 << true << false
+                           << sistema << DaBgr(0x00FFFF) << nessuno << pulsante;
+    QTest::newRow("Label1") << DaTwip(2950, 360, 0, 0) << "- Freeware -" << 11.25 << true << true
+                            << DaBgr(0x00C000) << sistema << nessuno
+                            << QStringList{"opaco", "fondoBase"};
+    QTest::newRow("Label5") << DaTwip(2280, 1485, 0, 0) << "www.sorvelo.example" << 8.25 << false
+                            << false << blu << bianco << "Fai clic per visitare il sito"
+                            << collegamento;
+    QTest::newRow("Label4") << DaTwip(180, 1485, 0, 0) << "Per aggiornamenti:" << 8.25 << false
+                            << false << bluScuro << bianco << nessuno << etichetta;
+    QTest::newRow("lblIndirizzo") << DaTwip(1785, 1200, 0, 0) << "bertaldo@sorvelo.example" << 8.25
+                                  << false << false << blu << bianco << "Scrivi a Bertaldo"
+                                  << QStringList{"mano", "opaco", "centrato"};
+    QTest::newRow("Label2") << DaTwip(180, 1200, 0, 0) << "Per informazioni:" << 8.25 << false
+                            << false << bluScuro << bianco << nessuno << etichetta;
+    QTest::newRow("Image1") << DaTwip(240, 120, 765, 825) << "" << 0.0 << false << false << sistema
+                            << bianco << nessuno << QStringList{"adattato"};
+    QTest::newRow("lblCopyRightBy")
+        << DaTwip(1080, 765, 0, 0) << QString::fromUtf8("Copyright © 2026 Bertaldo") << 8.25
+        << false << false << bluScuro << bianco << nessuno << etichetta;
+    QTest::newRow("lblTitle") << DaTwip(1320, 101, 0, 0) << QString(sorvelo::AppInfo::Titolo)
+                              << 9.75 << true << true << DaBgr(0x0000FF) << bianco << nessuno
+                              << etichetta;
+    QTest::newRow("lblVersion") << DaTwip(1320, 435, 0, 0) << "Vers. " + Versione() << 8.25 << true
+                                << true << DaBgr(0x0080FF) << bianco << nessuno << etichetta;
+    // The lines: one pixel high, two for the white under the grey; Line2 in
+    // the system's window-text colour.
+    QTest::newRow("Line2") << QRect(Px(960), Px(1080), Px(4707) - Px(960), 1) << "" << 0.0 << false
+                           << false << sistema << bianco << nessuno << QStringList{};
+    QTest::newRow("Line1_1") << QRect(Px(120), Px(1800), Px(4707) - Px(120), 1) << "" << 0.0
+                             << false << false << DaBgr(0x808080) << bianco << nessuno
+                             << QStringList{};
+    QTest::newRow("Line1_0") << QRect(Px(120), Px(1800), Px(4680) - Px(120), 2) << "" << 0.0
+                             << false << false << bianco << bianco << nessuno << QStringList{};
+}
+
+void TestFrmInformazioniSu::controlli()
+{
+    QFETCH(QRect, posto);
+    QFETCH(QString, testo);
+    QFETCH(qreal, punti);
+    QFETCH(bool, grassetto);
+    QFETCH(bool, corsivo);
+    QFETCH(QColor, coloreTesto);
+    QFETCH(QColor, coloreFondo);
+    QFETCH(QString, suggerimento);
+    QFETCH(QStringList, tratti);
+
+    frmInformazioniSu *f = Apri();
+    QVERIFY(f);
+    auto *w = f->findChild<QWidget *>(QLatin1String(QTest::currentDataTag()));
+    QVERIFY(w);
+    QVERIFY(w->isVisible());
+    if (posto.size().isEmpty()) {
+        QCOMPARE(w->pos(), posto.topLeft());
+        QCOMPARE(w->size(), w->sizeHint());
+    } else {
+        QCOMPARE(w->geometry(), posto);
+    }
+    QCOMPARE(Testo(w), testo);
+    if (punti > 0) {
+        QCOMPARE(w->font().family(), QStringLiteral("Verdana"));
+        QCOMPARE(w->font().pointSizeF(), punti);
+        QCOMPARE(w->font().bold(), grassetto);
+        QCOMPARE(w->font().italic(), corsivo);
+    }
+    QCOMPARE(Colore(w, w->foregroundRole()), coloreTesto);
+    QCOMPARE(Colore(w, w->backgroundRole()), coloreFondo);
+    QCOMPARE(w->toolTip(), suggerimento);
+    QCOMPARE(Tratti(w), tratti);
+}
+
+void TestFrmInformazioniSu::ordineDisegno()
+{
+    frmInformazioniSu *f = Apri();
+    QVERIFY(f);
+    // From the bottom to the top: the later a child, the higher it paints.
+    QStringList ordine;
+    for (QObject *figlio : f->children())
+        if (figlio->isWidgetType())
+            ordine << figlio->objectName();
+    const QStringList atteso{"lblVersion",     "Line1_0",     "lblTitle", "Line1_1",
+                             "lblCopyRightBy", "Image1",      "Label2",   "lblIndirizzo",
+                             "Label4",         "Label5",      "Label1",   "Line2",
+                             "cmdOK",          "cmdDonazione"};
+    QCOMPARE(ordine, atteso);
+    for (const char *nome : {"Line1_0", "Line1_1", "Line2"})
+        QVERIFY(f->findChild<Linea *>(nome)->testAttribute(Qt::WA_TransparentForMouseEvents));
+}
+
+void TestFrmInformazioniSu::immagine()
+{
+    frmInformazioniSu *f = Apri();
+    QVERIFY(f);
+    const QImage immagine = f->findChild<QLabel *>("Image1")->pixmap().toImage();
+    QCOMPARE(immagine.size(), QSize(61, 63));
+    // White is the transparent colour: the corners are see-through, the
+    // middle of the star is not.
+    QCOMPARE(qAlpha(immagine.pixel(0, 0)), 0);
+    QCOMPARE(qAlpha(immagine.pixel(60, 62)), 0);
+    QCOMPARE(qAlpha(immagine.pixel(30, 2)), 255);
+}
+
+void TestFrmInformazioniSu::rigaCopyright_data()
+{
+    QTest::addColumn<QDate>("oggi");
+    QTest::addColumn<QString>("riga");
+    QTest::newRow("before 2001") << QDate(1999, 12, 31)
+                                 << QString::fromUtf8("Copyright © 2001 Bertaldo");
+    QTest::newRow("this year") << QDate(2027, 1, 1)
+                               << QString::fromUtf8("Copyright © 2027 Bertaldo");
+}
+
+void TestFrmInformazioniSu::rigaCopyright()
+{
+    QFETCH(QDate, oggi);
+    QFETCH(QString, riga);
+    orologio.oggi = oggi;
+    frmInformazioniSu *f = Apri();
+    QVERIFY(f);
+    QCOMPARE(f->findChild<QLabel *>("lblCopyRightBy")->text(), riga);
+}
+
+void TestFrmInformazioniSu::caricamenti()
+{
+    informazioni = std::make_unique<InformazioniSu>(orologio);
+    QSignalSpy caricate(informazioni.get(), &InformazioniSu::Caricata);
+    QVERIFY(!informazioni->Finestra());
+
+    QPointer<frmInformazioniSu> prima = Apri();
+    QVERIFY(prima);
+    QCOMPARE(caricate.count(), 1);
+
+    // Shown again while open: the same window, no new Load, the texts as they were.
+    orologio.oggi = QDate(2030, 1, 1);
+    QCOMPARE(Apri(), prima.data());
+    QCOMPARE(caricate.count(), 1);
+    QCOMPARE(prima->findChild<QLabel *>("lblCopyRightBy")->text(),
+             QString::fromUtf8("Copyright © 2026 Bertaldo"));
+
+    // Closed, it is unloaded; the next title click loads it anew.
+    prima->findChild<QPushButton *>("cmdOK")->click();
+    QVERIFY(!informazioni->Finestra());
+    EliminaChiuse();
+    QVERIFY(!prima);
+    frmInformazioniSu *seconda = Apri();
+    QVERIFY(seconda);
+    QCOMPARE(caricate.count(), 2);
+    QCOMPARE(seconda->findChild<QLabel *>("lblCopyRightBy")->text(),
+             QString::fromUtf8("Copyright © 2030 Bertaldo"));
+}
+
+void TestFrmInformazioniSu::chiusura_data()
+{
+    QTest::addColumn<QString>("come");
+    QTest::newRow("Chiudi") << "Chiudi";
+    QTest::newRow("Escape") << "Escape";
+    QTest::newRow("Enter right after opening") << "Invio";
+    QTest::newRow("Return right after opening") << "A capo";
+    QTest::newRow("title bar") << "barra";
+}
+
+void TestFrmInformazioniSu::chiusura()
+{
+    QFETCH(QString, come);
+    RegistroCollegamenti registro;
+    QPointer<frmInformazioniSu> f = Apri();
+    QVERIFY(f);
+    if (come == "Chiudi")
+        QTest::mouseClick(f->findChild<QPushButton *>("cmdOK"), Qt::LeftButton);
+    else if (come == "Escape")
+        QTest::keyClick(Fuoco(), Qt::Key_Escape);
+    else if (come == "Invio")
+        QTest::keyClick(Fuoco(), Qt::Key_Enter, Qt::KeypadModifier);
+    else if (come == "A capo")
+        QTest::keyClick(Fuoco(), Qt::Key_Return);
+    else
+        QVERIFY(f->windowHandle()->close()); // as the title bar's close button does
+
+    QVERIFY(!informazioni->Finestra());
+    EliminaChiuse();
+    QVERIFY(!f);
+    QVERIFY(registro.aperti.isEmpty());
+}
+
+void TestFrmInformazioniSu::tabInvio()
+{
+    RegistroCollegamenti registro;
+    frmInformazioniSu *f = Apri();
+    QVERIFY(f);
+    auto *cmdOK = f->findChild<QWidget *>("cmdOK");
+    auto *cmdDonazione = f->findChild<QWidget *>("cmdDonazione");
+    QCOMPARE(Fuoco(), cmdOK);
+    // Tab moves between the two buttons only, both ways.
+    QTest::keyClick(Fuoco(), Qt::Key_Tab);
+    QCOMPARE(Fuoco(), cmdDonazione);
+    QTest::keyClick(Fuoco(), Qt::Key_Tab);
+    QCOMPARE(Fuoco(), cmdOK);
+    QTest::keyClick(Fuoco(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(Fuoco(), cmdDonazione);
+
+    QTest::keyClick(Fuoco(), Qt::Key_Return);
+    QCOMPARE(registro.aperti, QList<QUrl>{QUrl("http://www.sorvelo.example/donazione-programmi/")});
+    QCOMPARE(informazioni->Finestra(), f);
+}
+
+void TestFrmInformazioniSu::collegamenti_data()
+{
+    QTest::addColumn<QString>("controllo");
+    QTest::addColumn<QString>("aperto"); // what reaches the desktop
+
+    // The bare host goes out unchanged; the desktop takes it for a web address.
+    QTest::newRow("site") << "Label5"
+                          << "http://www.sorvelo.example";
+    QTest::newRow("mail") << "lblIndirizzo"
+                          << "mailto:bertaldo@sorvelo.example?SUBJECT=Sorvelo - vers." + Versione();
+    QTest::newRow("donation") << "cmdDonazione"
+                              << "http://www.sorvelo.example/donazione-programmi/";
+}
+
+void TestFrmInformazioniSu::collegamenti()
+{
+    QFETCH(QString, controllo);
+    QFETCH(QString, aperto);
+    RegistroCollegamenti registro;
+    frmInformazioniSu *f = Apri();
+    QVERIFY(f);
+    QTest::mouseClick(f->findChild<QWidget *>(controllo), Qt::LeftButton);
+    QCOMPARE(registro.aperti.size(), 1);
+    QCOMPARE(registro.aperti.first().toString(), aperto);
+    QCOMPARE(informazioni->Finestra(), f);
+}
+
+void TestFrmInformazioniSu::aperturaFallita()
+{
+    // No program takes the addresses: the desktop refuses every one.
+    frmInformazioniSu *f = Apri();
+    QVERIFY(f);
+    const QWidgetList primaFinestre = QApplication::topLevelWidgets();
+    for (const char *nome : {"Label5", "lblIndirizzo", "cmdDonazione"})
+        QTest::mouseClick(f->findChild<QWidget *>(nome), Qt::LeftButton);
+    QCOMPARE(QApplication::topLevelWidgets(), primaFinestre);
+    QCOMPARE(informazioni->Finestra(), f);
+    QVERIFY(f->isVisible() && f->isEnabled());
+    QCOMPARE(QApplication::activeWindow(), f);
+    // Still usable: Escape still closes it.
+    QTest::keyClick(Fuoco(), Qt::Key_Escape);
+    QVERIFY(!informazioni->Finestra());
+}
+
+QTEST_MAIN(TestFrmInformazioniSu)
+#include "tst_frminformazionisu.moc"
