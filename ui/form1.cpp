@@ -287,7 +287,6 @@ void Form1::CreaControlli()
     finestraStampabile_ = std::make_unique<FinestraStampabileQt>(*this);
     stampa_ = std::make_unique<StampaForm1>(*finestraStampabile_, *dip_.stampante, dip_.avvisi);
     connect(cmdStampa_, &QPushButton::clicked, this, [this] { stampa_->cmdStampa_Click(); });
-
     CollegaSitoEPosta(lblSito_, lblIndirizzo_);
     // Escape clicks "&Chiudi" whichever control has the focus.
     new QShortcut(QKeySequence(Qt::Key_Escape), this, cmdEsci_, &QPushButton::click,

@@ -41,8 +41,16 @@ misura() {
         sleep 0.005
     done
     [ -n "$id" ] || { echo "window '$2' never appeared" >&2; kill "$pid"; exit 1; }
-    xdotool windowfocus --sync "$id" key Escape
-    wait "$pid"
+    # Escape goes to the focused window; should the window not take it yet
+    # (mapped but not viewable), press it again until the process ends.
+    for _ in $(seq 600); do
+        xdotool windowfocus --sync "$id" key Escape >/dev/null 2>&1 || true
+        for _ in $(seq 200); do
+            kill -0 "$pid" 2>/dev/null || break 2
+            sleep 0.001
+        done
+    done
+    wait "$pid" || true
     fine=$(date +%s.%N)
     echo "$(echo "$fine - $inizio" | bc -l) $(cat "$TMP/mem")"
 }
