@@ -6,6 +6,7 @@
 #include "etichettacliccabile.h"
 #include "indirizzi.h"
 #include "linea.h"
+#include "misure.h"
 #include "orologio.h"
 #include "risorse.h"
 #include "versione.h"
@@ -23,30 +24,11 @@ namespace sorvelo {
 
 namespace {
 
-// The layout is drawn in twips, 15 to a pixel.
-constexpr int Px(int twip)
-{
-    return (twip + 7) / 15;
-}
-
-QRect DaTwip(int sinistra, int alto, int larghezza, int altezza)
-{
-    return QRect(Px(sinistra), Px(alto), Px(larghezza), Px(altezza));
-}
-
-// Colours as the layout writes them, 0x00BBGGRR.
-QColor DaBgr(quint32 bgr)
-{
-    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
-}
+using namespace misure;
 
 QFont Verdana(qreal punti, bool grassetto = false, bool corsivo = false)
 {
-    QFont carattere(QStringLiteral("Verdana"));
-    carattere.setPointSizeF(punti);
-    carattere.setBold(grassetto);
-    carattere.setItalic(corsivo);
-    return carattere;
+    return Carattere("Verdana", punti, grassetto, corsivo);
 }
 
 void ColoreTesto(QWidget *w, const QColor &colore)
@@ -65,7 +47,7 @@ Etichetta *NuovaEtichetta(QWidget *padre, const char *nome, const QString &testo
     e->setObjectName(QLatin1String(nome));
     e->setTextFormat(Qt::PlainText);
     e->setText(testo);
-    e->move(Px(sinistra), Px(alto));
+    e->move(Twip(sinistra), Twip(alto));
     e->adjustSize();
     ColoreTesto(e, DaBgr(coloreTesto));
     // Opaque on the window's white.
@@ -139,14 +121,14 @@ void frmInformazioniSu::CreaControlli()
     lblVersion_ = NuovaEtichetta<QLabel>(this, "lblVersion", {}, 1320, 435, 0x0080FF);
     lblVersion_->setFont(Verdana(8.25, true, true));
 
-    Line1_0_ = NuovaLinea(this, "Line1_0", QRect(Px(120), Px(1800), Px(4680) - Px(120), 2));
+    Line1_0_ = NuovaLinea(this, "Line1_0", QRect(Twip(120), Twip(1800), Twip(4680) - Twip(120), 2));
     ColoreTesto(Line1_0_, Qt::white);
 
     lblTitle_ = NuovaEtichetta<QLabel>(this, "lblTitle", {}, 1320, 101, 0x0000FF);
     lblTitle_->setFont(Verdana(9.75, true, true));
 
     // Grey over white at the same height: an etched separator.
-    Line1_1_ = NuovaLinea(this, "Line1_1", QRect(Px(120), Px(1800), Px(4707) - Px(120), 1));
+    Line1_1_ = NuovaLinea(this, "Line1_1", QRect(Twip(120), Twip(1800), Twip(4707) - Twip(120), 1));
     ColoreTesto(Line1_1_, DaBgr(0x808080));
 
     lblCopyRightBy_ = NuovaEtichetta<QLabel>(this, "lblCopyRightBy", {}, 1080, 765, 0x800000);
@@ -183,7 +165,7 @@ void frmInformazioniSu::CreaControlli()
     Label1_->setForegroundRole(QPalette::WindowText);
 
     // The system's window-text colour, as the palette gives it.
-    Line2_ = NuovaLinea(this, "Line2", QRect(Px(960), Px(1080), Px(4707) - Px(960), 1));
+    Line2_ = NuovaLinea(this, "Line2", QRect(Twip(960), Twip(1080), Twip(4707) - Twip(960), 1));
 
     cmdOK_ = NuovoPulsante(this, "cmdOK", QStringLiteral("Chiudi"), DaTwip(3720, 1970, 1020, 345),
                            0x00FFFF);

@@ -54,76 +54,74 @@ Classe classifica(QChar c, char &lettera)
     }
 }
 
-// Surname: the first three consonants; when there are fewer, the vowels in
-// their order, then "X". The scan stops at the third consonant.
-void aggiungiCodiceCognome(QString &codice, const QString &cognome)
+// The letters of a surname or name that its code is made of: the first
+// consonants (up to four are kept, all are counted) and the first three vowels.
+struct Lettere
 {
-    char consonanti[3];
+    char consonanti[4];
+    qsizetype nConsonanti = 0;
     char vocali[3];
-    int nConsonanti = 0;
     int nVocali = 0;
-    for (const QChar c : cognome) {
+};
+
+// Scans the text from its first character; with fermaATre the scan stops as
+// soon as three consonants have been found.
+Lettere raccogli(const QString &testo, bool fermaATre)
+{
+    Lettere l;
+    for (const QChar c : testo) {
         char lettera;
         switch (classifica(c, lettera)) {
         case Classe::Vocale:
-            if (nVocali < 3)
-                vocali[nVocali++] = lettera;
+            if (l.nVocali < 3)
+                l.vocali[l.nVocali++] = lettera;
             break;
         case Classe::Consonante:
-            consonanti[nConsonanti++] = lettera;
+            if (l.nConsonanti < 4)
+                l.consonanti[l.nConsonanti] = lettera;
+            ++l.nConsonanti;
             break;
         case Classe::Altro:
             break;
         }
-        if (nConsonanti == 3)
+        if (fermaATre && l.nConsonanti == 3)
             break;
     }
+    return l;
+}
+
+// Three letters: the consonants found, then the vowels in their order, then
+// "X" for what is still missing.
+void aggiungiTre(QString &codice, const Lettere &l)
+{
     int scritti = 0;
-    for (int i = 0; i < nConsonanti; ++i, ++scritti)
-        codice += QLatin1Char(consonanti[i]);
-    for (int i = 0; i < nVocali && scritti < 3; ++i, ++scritti)
-        codice += QLatin1Char(vocali[i]);
+    for (int i = 0; i < l.nConsonanti && scritti < 3; ++i, ++scritti)
+        codice += QLatin1Char(l.consonanti[i]);
+    for (int i = 0; i < l.nVocali && scritti < 3; ++i, ++scritti)
+        codice += QLatin1Char(l.vocali[i]);
     for (; scritti < 3; ++scritti)
         codice += QLatin1Char('X');
+}
+
+// Surname: the first three consonants; when there are fewer, the vowels in
+// their order, then "X".
+void aggiungiCodiceCognome(QString &codice, const QString &cognome)
+{
+    aggiungiTre(codice, raccogli(cognome, true));
 }
 
 // Name: with four or more consonants the 1st, 3rd and 4th; with exactly three,
 // those three; with fewer, the consonants, then the vowels, then "X".
 void aggiungiCodiceNome(QString &codice, const QString &nome)
 {
-    char consonanti[4];
-    char vocali[3];
-    qsizetype nConsonanti = 0; // counts every consonant of the name
-    int nVocali = 0;
-    for (const QChar c : nome) {
-        char lettera;
-        switch (classifica(c, lettera)) {
-        case Classe::Vocale:
-            if (nVocali < 3)
-                vocali[nVocali++] = lettera;
-            break;
-        case Classe::Consonante:
-            if (nConsonanti < 4)
-                consonanti[nConsonanti] = lettera;
-            ++nConsonanti;
-            break;
-        case Classe::Altro:
-            break;
-        }
-    }
-    if (nConsonanti >= 4) {
-        codice += QLatin1Char(consonanti[0]);
-        codice += QLatin1Char(consonanti[2]);
-        codice += QLatin1Char(consonanti[3]);
+    const Lettere l = raccogli(nome, false);
+    if (l.nConsonanti >= 4) {
+        codice += QLatin1Char(l.consonanti[0]);
+        codice += QLatin1Char(l.consonanti[2]);
+        codice += QLatin1Char(l.consonanti[3]);
         return;
     }
-    int scritti = 0;
-    for (int i = 0; i < nConsonanti; ++i, ++scritti)
-        codice += QLatin1Char(consonanti[i]);
-    for (int i = 0; i < nVocali && scritti < 3; ++i, ++scritti)
-        codice += QLatin1Char(vocali[i]);
-    for (; scritti < 3; ++scritti)
-        codice += QLatin1Char('X');
+    aggiungiTre(codice, l);
 }
 
 void aggiungiDueCifre(QString &codice, int numero)

@@ -9,6 +9,7 @@
 #include "etichettacliccabile.h"
 #include "finestrastampabileqt.h"
 #include "indirizzi.h"
+#include "misure.h"
 #include "orologio.h"
 #include "richiestacalcolo.h"
 #include "riconoscimentodata.h"
@@ -33,22 +34,7 @@ namespace sorvelo {
 
 namespace {
 
-// The layout is drawn in twips, 15 to a device-independent pixel.
-constexpr int Twip(int twip)
-{
-    return (twip + 7) / 15;
-}
-
-QRect DaTwip(int sinistra, int alto, int larghezza, int altezza)
-{
-    return QRect(Twip(sinistra), Twip(alto), Twip(larghezza), Twip(altezza));
-}
-
-// A colour written as 0x00BBGGRR, blue in the high byte.
-constexpr QColor DaBgr(quint32 bgr)
-{
-    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
-}
+using namespace misure;
 
 constexpr QColor Bianco = DaBgr(0xFFFFFF);
 constexpr QColor Verde = DaBgr(0x00C000);
@@ -57,17 +43,6 @@ constexpr QColor BluScuro = DaBgr(0x800000);
 constexpr QColor Nero = DaBgr(0x000000);
 constexpr QColor VerdePallido = DaBgr(0xC0FFC0);
 constexpr QColor GrigioChiaro = DaBgr(0xE0E0E0);
-
-QFont Carattere(const char *famiglia, qreal punti, bool grassetto)
-{
-    QFont font(QString::fromLatin1(famiglia));
-    // Where the family is missing, some font configurations substitute a
-    // symbol font for it; the hint asks for a plain sans-serif instead.
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(punti);
-    font.setBold(grassetto);
-    return font;
-}
 
 QFont Verdana(bool grassetto = false)
 {

@@ -2,6 +2,7 @@
 #include "frminformazionisu.h"
 #include "informazionisu.h"
 #include "linea.h"
+#include "misureprova.h"
 #include "orologio.h"
 #include "registrocollegamenti.h"
 #include "risorse.h"
@@ -29,20 +30,9 @@ public:
     QDate oggi{2026, 12, 15};
 };
 
-constexpr int Px(int twip)
-{
-    return (twip + 7) / 15;
-}
-
-QRect DaTwip(int sinistra, int alto, int larghezza, int altezza)
-{
-    return QRect(Px(sinistra), Px(alto), Px(larghezza), Px(altezza));
-}
-
-QColor DaBgr(quint32 bgr)
-{
-    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
-}
+using sorvelo::test::DaBgr;
+using sorvelo::test::DaTwip;
+using sorvelo::test::Px;
 
 QString Versione()
 {

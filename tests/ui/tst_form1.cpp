@@ -1,6 +1,7 @@
 #include "coloreinputqt.h"
 #include "etichettacliccabile.h"
 #include "finestraprova.h"
+#include "misureprova.h"
 #include "orologio.h"
 
 #include <QComboBox>
@@ -44,20 +45,9 @@ private slots:
 
 namespace {
 
-constexpr int Px(int twip)
-{
-    return (twip + 7) / 15;
-}
-
-QRect DaTwip(int sinistra, int alto, int larghezza, int altezza)
-{
-    return QRect(Px(sinistra), Px(alto), Px(larghezza), Px(altezza));
-}
-
-QColor DaBgr(quint32 bgr)
-{
-    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
-}
+using sorvelo::test::DaBgr;
+using sorvelo::test::DaTwip;
+using sorvelo::test::Px;
 
 // The traits of a control that the layout fixes, as words, so that a row
 // names exactly the ones it expects and any other trait shows up as a
