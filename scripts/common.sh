@@ -3,7 +3,7 @@
 
 # Packages needed to build and start the program.
 PACCHETTI_BUILD=(cmake make g++ qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite
-                 libqt6printsupport6 libgl-dev)
+                 libqt6printsupport6 libgl-dev fonts-dejavu-core)
 
 # Installs whatever of the given packages is missing; nothing when all are present.
 installa_mancanti() {
