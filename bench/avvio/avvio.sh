@@ -26,11 +26,12 @@ export DISPLAY=:$(head -n1 "$TMP/display")
 export QT_QPA_PLATFORM=xcb
 unset QT_QPA_PLATFORMTHEME
 
-# misura <program> <window name regex>: one run; prints "<seconds> <peak KiB>"
+# misura <program> <window name regex>: one run; prints
+# "<elapsed seconds> <peak KiB> <user seconds> <system seconds>"
 misura() {
     local inizio fine id pid
     inizio=$(date +%s.%N)
-    /usr/bin/time -f %M -o "$TMP/mem" "$1" >/dev/null 2>&1 &
+    /usr/bin/time -f "%M %U %S" -o "$TMP/mem" "$1" >/dev/null 2>&1 &
     pid=$!
     # The same query as "xdotool search --sync --onlyvisible --name", polled
     # every 5 ms: --sync itself retries only every half second, which would
@@ -42,13 +43,12 @@ misura() {
     done
     [ -n "$id" ] || { echo "window '$2' never appeared" >&2; kill "$pid"; exit 1; }
     # Escape goes to the focused window; should the window not take it yet
-    # (mapped but not viewable), press it again until the process ends.
-    for _ in $(seq 600); do
-        xdotool windowfocus --sync "$id" key Escape >/dev/null 2>&1 || true
-        for _ in $(seq 200); do
-            kill -0 "$pid" 2>/dev/null || break 2
-            sleep 0.001
-        done
+    # (mapped but not yet handling keys), press it again every 20 ms until
+    # the process ends.
+    for _ in $(seq 1500); do
+        xdotool windowfocus "$id" key Escape >/dev/null 2>&1 || true
+        timeout 0.02 tail --pid="$pid" -s 0.002 -f /dev/null || true
+        kill -0 "$pid" 2>/dev/null || break
     done
     wait "$pid" || true
     fine=$(date +%s.%N)
@@ -66,11 +66,14 @@ for _ in $(seq "$GIRI"); do
 done
 
 mediana() { sort -n | awk '{v[NR]=$1} END {print (NR%2 ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2)}'; }
-ts=$(cut -d' ' -f1 "$TMP/sorvelo.txt" | mediana)
-tv=$(cut -d' ' -f1 "$TMP/vuota.txt" | mediana)
-ms=$(cut -d' ' -f2 "$TMP/sorvelo.txt" | sort -n | tail -n1)
-mv=$(cut -d' ' -f2 "$TMP/vuota.txt" | sort -n | tail -n1)
+# riassumi <file>: median elapsed, median CPU (user + system), peak RSS
+riassumi() {
+    echo "$(cut -d' ' -f1 "$1" | mediana) $(awk '{print $3 + $4}' "$1" | mediana) $(cut -d' ' -f2 "$1" | sort -n | tail -n1)"
+}
+read -r ts cs ms <<<"$(riassumi "$TMP/sorvelo.txt")"
+read -r tv cv mv <<<"$(riassumi "$TMP/vuota.txt")"
 printf 'runs: %d each\n' "$GIRI"
-printf 'sorvelo        median %.3f s   peak RSS %d KiB\n' "$ts" "$ms"
-printf 'empty window   median %.3f s   peak RSS %d KiB\n' "$tv" "$mv"
-printf 'ratio          time %.2fx   memory %.2fx\n' "$(echo "$ts / $tv" | bc -l)" "$(echo "$ms / $mv" | bc -l)"
+printf 'sorvelo        median %.3f s (CPU %.3f s)   peak RSS %d KiB\n' "$ts" "$cs" "$ms"
+printf 'empty window   median %.3f s (CPU %.3f s)   peak RSS %d KiB\n' "$tv" "$cv" "$mv"
+printf 'ratio          time %.2fx (CPU %.2fx)   memory %.2fx\n' "$(echo "$ts / $tv" | bc -l)" \
+    "$(echo "$cs / $cv" | bc -l)" "$(echo "$ms / $mv" | bc -l)"
