@@ -1,9 +1,11 @@
 #include "appinfo.h"
+#include "controlliprova.h"
 #include "frminformazionisu.h"
 #include "informazionisu.h"
 #include "linea.h"
 #include "misureprova.h"
 #include "orologio.h"
+#include "orologiofisso.h"
 #include "registrocollegamenti.h"
 #include "risorse.h"
 
@@ -22,17 +24,12 @@ using sorvelo::test::RegistroCollegamenti;
 
 namespace {
 
-// Today's date as the test sets it.
-class OrologioProva : public sorvelo::Orologio
-{
-public:
-    QDate Oggi() const override { return oggi; }
-    QDate oggi{2026, 12, 15};
-};
-
 using sorvelo::test::DaBgr;
 using sorvelo::test::DaTwip;
+using sorvelo::test::Fuoco;
+using sorvelo::test::OrologioFisso;
 using sorvelo::test::Px;
+using sorvelo::test::Testo;
 
 QString Versione()
 {
@@ -73,26 +70,12 @@ QStringList Tratti(const QWidget *w)
     return tratti;
 }
 
-QString Testo(const QWidget *w)
-{
-    if (auto *e = qobject_cast<const QLabel *>(w))
-        return e->text();
-    if (auto *p = qobject_cast<const QPushButton *>(w))
-        return p->text();
-    return {};
-}
-
 // The colour a control paints in the given role; invalid when it is the
 // system's own colour for that role.
 QColor Colore(const QWidget *w, QPalette::ColorRole ruolo)
 {
     const QColor c = w->palette().color(ruolo);
     return c == QApplication::palette(w).color(ruolo) ? QColor() : c;
-}
-
-QWidget *Fuoco()
-{
-    return QApplication::focusWidget();
 }
 
 // Lets the event loop delete the windows closed so far.
@@ -128,7 +111,7 @@ private:
     // Opens the window the way the title click does and waits until it is active.
     frmInformazioniSu *Apri();
 
-    OrologioProva orologio;
+    OrologioFisso orologio;
     std::unique_ptr<InformazioniSu> informazioni;
 };
 

@@ -3,7 +3,7 @@
 #include "avvisiregistrati.h"
 #include "catalogo.h"
 #include "form1.h"
-#include "orologio.h"
+#include "orologiofisso.h"
 
 #include <QDate>
 #include <QLocale>
@@ -12,20 +12,6 @@
 #include <memory>
 
 namespace sorvelo::test {
-
-// Today's date fixed by the test.
-class OrologioFisso : public Orologio
-{
-public:
-    explicit OrologioFisso(const QDate &oggi)
-        : oggi_(oggi)
-    {
-    }
-    QDate Oggi() const override { return oggi_; }
-
-private:
-    QDate oggi_;
-};
 
 // The main window with recorded messages, a fixed day, Italian regional
 // settings and an end of program that only closes the window and counts. At

@@ -1,4 +1,5 @@
 #include "coloreinputqt.h"
+#include "controlliprova.h"
 #include "etichettacliccabile.h"
 #include "finestraprova.h"
 #include "misureprova.h"
@@ -47,7 +48,9 @@ namespace {
 
 using sorvelo::test::DaBgr;
 using sorvelo::test::DaTwip;
+using sorvelo::test::Fuoco;
 using sorvelo::test::Px;
+using sorvelo::test::Testo;
 
 // The traits of a control that the layout fixes, as words, so that a row
 // names exactly the ones it expects and any other trait shows up as a
@@ -88,17 +91,6 @@ QStringList Tratti(const QWidget *w)
     return tratti;
 }
 
-QString Testo(const QWidget *w)
-{
-    if (auto *e = qobject_cast<const QLabel *>(w))
-        return e->text();
-    if (auto *c = qobject_cast<const QLineEdit *>(w))
-        return c->text();
-    if (auto *p = qobject_cast<const QPushButton *>(w))
-        return p->text();
-    return {};
-}
-
 // The roles that paint a control's text and its background.
 QPalette::ColorRole RuoloTesto(const QWidget *w)
 {
@@ -108,11 +100,6 @@ QPalette::ColorRole RuoloTesto(const QWidget *w)
 QPalette::ColorRole RuoloFondo(const QWidget *w)
 {
     return qobject_cast<const QLabel *>(w) ? QPalette::Window : QPalette::Base;
-}
-
-QWidget *Fuoco()
-{
-    return QApplication::focusWidget();
 }
 
 void MostraAttiva(Form1 &form)

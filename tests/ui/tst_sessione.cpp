@@ -1,4 +1,5 @@
 #include "coloreinputqt.h"
+#include "controlliprova.h"
 #include "finestraprova.h"
 
 #include <QComboBox>
@@ -11,6 +12,7 @@ using sorvelo::ColoreInput;
 using sorvelo::ColoreInputDi;
 using sorvelo::test::AvvisiRegistrati;
 using sorvelo::test::FinestraProva;
+using sorvelo::test::Fuoco;
 
 // A whole session typed at the keyboard against the real catalogue beside the
 // executable: the type-ahead completes the place, Alt+E computes the code, a
@@ -25,11 +27,6 @@ private slots:
 };
 
 namespace {
-
-QWidget *Fuoco()
-{
-    return QApplication::focusWidget();
-}
 
 void Scrivi(const QString &testo)
 {
