@@ -140,15 +140,25 @@ void BM_ApriComuni(benchmark::State &state)
     tempi.Riporta(state);
 }
 
-// KeyUp's catalogue work: one seek and the three fields of the row found.
-void BM_KeyUpSeek(benchmark::State &state)
+// The catalogue of the benchmark's size, open, and the keys to seek in it.
+struct CatalogoAperto
 {
-    const QString percorso = Percorso(state);
+    explicit CatalogoAperto(const benchmark::State &state)
+    {
+        catalogo.ApriComuni(avvisi, Percorso(state));
+    }
+
     const std::vector<QString> chiavi = Chiavi();
     AvvisiMuti avvisi;
     Catalogo catalogo;
-    catalogo.ApriComuni(avvisi, percorso);
-    sorvelo::Recordset &comuni = *catalogo.COMUNI;
+};
+
+// KeyUp's catalogue work: one seek and the three fields of the row found.
+void BM_KeyUpSeek(benchmark::State &state)
+{
+    CatalogoAperto aperto(state);
+    const std::vector<QString> &chiavi = aperto.chiavi;
+    sorvelo::Recordset &comuni = *aperto.catalogo.COMUNI;
     Tempi tempi(1 << 20);
     std::size_t i = 0;
     for (auto _ : state) {
@@ -166,12 +176,9 @@ void BM_KeyUpSeek(benchmark::State &state)
 // walking forward from a spread of starting rows.
 void BM_KeyDownMove(benchmark::State &state)
 {
-    const QString percorso = Percorso(state);
-    const std::vector<QString> chiavi = Chiavi();
-    AvvisiMuti avvisi;
-    Catalogo catalogo;
-    catalogo.ApriComuni(avvisi, percorso);
-    sorvelo::Recordset &comuni = *catalogo.COMUNI;
+    CatalogoAperto aperto(state);
+    const std::vector<QString> &chiavi = aperto.chiavi;
+    sorvelo::Recordset &comuni = *aperto.catalogo.COMUNI;
     Tempi tempi(1 << 20);
     std::size_t i = 0;
     for (auto _ : state) {
