@@ -3,6 +3,7 @@
 #include "annocopyright.h"
 #include "appinfo.h"
 #include "collegamenti.h"
+#include "costruttorefinestra.h"
 #include "etichettacliccabile.h"
 #include "indirizzi.h"
 #include "linea.h"
@@ -25,59 +26,55 @@ namespace sorvelo {
 namespace {
 
 using namespace misure;
+using Tipo = RigaControllo::Tipo;
+using Tratto = RigaControllo::Tratto;
 
-QFont Verdana(qreal punti, bool grassetto = false, bool corsivo = false)
+// A label opaque on the window's white, sized to its text from its top-left corner.
+RigaControllo Etichetta(const char *nome, const QString &testo, PostoTwip posto, quint32 colore,
+                        std::optional<QFont> font = {})
 {
-    return Carattere("Verdana", punti, grassetto, corsivo);
+    return {.nome = nome,
+            .tipo = Tipo::Etichetta,
+            .posto = posto,
+            .testo = testo,
+            .font = std::move(font),
+            .coloreTesto = DaBgr(colore),
+            .tratti = Tratto::Opaco | Tratto::AdattaAlTesto};
 }
 
-void ColoreTesto(QWidget *w, const QColor &colore)
+// A link: a label with the hand pointer and a tooltip.
+RigaControllo Collegamento(const char *nome, const QString &testo, PostoTwip posto,
+                           const char *suggerimento, Qt::Alignment allineamento = {})
 {
-    QPalette tavolozza = w->palette();
-    tavolozza.setColor(QPalette::WindowText, colore);
-    w->setPalette(tavolozza);
-}
-
-// A label whose size follows its text; only its top-left corner is fixed.
-template <class Etichetta>
-Etichetta *NuovaEtichetta(QWidget *padre, const char *nome, const QString &testo, int sinistra,
-                          int alto, quint32 coloreTesto)
-{
-    auto *e = new Etichetta(padre);
-    e->setObjectName(QLatin1String(nome));
-    e->setTextFormat(Qt::PlainText);
-    e->setText(testo);
-    e->move(Twip(sinistra), Twip(alto));
-    e->adjustSize();
-    ColoreTesto(e, DaBgr(coloreTesto));
-    // Opaque on the window's white.
-    e->setAutoFillBackground(true);
-    return e;
-}
-
-Linea *NuovaLinea(QWidget *padre, const char *nome, const QRect &posto)
-{
-    auto *l = new Linea(padre);
-    l->setObjectName(QLatin1String(nome));
-    l->setGeometry(posto);
-    return l;
+    RigaControllo riga = Etichetta(nome, testo, posto, 0xFF0000);
+    riga.tipo = Tipo::Collegamento;
+    riga.tratti |= Tratto::Mano;
+    riga.allineamento = allineamento;
+    riga.suggerimento = QString::fromUtf8(suggerimento);
+    return riga;
 }
 
 // A button in graphical style: it shows its own background colour.
-QPushButton *NuovoPulsante(QWidget *padre, const char *nome, const QString &testo,
-                           const QRect &posto, quint32 coloreFondo)
+RigaControllo Pulsante(const char *nome, const char *testo, PostoTwip posto, quint32 coloreFondo,
+                       const char *suggerimento = "")
 {
-    auto *p = new QPushButton(testo, padre);
-    p->setObjectName(QLatin1String(nome));
-    p->setGeometry(posto);
-    p->setFont(Verdana(8.25, true));
-    // No default button: Enter is handled by the window (see keyPressEvent).
-    p->setAutoDefault(false);
-    p->setDefault(false);
-    QPalette tavolozza = p->palette();
-    tavolozza.setColor(QPalette::Button, DaBgr(coloreFondo));
-    p->setPalette(tavolozza);
-    return p;
+    return {.nome = nome,
+            .tipo = Tipo::Pulsante,
+            .posto = posto,
+            .testo = QString::fromUtf8(testo),
+            .font = Verdana(8.25, true),
+            .coloreFondo = DaBgr(coloreFondo),
+            .suggerimento = QString::fromUtf8(suggerimento)};
+}
+
+// A line from x1 to x2 at height y, in twips.
+RigaControllo RigaLinea(const char *nome, int x1, int y, int x2, QColor colore, int spessore)
+{
+    return {.nome = nome,
+            .tipo = Tipo::Linea,
+            .posto = {x1, y, x2 - x1, 0},
+            .coloreTesto = colore,
+            .spessore = spessore};
 }
 
 } // namespace
@@ -96,7 +93,7 @@ frmInformazioniSu::frmInformazioniSu(const Orologio &orologio, QWidget *parent)
     // Closing the window unloads it: the next title click builds and loads it anew.
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowIcon(IconaSorvelo());
-    setFont(Verdana(8.25));
+    setFont(misure::Verdana());
     QPalette tavolozza = palette();
     tavolozza.setColor(QPalette::Window, Qt::white);
     setPalette(tavolozza);
@@ -118,60 +115,43 @@ void frmInformazioniSu::CreaControlli()
 {
     // From the bottom of the drawing order to the top: each new child paints
     // above the ones before it.
-    lblVersion_ = NuovaEtichetta<QLabel>(this, "lblVersion", {}, 1320, 435, 0x0080FF);
-    lblVersion_->setFont(Verdana(8.25, true, true));
-
-    Line1_0_ = NuovaLinea(this, "Line1_0", QRect(Twip(120), Twip(1800), Twip(4680) - Twip(120), 2));
-    ColoreTesto(Line1_0_, Qt::white);
-
-    lblTitle_ = NuovaEtichetta<QLabel>(this, "lblTitle", {}, 1320, 101, 0x0000FF);
-    lblTitle_->setFont(Verdana(9.75, true, true));
-
+    lblVersion_ = CreaControllo<QLabel>(
+        this, Etichetta("lblVersion", {}, {1320, 435}, 0x0080FF, Verdana(8.25, true, true)));
+    Line1_0_ = CreaControllo<Linea>(this, RigaLinea("Line1_0", 120, 1800, 4680, Qt::white, 2));
+    lblTitle_ = CreaControllo<QLabel>(
+        this, Etichetta("lblTitle", {}, {1320, 101}, 0x0000FF, Verdana(9.75, true, true)));
     // Grey over white at the same height: an etched separator.
-    Line1_1_ = NuovaLinea(this, "Line1_1", QRect(Twip(120), Twip(1800), Twip(4707) - Twip(120), 1));
-    ColoreTesto(Line1_1_, DaBgr(0x808080));
-
-    lblCopyRightBy_ = NuovaEtichetta<QLabel>(this, "lblCopyRightBy", {}, 1080, 765, 0x800000);
-
-    Image1_ = new QLabel(this);
-    Image1_->setObjectName(QStringLiteral("Image1"));
-    Image1_->setGeometry(DaTwip(240, 120, 765, 825));
-    Image1_->setPixmap(QPixmap(QStringLiteral(":/sorvelo/image1.gif")));
-    Image1_->setScaledContents(true);
-
-    Label2_ = NuovaEtichetta<QLabel>(this, "Label2", QStringLiteral("Per informazioni:"), 180, 1200,
-                                     0x800000);
-
-    lblIndirizzo_ = NuovaEtichetta<EtichettaCliccabile>(this, "lblIndirizzo", IndirizzoPosta, 1785,
-                                                        1200, 0xFF0000);
-    lblIndirizzo_->setAlignment(Qt::AlignCenter);
-    lblIndirizzo_->setCursor(CursoreMano());
-    lblIndirizzo_->setToolTip(QStringLiteral("Scrivi a Bertaldo"));
-
-    Label4_ = NuovaEtichetta<QLabel>(this, "Label4", QStringLiteral("Per aggiornamenti:"), 180,
-                                     1485, 0x800000);
-
-    Label5_ =
-        NuovaEtichetta<EtichettaCliccabile>(this, "Label5", IndirizzoSito, 2280, 1485, 0xFF0000);
-    Label5_->setCursor(CursoreMano());
-    Label5_->setToolTip(QStringLiteral("Fai clic per visitare il sito"));
-
+    Line1_1_ =
+        CreaControllo<Linea>(this, RigaLinea("Line1_1", 120, 1800, 4707, DaBgr(0x808080), 1));
+    lblCopyRightBy_ =
+        CreaControllo<QLabel>(this, Etichetta("lblCopyRightBy", {}, {1080, 765}, 0x800000));
+    Image1_ = CreaControllo<QLabel>(this, {.nome = "Image1",
+                                           .tipo = Tipo::Immagine,
+                                           .posto = {240, 120, 765, 825},
+                                           .testo = QStringLiteral(":/sorvelo/image1.gif")});
+    Label2_ = CreaControllo<QLabel>(
+        this, Etichetta("Label2", QStringLiteral("Per informazioni:"), {180, 1200}, 0x800000));
+    lblIndirizzo_ = CreaControllo<EtichettaCliccabile>(
+        this, Collegamento("lblIndirizzo", IndirizzoPosta, {1785, 1200}, "Scrivi a Bertaldo",
+                           Qt::AlignCenter));
+    Label4_ = CreaControllo<QLabel>(
+        this, Etichetta("Label4", QStringLiteral("Per aggiornamenti:"), {180, 1485}, 0x800000));
+    Label5_ = CreaControllo<EtichettaCliccabile>(
+        this, Collegamento("Label5", IndirizzoSito, {2280, 1485}, "Fai clic per visitare il sito"));
     Label1_ =
-        NuovaEtichetta<QLabel>(this, "Label1", QStringLiteral("- Freeware -"), 2950, 360, 0x00C000);
-    Label1_->setFont(Verdana(11.25, true, true));
-    Label1_->adjustSize();
+        CreaControllo<QLabel>(this, Etichetta("Label1", QStringLiteral("- Freeware -"), {2950, 360},
+                                              0x00C000, Verdana(11.25, true, true)));
     // Its background is the system's window colour, the one text boxes use.
     Label1_->setBackgroundRole(QPalette::Base);
     Label1_->setForegroundRole(QPalette::WindowText);
-
     // The system's window-text colour, as the palette gives it.
-    Line2_ = NuovaLinea(this, "Line2", QRect(Twip(960), Twip(1080), Twip(4707) - Twip(960), 1));
+    Line2_ = CreaControllo<Linea>(this, RigaLinea("Line2", 960, 1080, 4707, QColor(), 1));
 
-    cmdOK_ = NuovoPulsante(this, "cmdOK", QStringLiteral("Chiudi"), DaTwip(3720, 1970, 1020, 345),
-                           0x00FFFF);
-    cmdDonazione_ = NuovoPulsante(this, "cmdDonazione", QStringLiteral("Sostieni il mio lavoro"),
-                                  DaTwip(106, 1969, 3495, 346), 0x80FF80);
-    cmdDonazione_->setToolTip(QStringLiteral("Fai una donazione"));
+    cmdOK_ = CreaControllo<QPushButton>(
+        this, Pulsante("cmdOK", "Chiudi", {3720, 1970, 1020, 345}, 0x00FFFF));
+    cmdDonazione_ = CreaControllo<QPushButton>(
+        this, Pulsante("cmdDonazione", "Sostieni il mio lavoro", {106, 1969, 3495, 346}, 0x80FF80,
+                       "Fai una donazione"));
 
     // Not every platform style paints a button in its palette's colour; the
     // Fusion style does. Created after the buttons, so destroyed after them.

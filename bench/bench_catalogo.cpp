@@ -5,7 +5,6 @@
 // benchmark times every operation with steady_clock and reports the median
 // and the 99th percentile in microseconds (counters p50_us and p99_us).
 
-#include "avvisi.h"
 #include "catalogo.h"
 #include "costruttorecatalogo.h"
 
@@ -24,16 +23,14 @@ namespace {
 
 using sorvelo::Catalogo;
 
-class AvvisiMuti : public sorvelo::Avvisi
+// Opens the catalogue; a benchmark cannot go on without it.
+void Apri(Catalogo &catalogo, const QString &percorso)
 {
-public:
-    void Beep() override {}
-    void Messaggio(const QString &testo) override
-    {
-        std::fprintf(stderr, "%s\n", qPrintable(testo));
+    if (const auto errore = catalogo.ApriComuni(percorso)) {
+        std::fprintf(stderr, "%s\n", qPrintable(errore->Testo()));
         std::abort();
     }
-};
+}
 
 constexpr int RigheGrandi = 1'000'000;
 
@@ -128,11 +125,10 @@ void LeggiTreCampi(const sorvelo::Recordset &comuni)
 void BM_ApriComuni(benchmark::State &state)
 {
     const QString percorso = Percorso(state);
-    AvvisiMuti avvisi;
     Tempi tempi(1000);
     for (auto _ : state) {
         Catalogo catalogo;
-        tempi.Misura([&] { catalogo.ApriComuni(avvisi, percorso); });
+        tempi.Misura([&] { Apri(catalogo, percorso); });
         state.PauseTiming();
         catalogo.ChiudiComuni();
         state.ResumeTiming();
@@ -143,13 +139,9 @@ void BM_ApriComuni(benchmark::State &state)
 // The catalogue of the benchmark's size, open, and the keys to seek in it.
 struct CatalogoAperto
 {
-    explicit CatalogoAperto(const benchmark::State &state)
-    {
-        catalogo.ApriComuni(avvisi, Percorso(state));
-    }
+    explicit CatalogoAperto(const benchmark::State &state) { Apri(catalogo, Percorso(state)); }
 
     const std::vector<QString> chiavi = Chiavi();
-    AvvisiMuti avvisi;
     Catalogo catalogo;
 };
 

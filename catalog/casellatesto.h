@@ -6,9 +6,10 @@
 
 namespace sorvelo {
 
-// What the place-of-birth type-ahead needs of a text box. Lengths and
-// positions count characters. Widgets implement it through an adapter; tests
-// may implement it in memory.
+// What the place-of-birth type-ahead needs of a text box: its text, its
+// selection, its text colour and the focus. Lengths and positions count
+// characters. Widgets implement it through an adapter; tests may implement it
+// in memory.
 class CasellaTesto
 {
 public:
@@ -20,10 +21,7 @@ public:
     virtual void ImpostaSelStart(int inizio) = 0;
     // Selects from the caret onwards; never called with a negative length.
     virtual void ImpostaSelLength(int lunghezza) = 0;
-    virtual ColoreInput Colore() const = 0;
     virtual void ImpostaColore(ColoreInput colore) = 0;
-    virtual QString Tag() const = 0;
-    virtual void ImpostaTag(const QString &tag) = 0;
     virtual void DaiFocus() = 0;
 };
 

@@ -1,7 +1,5 @@
 #include "catalogo.h"
 
-#include "errorecatalogo.h"
-
 #include <QCoreApplication>
 #include <QDir>
 
@@ -20,7 +18,7 @@ QString Catalogo::PercorsoPredefinito()
            QStringLiteral("Comuni.mdb");
 }
 
-void Catalogo::ApriComuni(Avvisi &avvisi, const QString &percorso)
+std::optional<ErroreCatalogo> Catalogo::ApriComuni(const QString &percorso)
 {
     // Each step stores what it opened before the next one runs, so a failure
     // leaves the members reached so far in place.
@@ -29,8 +27,9 @@ void Catalogo::ApriComuni(Avvisi &avvisi, const QString &percorso)
         COMUNI = DB->OpenRecordset(QStringLiteral("Comuni"));
         COMUNI->ImpostaIndex(QStringLiteral("COMU_DESCR"));
     } catch (const ErroreCatalogo &errore) {
-        avvisi.Messaggio(QStringLiteral("Errore n° ") + errore.Testo());
+        return errore;
     }
+    return std::nullopt;
 }
 
 void Catalogo::ChiudiComuni()

@@ -1,19 +1,20 @@
 #pragma once
 
-#include "avvisi.h"
 #include "database.h"
+#include "errorecatalogo.h"
 #include "recordset.h"
 
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 namespace sorvelo {
 
 // The municipality catalogue as the main window holds it: the open database
 // DB and the cursor COMUNI on table Comuni along index COMU_DESCR. Both are
-// empty until the open gets that far; a failed open is reported once and the
-// members reached so far stay set.
+// empty until the open gets that far; after a failed open the members reached
+// so far stay set.
 class Catalogo
 {
 public:
@@ -26,9 +27,9 @@ public:
     // Needs a QCoreApplication.
     static QString PercorsoPredefinito();
 
-    // Opens the catalogue; on failure shows "Errore n° <num> <descr>" through
-    // avvisi (no beep) and returns normally.
-    void ApriComuni(Avvisi &avvisi, const QString &percorso = PercorsoPredefinito());
+    // Opens the catalogue; returns the failure that stopped it, if any, for
+    // the window to show.
+    std::optional<ErroreCatalogo> ApriComuni(const QString &percorso = PercorsoPredefinito());
     // Closes COMUNI, then DB; a member never opened is skipped.
     void ChiudiComuni();
 

@@ -1,7 +1,6 @@
 #include "completamentoluogo.h"
 
 #include "errorecatalogo.h"
-#include "erroresql.h"
 
 namespace sorvelo {
 
@@ -57,12 +56,12 @@ CompletamentoLuogo::CompletamentoLuogo(CasellaTesto &Text1, CasellaTesto &Text2,
 {
 }
 
-void CompletamentoLuogo::KeyUp(int /*KeyCode*/, int /*Shift*/)
+void CompletamentoLuogo::KeyUp()
 {
     try {
         const QString digitato = TogliSpazi(Text1.Testo());
         if (digitato.isEmpty()) {
-            Text1.ImpostaTag(QString());
+            tag_.clear();
             return;
         }
         ColoreInput colore = ColoreInput::Nero;
@@ -73,7 +72,7 @@ void CompletamentoLuogo::KeyUp(int /*KeyCode*/, int /*Shift*/)
         if (!comuni.NoMatch() && !comuni.Eof()) {
             const QString descr = comuni.Campo(QStringLiteral("COMU_DESCR"));
             if (descr.left(digitato.size()).toUpper() == digitato.toUpper()) {
-                if (digitato.size() > Text1.Tag().size()) {
+                if (digitato.size() > tag_.size()) {
                     Text1.ImpostaTesto(descr);
                     Text1.ImpostaSelStart(static_cast<int>(digitato.size()));
                     ImpostaSelLength(Text1, Text1.Testo().size() - digitato.size());
@@ -82,7 +81,7 @@ void CompletamentoLuogo::KeyUp(int /*KeyCode*/, int /*Shift*/)
                 }
             } else {
                 // Warn once, when the text stops beginning a name.
-                if (Text1.Colore() == ColoreInput::Nero) {
+                if (colore_ == ColoreInput::Nero) {
                     avvisi_.Beep();
                     avvisi_.Messaggio(QStringLiteral("Comune non in elenco"));
                 }
@@ -92,24 +91,32 @@ void CompletamentoLuogo::KeyUp(int /*KeyCode*/, int /*Shift*/)
                 Text1.DaiFocus();
             }
         }
-        if (Text1.Colore() != colore)
-            Text1.ImpostaColore(colore);
-        Text1.ImpostaTag(digitato);
+        ImpostaColore(colore);
+        tag_ = digitato;
     } catch (const ErroreCatalogo &errore) {
         avvisi_.Messaggio(QStringLiteral("FasMsg: ") + errore.Testo());
     }
 }
 
-void CompletamentoLuogo::KeyDown(int KeyCode, int /*Shift*/)
+void CompletamentoLuogo::KeyDown(int KeyCode)
 {
     const QString digitato = TogliSpazi(Text1.Testo());
     if (digitato.isEmpty()) {
-        Text1.ImpostaTag(QString());
+        tag_.clear();
         return;
     }
     if (KeyCode == TastoPaginaGiu || KeyCode == TastoGiu || KeyCode == TastoPaginaSu ||
         KeyCode == TastoSu)
         Cammina(KeyCode);
+}
+
+void CompletamentoLuogo::ImpostaColore(ColoreInput colore)
+{
+    // The box is repainted only when the state really changes.
+    if (colore_ == colore)
+        return;
+    Text1.ImpostaColore(colore);
+    colore_ = colore;
 }
 
 void CompletamentoLuogo::Cammina(int KeyCode)
@@ -139,9 +146,8 @@ void CompletamentoLuogo::Cammina(int KeyCode)
         Prova([&] { Text3.ImpostaTesto(Cursore(catalogo_).Campo(QStringLiteral("COMU_COD"))); });
         Prova([&] { Text1.DaiFocus(); });
     }
-    if (Text1.Colore() != ColoreInput::Nero)
-        Text1.ImpostaColore(ColoreInput::Nero);
-    Text1.ImpostaTag(digitato);
+    ImpostaColore(ColoreInput::Nero);
+    tag_ = digitato;
 }
 
 } // namespace sorvelo

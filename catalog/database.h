@@ -29,8 +29,6 @@ public:
     // ErroreCatalogo::TabellaMancante when the table does not exist.
     std::unique_ptr<Recordset> OpenRecordset(const QString &tabella);
 
-    QString NomeConnessione() const { return nomeConnessione_; }
-
 private:
     explicit Database(QString nomeConnessione);
 

@@ -16,7 +16,10 @@ struct ErroreCatalogo
     QString Testo() const { return QString::number(numero) + u' ' + descrizione; }
 
     // The numbers the program knows; any other storage failure carries
-    // SQLite's own result code and message.
+    // SQLite's own result code and message. They are the numbers under which
+    // the Jet database engine (3000 and up) and the Basic runtime (below 1000)
+    // report the same failures: users and support pages know the messages by
+    // them, and a catalogue message reads the same whatever engine reads it.
     enum Numero : int {
         MotoreNonDisponibile = 429, // the SQLite driver cannot be loaded
         FileNonTrovato = 3024,
@@ -32,5 +35,9 @@ struct ErroreCatalogo
         ValoreNonValido = 380, // e.g. a negative selection length
     };
 };
+
+// The failure of that number, with its Italian description; oggetto is the
+// file, table, index or field the description names, where it names one.
+ErroreCatalogo ErroreNumero(ErroreCatalogo::Numero numero, const QString &oggetto = {});
 
 } // namespace sorvelo

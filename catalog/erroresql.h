@@ -11,6 +11,4 @@ namespace sorvelo {
 // result code and message.
 ErroreCatalogo ErroreDaSql(const QSqlError &errore, const QString &percorso = {});
 
-ErroreCatalogo ErroreNumero(ErroreCatalogo::Numero numero, const QString &oggetto = {});
-
 } // namespace sorvelo

@@ -31,11 +31,9 @@ EsitoRichiesta ElaboraRichiesta(const CampiRichiesta &campi, const QLocale &loca
     EsitoRichiesta esito;
     esito.cognome = locale.toUpper(campi.cognome);
     esito.nome = locale.toUpper(campi.nome);
-    esito.dataNascita = *data;
-    esito.sesso = campi.sesso;
-    esito.provincia = campi.codiceCatastale.trimmed();
-    esito.codiceFiscale =
-        CalcoloCodFis(esito.cognome, esito.nome, esito.dataNascita, esito.sesso, esito.provincia);
+    // Text3 trimmed is the cadastral code passed on.
+    esito.codiceFiscale = CalcoloCodFis(esito.cognome, esito.nome, *data, campi.sesso,
+                                        campi.codiceCatastale.trimmed());
     return esito;
 }
 

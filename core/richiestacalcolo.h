@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QDate>
 #include <QLocale>
 #include <QString>
 
@@ -25,9 +24,6 @@ struct EsitoRichiesta
 
     QString cognome; // upper-cased, to be shown in txtCognome
     QString nome;    // upper-cased, to be shown in txtNome
-    QDate dataNascita;
-    QString sesso;
-    QString provincia; // Text3 trimmed: the cadastral code passed on
     QString codiceFiscale;
 
     bool accettata() const { return messaggio.isEmpty(); }

@@ -5,16 +5,14 @@
 #include "avvisi.h"
 #include "collegamenti.h"
 #include "coloreinputqt.h"
-#include "completamentoqt.h"
+#include "costruttorefinestra.h"
 #include "etichettacliccabile.h"
-#include "finestrastampabileqt.h"
 #include "indirizzi.h"
 #include "misure.h"
 #include "orologio.h"
 #include "richiestacalcolo.h"
 #include "riconoscimentodata.h"
 #include "risorse.h"
-#include "stampaform1.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -35,6 +33,8 @@ namespace sorvelo {
 namespace {
 
 using namespace misure;
+using Tipo = RigaControllo::Tipo;
+using Tratto = RigaControllo::Tratto;
 
 constexpr QColor Bianco = DaBgr(0xFFFFFF);
 constexpr QColor Verde = DaBgr(0x00C000);
@@ -44,83 +44,50 @@ constexpr QColor Nero = DaBgr(0x000000);
 constexpr QColor VerdePallido = DaBgr(0xC0FFC0);
 constexpr QColor GrigioChiaro = DaBgr(0xE0E0E0);
 
-QFont Verdana(bool grassetto = false)
-{
-    return Carattere("Verdana", 8.25, grassetto);
-}
-
-template <class Controllo>
-Controllo *Crea(QWidget *finestra, const char *nome, const QRect &posto)
-{
-    auto *controllo = new Controllo(finestra);
-    controllo->setObjectName(QLatin1String(nome));
-    controllo->setGeometry(posto);
-    return controllo;
-}
-
-void ImpostaColore(QWidget *controllo, QPalette::ColorRole ruolo, const QColor &colore)
-{
-    QPalette tavolozza = controllo->palette();
-    tavolozza.setColor(ruolo, colore);
-    controllo->setPalette(tavolozza);
-}
-
-// A label with its text; transparent unless it is given a back colour.
-template <class Etichetta = QLabel>
-Etichetta *CreaEtichetta(QWidget *finestra, const char *nome, const QString &testo,
-                         const QRect &posto, const QFont &font, Qt::Alignment allineamento)
-{
-    auto *etichetta = Crea<Etichetta>(finestra, nome, posto);
-    etichetta->setTextFormat(Qt::PlainText);
-    etichetta->setText(testo);
-    etichetta->setFont(font);
-    etichetta->setAlignment(allineamento | Qt::AlignTop);
-    return etichetta;
-}
-
 // The captions beside the input boxes: bold navy, right-aligned on white.
-QLabel *CreaDidascalia(QWidget *finestra, const char *nome, const char *testo, const QRect &posto)
+RigaControllo Didascalia(const char *nome, const char *testo, PostoTwip posto)
 {
-    auto *etichetta = CreaEtichetta(finestra, nome, QString::fromUtf8(testo), posto, Verdana(true),
-                                    Qt::AlignRight);
-    ImpostaColore(etichetta, QPalette::WindowText, BluScuro);
-    ImpostaColore(etichetta, QPalette::Window, Bianco);
-    etichetta->setAutoFillBackground(true);
-    return etichetta;
+    return {.nome = nome,
+            .tipo = Tipo::Etichetta,
+            .posto = posto,
+            .testo = QString::fromUtf8(testo),
+            .font = Verdana(8.25, true),
+            .coloreTesto = BluScuro,
+            .coloreFondo = Bianco,
+            .allineamento = Qt::AlignRight | Qt::AlignTop};
 }
 
-// A link label: sized to its text from its top-left corner, hand pointer.
-EtichettaCliccabile *CreaCollegamento(QWidget *finestra, const char *nome, const QString &testo,
-                                      const QPoint &posto, const char *suggerimento,
-                                      Qt::Alignment allineamento)
+// A link label: blue, sized to its text from its top-left corner, hand pointer.
+RigaControllo Collegamento(const char *nome, const QString &testo, PostoTwip posto,
+                           const char *suggerimento, Qt::Alignment allineamento)
 {
-    auto *etichetta = CreaEtichetta<EtichettaCliccabile>(
-        finestra, nome, testo, QRect(posto, QSize()), Verdana(), allineamento);
-    etichetta->adjustSize();
-    ImpostaColore(etichetta, QPalette::WindowText, Blu);
-    etichetta->setCursor(CursoreMano());
-    etichetta->setToolTip(QString::fromUtf8(suggerimento));
-    return etichetta;
+    return {.nome = nome,
+            .tipo = Tipo::Collegamento,
+            .posto = posto,
+            .testo = testo,
+            .font = Verdana(),
+            .coloreTesto = Blu,
+            .tratti = Tratto::Mano | Tratto::AdattaAlTesto,
+            .allineamento = allineamento | Qt::AlignTop,
+            .suggerimento = QString::fromUtf8(suggerimento)};
 }
 
-QLineEdit *CreaCasella(QWidget *finestra, const char *nome, const QRect &posto,
-                       const QFont &font = Verdana(true))
+RigaControllo Casella(const char *nome, PostoTwip posto, unsigned tratti = Tratto::Nessuno)
 {
-    auto *casella = Crea<QLineEdit>(finestra, nome, posto);
-    casella->setFont(font);
-    return casella;
+    return {.nome = nome,
+            .tipo = Tipo::Casella,
+            .posto = posto,
+            .font = Verdana(8.25, true),
+            .tratti = tratti};
 }
 
-QPushButton *CreaPulsante(QWidget *finestra, const char *nome, const char *testo,
-                          const QRect &posto, bool grassetto)
+RigaControllo Pulsante(const char *nome, const char *testo, PostoTwip posto, bool grassetto)
 {
-    auto *pulsante = Crea<QPushButton>(finestra, nome, posto);
-    pulsante->setText(QString::fromUtf8(testo));
-    pulsante->setFont(Verdana(grassetto));
-    // Enter never clicks a button of this window.
-    pulsante->setAutoDefault(false);
-    pulsante->setDefault(false);
-    return pulsante;
+    return {.nome = nome,
+            .tipo = Tipo::Pulsante,
+            .posto = posto,
+            .testo = QString::fromUtf8(testo),
+            .font = Verdana(8.25, grassetto)};
 }
 
 // The decoration behind the controls, painted in this order: the white card,
@@ -162,6 +129,13 @@ Form1::Form1(DipendenzeForm1 dipendenze, QWidget *parent)
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint)
     , dip_(std::move(dipendenze))
+    , c_(CreaControlli())
+    , completamento_(c_.Text1, c_.Text2, c_.Text3, catalogo_, dip_.avvisi)
+    , finestraStampabile_(*this, {.cmdStampa = c_.cmdStampa,
+                                  .cmdElabora = c_.cmdElabora,
+                                  .cmdEsci = c_.cmdEsci,
+                                  .Text3 = c_.Text3})
+    , stampa_(finestraStampabile_, *dip_.stampante, dip_.avvisi)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(u' ' + QString::fromUtf8(AppInfo::Titolo));
@@ -171,126 +145,134 @@ Form1::Form1(DipendenzeForm1 dipendenze, QWidget *parent)
         setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
                                         schermo->availableGeometry()));
 
-    CreaControlli();
+    Collega();
     Carica();
 }
 
 Form1::~Form1() = default;
 
-void Form1::CreaControlli()
+Form1::Controlli Form1::CreaControlli()
 {
-    // Labels first, so that every box and button lies above them.
-    Label7_ = CreaEtichetta<EtichettaCliccabile>(this, "Label7", QString::fromUtf8(AppInfo::Titolo),
-                                                 DaTwip(4200, 320, 2895, 1095),
-                                                 Carattere("Impact", 24, true), Qt::AlignHCenter);
-    ImpostaColore(Label7_, QPalette::WindowText, Bianco);
-    Label7_->setCursor(CursoreMano());
-    Label7_->setToolTip(QStringLiteral("Informazioni su..."));
-
-    lblCopyRightBy_ = CreaEtichetta(this, "lblCopyRightBy", QString(), DaTwip(480, 500, 4335, 375),
-                                    Verdana(), Qt::AlignLeft);
+    // In drawing order: the labels first, then the boxes and buttons above them.
+    Controlli c{};
+    c.Label7 = CreaControllo<EtichettaCliccabile>(
+        this, {.nome = "Label7",
+               .tipo = Tipo::Collegamento,
+               .posto = {4200, 320, 2895, 1095},
+               .testo = QString::fromUtf8(AppInfo::Titolo),
+               .font = Carattere("Impact", 24, true),
+               .coloreTesto = Bianco,
+               .tratti = Tratto::Mano,
+               .allineamento = Qt::AlignHCenter | Qt::AlignTop,
+               .suggerimento = QStringLiteral("Informazioni su...")});
+    c.lblCopyRightBy = CreaControllo<QLabel>(this, {.nome = "lblCopyRightBy",
+                                                    .tipo = Tipo::Etichetta,
+                                                    .posto = {480, 500, 4335, 375},
+                                                    .font = Verdana(),
+                                                    .allineamento = Qt::AlignLeft | Qt::AlignTop});
     // The system's highlighted-text colour, looked up whenever it is painted.
-    lblCopyRightBy_->setForegroundRole(QPalette::HighlightedText);
+    c.lblCopyRightBy->setForegroundRole(QPalette::HighlightedText);
+    c.lblIndirizzo = CreaControllo<EtichettaCliccabile>(
+        this, Collegamento("lblIndirizzo", IndirizzoPosta, {850, 815}, "Scrivi a Bertaldo",
+                           Qt::AlignHCenter));
+    c.lblSito = CreaControllo<EtichettaCliccabile>(
+        this, Collegamento("lblSito", IndirizzoSito, {1400, 1100}, "Fai clic per visitare il sito",
+                           Qt::AlignLeft));
 
-    lblIndirizzo_ =
-        CreaCollegamento(this, "lblIndirizzo", IndirizzoPosta, DaTwip(850, 815, 0, 0).topLeft(),
-                         "Scrivi a Bertaldo", Qt::AlignHCenter);
-    lblSito_ = CreaCollegamento(this, "lblSito", IndirizzoSito, DaTwip(1400, 1100, 0, 0).topLeft(),
-                                "Fai clic per visitare il sito", Qt::AlignLeft);
+    for (const RigaControllo &didascalia : {
+             Didascalia("Label5", "Codice Fiscale  ", {315, 1800, 1455, 255}),
+             Didascalia("lblTitolo", "Cognome  ", {720, 2340, 1095, 255}),
+             Didascalia("Label1", "Nome  ", {720, 2640, 1095, 255}),
+             Didascalia("Label3", "Sesso  ", {5520, 2520, 855, 255}),
+             Didascalia("Label2", "Data di nascita  ", {240, 2940, 1455, 255}),
+             Didascalia("Label4", "Luogo di nascita  ", {180, 3600, 1635, 255}),
+         })
+        CreaControllo(this, didascalia);
 
-    CreaDidascalia(this, "Label5", "Codice Fiscale  ", DaTwip(315, 1800, 1455, 255));
-    CreaDidascalia(this, "lblTitolo", "Cognome  ", DaTwip(720, 2340, 1095, 255));
-    CreaDidascalia(this, "Label1", "Nome  ", DaTwip(720, 2640, 1095, 255));
-    CreaDidascalia(this, "Label3", "Sesso  ", DaTwip(5520, 2520, 855, 255));
-    CreaDidascalia(this, "Label2", "Data di nascita  ", DaTwip(240, 2940, 1455, 255));
-    CreaDidascalia(this, "Label4", "Luogo di nascita  ", DaTwip(180, 3600, 1635, 255));
+    c.txtCodiceFiscale = CreaControllo<QLineEdit>(this, {.nome = "txtCodiceFiscale",
+                                                         .tipo = Tipo::Casella,
+                                                         .posto = {1870, 1740, 4995, 360},
+                                                         .font = Verdana(9.75, true),
+                                                         .coloreTesto = BluScuro,
+                                                         .coloreFondo = VerdePallido,
+                                                         .tratti = Tratto::SolaLettura});
+    c.txtCognome = CreaControllo<QLineEdit>(this, Casella("txtCognome", {1870, 2280, 3615, 285}));
+    c.txtNome = CreaControllo<QLineEdit>(this, Casella("txtNome", {1870, 2580, 3615, 285}));
+    c.cboSesso = CreaControllo<QComboBox>(this, {.nome = "cboSesso",
+                                                 .tipo = Tipo::Elenco,
+                                                 .posto = {6360, 2460, 675, 315},
+                                                 .font = Verdana(8.25, true),
+                                                 .coloreTesto = Nero,
+                                                 .coloreFondo = Bianco});
+    c.txtDataNascita =
+        CreaControllo<QLineEdit>(this, Casella("txtDataNascita", {1870, 2880, 2415, 285}));
+    c.Text2 = CreaControllo<QLineEdit>(
+        this, Casella("Text2", {5160, 3120, 435, 285},
+                      Tratto::SolaLettura | Tratto::SenzaFuoco | Tratto::Nascosto));
+    RigaControllo text1 = Casella("Text1", {1870, 3540, 4275, 285});
+    text1.lunghezzaMassima = 40;
+    text1.suggerimento = QStringLiteral("Usa i tasti Pagina o Frecce Su e Giù per scorrere");
+    c.Text1 = CreaControllo<QLineEdit>(this, text1);
+    RigaControllo text3 =
+        Casella("Text3", {6190, 3540, 795, 285}, Tratto::Disabilitato | Tratto::SenzaFuoco);
+    text3.allineamento = Qt::AlignCenter;
+    c.Text3 = CreaControllo<QLineEdit>(this, text3);
 
-    txtCodiceFiscale_ = CreaCasella(this, "txtCodiceFiscale", DaTwip(1870, 1740, 4995, 360),
-                                    Carattere("Verdana", 9.75, true));
-    txtCodiceFiscale_->setReadOnly(true);
-    ImpostaColore(txtCodiceFiscale_, QPalette::Text, BluScuro);
-    ImpostaColore(txtCodiceFiscale_, QPalette::Base, VerdePallido);
-
-    txtCognome_ = CreaCasella(this, "txtCognome", DaTwip(1870, 2280, 3615, 285));
-    txtNome_ = CreaCasella(this, "txtNome", DaTwip(1870, 2580, 3615, 285));
-
-    cboSesso_ = Crea<QComboBox>(this, "cboSesso", DaTwip(6360, 2460, 675, 315));
-    cboSesso_->setEditable(false);
-    cboSesso_->setFont(Verdana(true));
-    for (QPalette::ColorRole testo : {QPalette::Text, QPalette::ButtonText})
-        ImpostaColore(cboSesso_, testo, Nero);
-    for (QPalette::ColorRole fondo : {QPalette::Base, QPalette::Button})
-        ImpostaColore(cboSesso_, fondo, Bianco);
-
-    txtDataNascita_ = CreaCasella(this, "txtDataNascita", DaTwip(1870, 2880, 2415, 285));
-    txtDataNascita_->installEventFilter(this);
-
-    Text2_ = CreaCasella(this, "Text2", DaTwip(5160, 3120, 435, 285));
-    Text2_->setReadOnly(true);
-    Text2_->setFocusPolicy(Qt::NoFocus);
-    Text2_->hide();
-
-    Text1_ = CreaCasella(this, "Text1", DaTwip(1870, 3540, 4275, 285));
-    Text1_->setMaxLength(40);
-    Text1_->setToolTip(QStringLiteral("Usa i tasti Pagina o Frecce Su e Giù per scorrere"));
-
-    Text3_ = CreaCasella(this, "Text3", DaTwip(6190, 3540, 795, 285));
-    Text3_->setEnabled(false);
-    Text3_->setFocusPolicy(Qt::NoFocus);
-    Text3_->setAlignment(Qt::AlignCenter);
-
-    cmdElabora_ = CreaPulsante(this, "cmdElabora", "&Elabora", DaTwip(2685, 4320, 1410, 315), true);
-    cmdStampa_ = CreaPulsante(this, "cmdStampa", "&Stampa", DaTwip(4200, 4320, 1410, 315), false);
-    cmdEsci_ = CreaPulsante(this, "cmdEsci", "&Chiudi", DaTwip(5880, 4320, 1095, 315), false);
-
-    for (QWidget *sopra : std::initializer_list<QWidget *>{
-             txtCodiceFiscale_, txtCognome_, txtNome_, cboSesso_, txtDataNascita_, Text2_, Text1_,
-             Text3_, cmdElabora_, cmdStampa_, cmdEsci_})
-        sopra->raise();
+    c.cmdElabora = CreaControllo<QPushButton>(
+        this, Pulsante("cmdElabora", "&Elabora", {2685, 4320, 1410, 315}, true));
+    c.cmdStampa = CreaControllo<QPushButton>(
+        this, Pulsante("cmdStampa", "&Stampa", {4200, 4320, 1410, 315}, false));
+    c.cmdEsci = CreaControllo<QPushButton>(
+        this, Pulsante("cmdEsci", "&Chiudi", {5880, 4320, 1095, 315}, false));
 
     const std::array<QWidget *, 10> giro{
-        txtCognome_, txtNome_,   txtDataNascita_, cboSesso_,         Text1_,
-        cmdElabora_, cmdStampa_, cmdEsci_,        txtCodiceFiscale_, txtCognome_};
+        c.txtCognome, c.txtNome,   c.txtDataNascita, c.cboSesso,         c.Text1,
+        c.cmdElabora, c.cmdStampa, c.cmdEsci,        c.txtCodiceFiscale, c.txtCognome};
     for (std::size_t i = 0; i + 1 < giro.size(); ++i)
         setTabOrder(giro[i], giro[i + 1]);
-    txtCognome_->setFocus();
+    c.txtCognome->setFocus();
+    return c;
+}
 
-    completamento_ = new CompletamentoQt(Text1_, Text2_, Text3_, catalogo_, dip_.avvisi, this);
-
-    connect(cmdElabora_, &QPushButton::clicked, this, &Form1::cmdElabora_Click);
-    connect(cmdEsci_, &QPushButton::clicked, this, &Form1::cmdEsci_Click);
-    finestraStampabile_ = std::make_unique<FinestraStampabileQt>(*this);
-    stampa_ = std::make_unique<StampaForm1>(*finestraStampabile_, *dip_.stampante, dip_.avvisi);
-    connect(cmdStampa_, &QPushButton::clicked, this, [this] { stampa_->cmdStampa_Click(); });
-    CollegaSitoEPosta(lblSito_, lblIndirizzo_);
+void Form1::Collega()
+{
+    c_.txtDataNascita->installEventFilter(this);
+    connect(c_.cmdElabora, &QPushButton::clicked, this, &Form1::cmdElabora_Click);
+    connect(c_.cmdEsci, &QPushButton::clicked, this, &Form1::cmdEsci_Click);
+    connect(c_.cmdStampa, &QPushButton::clicked, this, [this] { stampa_.cmdStampa_Click(); });
+    CollegaSitoEPosta(c_.lblSito, c_.lblIndirizzo);
     // Escape clicks "&Chiudi" whichever control has the focus.
-    new QShortcut(QKeySequence(Qt::Key_Escape), this, cmdEsci_, &QPushButton::click,
+    new QShortcut(QKeySequence(Qt::Key_Escape), this, c_.cmdEsci, &QPushButton::click,
                   Qt::WindowShortcut);
 }
 
 void Form1::Carica()
 {
-    lblCopyRightBy_->setText(RigaCopyright(dip_.orologio.Oggi()));
-    cboSesso_->addItem(QStringLiteral("M"));
-    cboSesso_->addItem(QStringLiteral("F"));
-    cboSesso_->setCurrentIndex(0);
-    catalogo_.ApriComuni(dip_.avvisi, dip_.percorsoCatalogo);
+    c_.lblCopyRightBy->setText(RigaCopyright(dip_.orologio.Oggi()));
+    c_.cboSesso->addItem(QStringLiteral("M"));
+    c_.cboSesso->addItem(QStringLiteral("F"));
+    c_.cboSesso->setCurrentIndex(0);
+    if (const auto errore = catalogo_.ApriComuni(dip_.percorsoCatalogo))
+        dip_.avvisi.Messaggio(QStringLiteral("Errore n° ") + errore->Testo());
 }
 
 void Form1::cmdElabora_Click()
 {
-    const CampiRichiesta campi{txtCognome_->text(),      txtNome_->text(),
-                               txtDataNascita_->text(),  Text1_->text(),
-                               cboSesso_->currentText(), Text3_->text()};
+    const CampiRichiesta campi{.cognome = c_.txtCognome->text(),
+                               .nome = c_.txtNome->text(),
+                               .dataNascita = c_.txtDataNascita->text(),
+                               .luogoNascita = c_.Text1->text(),
+                               .sesso = c_.cboSesso->currentText(),
+                               .codiceCatastale = c_.Text3->text()};
     const EsitoRichiesta esito = ElaboraRichiesta(campi, dip_.locale);
     if (!esito.accettata()) {
         dip_.avvisi.Beep();
         dip_.avvisi.Messaggio(esito.messaggio);
         return;
     }
-    txtCognome_->setText(esito.cognome);
-    txtNome_->setText(esito.nome);
-    txtCodiceFiscale_->setText(esito.codiceFiscale);
+    c_.txtCognome->setText(esito.cognome);
+    c_.txtNome->setText(esito.nome);
+    c_.txtCodiceFiscale->setText(esito.codiceFiscale);
 }
 
 void Form1::cmdEsci_Click()
@@ -301,14 +283,14 @@ void Form1::cmdEsci_Click()
 
 void Form1::txtDataNascita_LostFocus()
 {
-    ImpostaColoreInput(txtDataNascita_, IsDate(txtDataNascita_->text(), dip_.locale)
-                                            ? ColoreInput::Nero
-                                            : ColoreInput::RossoScuro);
+    coloreDataNascita_ = IsDate(c_.txtDataNascita->text(), dip_.locale) ? ColoreInput::Nero
+                                                                        : ColoreInput::RossoScuro;
+    ImpostaColoreInput(c_.txtDataNascita, coloreDataNascita_);
 }
 
 bool Form1::eventFilter(QObject *oggetto, QEvent *evento)
 {
-    if (oggetto == txtDataNascita_ && evento->type() == QEvent::FocusOut) {
+    if (oggetto == c_.txtDataNascita && evento->type() == QEvent::FocusOut) {
         // Only a move of the focus to another control of this window counts:
         // switching to another window or opening a pop-up list does not.
         const Qt::FocusReason motivo = static_cast<QFocusEvent *>(evento)->reason();

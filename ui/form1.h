@@ -1,7 +1,10 @@
 #pragma once
 
 #include "catalogo.h"
-#include "stampanteqt.h"
+#include "coloreinput.h"
+#include "completamentoqt.h"
+#include "stampaform1.h"
+#include "stampante.h"
 
 #include <QLocale>
 #include <QString>
@@ -18,11 +21,8 @@ class QPushButton;
 namespace sorvelo {
 
 class Avvisi;
-class CompletamentoQt;
 class EtichettaCliccabile;
-class FinestraStampabileQt;
 class Orologio;
-class StampaForm1;
 
 // Ends the program at once: closes every window, then leaves the event loop.
 void TerminaApplicazione();
@@ -41,69 +41,78 @@ struct DipendenzeForm1
 };
 
 // The main window. It owns the catalogue (opened at the end of start-up and
-// closed by "&Chiudi") and its controls, each named after its objectName. It
-// handles: the Click of cmdElabora (the calculation request), the LostFocus of
-// txtDataNascita (its colour), the key events of Text1 (the place-of-birth
-// type-ahead, through CompletamentoQt), the Click of cmdEsci and Escape (close
-// the catalogue, end the program), the Click of cmdStampa (printing, through
-// StampaForm1), the Clicks of lblSito and lblIndirizzo (the links). The click
-// of Label7 (the About window) is left to whoever connects to its accessor.
+// closed by "&Chiudi"), its controls, each named after its objectName, and the
+// logic objects they drive. It handles: the Click of cmdElabora (the
+// calculation request), the LostFocus of txtDataNascita (its colour), the key
+// events of Text1 (the place-of-birth type-ahead, through CompletamentoQt), the
+// Click of cmdEsci and Escape (close the catalogue, end the program), the
+// Click of cmdStampa (printing, through StampaForm1), the Clicks of lblSito and
+// lblIndirizzo (the links). The click of Label7 (the About window) is left to
+// whoever connects to its accessor.
 class Form1 : public QWidget
 {
     Q_OBJECT
 
 public:
     // Builds the window and runs its start-up steps: the copyright line, the
-    // sex list, then the catalogue. Whatever the catalogue reports is shown
-    // here, before the window is shown.
+    // sex list, then the catalogue. A catalogue that cannot be opened is
+    // reported here, before the window is shown.
     explicit Form1(DipendenzeForm1 dipendenze, QWidget *parent = nullptr);
     ~Form1() override;
 
     Catalogo &catalogo() { return catalogo_; }
 
-    // The controls that other parts of the program connect to: the title
-    // (shows the About window), the two links, "&Stampa", and what printing
-    // hides while it takes the picture of the window.
-    EtichettaCliccabile *Label7() const { return Label7_; }
-    EtichettaCliccabile *lblSito() const { return lblSito_; }
-    EtichettaCliccabile *lblIndirizzo() const { return lblIndirizzo_; }
-    QPushButton *cmdStampa() const { return cmdStampa_; }
-    QPushButton *cmdElabora() const { return cmdElabora_; }
-    QPushButton *cmdEsci() const { return cmdEsci_; }
-    QLineEdit *Text3() const { return Text3_; }
+    // The title (a click shows the About window) and the two links.
+    EtichettaCliccabile *Label7() const { return c_.Label7; }
+    EtichettaCliccabile *lblSito() const { return c_.lblSito; }
+    EtichettaCliccabile *lblIndirizzo() const { return c_.lblIndirizzo; }
+    QPushButton *cmdStampa() const { return c_.cmdStampa; }
+
+    // The input-colour states of the date box and of the place box.
+    ColoreInput ColoreDataNascita() const { return coloreDataNascita_; }
+    ColoreInput ColoreLuogo() const { return completamento_.Colore(); }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
 
 private:
-    void CreaControlli();
+    struct Controlli
+    {
+        EtichettaCliccabile *Label7;
+        QLabel *lblCopyRightBy;
+        EtichettaCliccabile *lblIndirizzo;
+        EtichettaCliccabile *lblSito;
+        QLineEdit *txtCodiceFiscale;
+        QLineEdit *txtCognome;
+        QLineEdit *txtNome;
+        QComboBox *cboSesso;
+        QLineEdit *txtDataNascita;
+        QLineEdit *Text2;
+        QLineEdit *Text1;
+        QLineEdit *Text3;
+        QPushButton *cmdElabora;
+        QPushButton *cmdStampa;
+        QPushButton *cmdEsci;
+    };
+
+    Controlli CreaControlli();
+    void Collega();
     void Carica();
     void cmdElabora_Click();
     void cmdEsci_Click();
     void txtDataNascita_LostFocus();
 
+    // In the order of use: the logic objects below refer to the catalogue and
+    // to the controls, so they are destroyed first; the controls themselves
+    // are Qt children of the window and go last.
     DipendenzeForm1 dip_;
     Catalogo catalogo_;
-
-    EtichettaCliccabile *Label7_ = nullptr;
-    QLabel *lblCopyRightBy_ = nullptr;
-    EtichettaCliccabile *lblIndirizzo_ = nullptr;
-    EtichettaCliccabile *lblSito_ = nullptr;
-    QLineEdit *txtCodiceFiscale_ = nullptr;
-    QLineEdit *txtCognome_ = nullptr;
-    QLineEdit *txtNome_ = nullptr;
-    QComboBox *cboSesso_ = nullptr;
-    QLineEdit *txtDataNascita_ = nullptr;
-    QLineEdit *Text2_ = nullptr;
-    QLineEdit *Text1_ = nullptr;
-    QLineEdit *Text3_ = nullptr;
-    QPushButton *cmdElabora_ = nullptr;
-    QPushButton *cmdStampa_ = nullptr;
-    QPushButton *cmdEsci_ = nullptr;
-    CompletamentoQt *completamento_ = nullptr;
-    std::unique_ptr<FinestraStampabileQt> finestraStampabile_;
-    std::unique_ptr<StampaForm1> stampa_;
+    Controlli c_;
+    ColoreInput coloreDataNascita_ = ColoreInput::Predefinito;
+    CompletamentoQt completamento_;
+    FinestraStampabileQt finestraStampabile_;
+    StampaForm1 stampa_;
 };
 
 } // namespace sorvelo

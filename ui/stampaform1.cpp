@@ -1,15 +1,66 @@
 #include "stampaform1.h"
 
 #include "avvisi.h"
-#include "finestrastampabile.h"
 #include "stampante.h"
 
 #include <QImage>
+#include <QPixmap>
 
 #include <array>
 #include <functional>
 
 namespace sorvelo {
+
+FinestraStampabile::~FinestraStampabile() = default;
+
+FinestraStampabileQt::FinestraStampabileQt(QWidget &finestra, const ControlliStampa &controlli)
+    : finestra_(&finestra)
+    , controlli_{controlli.cmdStampa, controlli.cmdElabora, controlli.cmdEsci, controlli.Text3}
+{
+}
+
+bool FinestraStampabileQt::ImpostaVisibile(Controllo controllo, bool visibile)
+{
+    QWidget *widget = controlli_[static_cast<int>(controllo)];
+    if (!finestra_ || !widget)
+        return false;
+    if (!visibile && widget->hasFocus()) {
+        // Hiding the focused control would pass the focus on along the tab
+        // chain, and a line edit reached that way selects all its text: the
+        // code box would be printed highlighted. The focus is put aside
+        // instead and comes back when the control is shown again.
+        fuocoMesso_ = widget;
+        widget->clearFocus();
+    }
+    widget->setVisible(visibile);
+    if (visibile && widget == fuocoMesso_) {
+        widget->setFocus(Qt::OtherFocusReason);
+        fuocoMesso_ = nullptr;
+    }
+    return true;
+}
+
+bool FinestraStampabileQt::ImpostaStileBordo(StileBordo)
+{
+    return !finestra_.isNull();
+}
+
+bool FinestraStampabileQt::Ridisegna()
+{
+    if (!finestra_)
+        return false;
+    finestra_->repaint();
+    return true;
+}
+
+QImage FinestraStampabileQt::AreaClient()
+{
+    if (!finestra_)
+        return {};
+    // grab() paints the widget and its visible children off screen: the
+    // client area exactly as it is now, without the frame.
+    return finestra_->grab().toImage();
+}
 
 StampaForm1::StampaForm1(FinestraStampabile &finestra, Stampante &stampante, Avvisi &avvisi)
     : finestra_(finestra)

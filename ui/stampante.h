@@ -16,4 +16,13 @@ public:
     virtual bool StampaImmagine(const QImage &immagine) = 0;
 };
 
+// The system's default printer through Qt Print Support, without a dialog.
+// It refuses when there is no default printer, when its queue is paused or
+// stopped, and when Qt cannot begin or finish the page.
+class StampanteQt : public Stampante
+{
+public:
+    bool StampaImmagine(const QImage &immagine) override;
+};
+
 } // namespace sorvelo

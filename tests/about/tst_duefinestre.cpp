@@ -1,3 +1,4 @@
+#include "controlliprova.h"
 #include "etichettacliccabile.h"
 #include "finestraprova.h"
 #include "frminformazionisu.h"
@@ -14,7 +15,9 @@
 using sorvelo::Form1;
 using sorvelo::frmInformazioniSu;
 using sorvelo::InformazioniSu;
+using sorvelo::test::EliminaChiuse;
 using sorvelo::test::FinestraProva;
+using sorvelo::test::MostraAttiva;
 
 // The main window and the About window together, as the program wires them:
 // a click on the title shows the About window, and each window lives on its
@@ -29,22 +32,6 @@ private slots:
     void chiusuraDallaBarra();
     void chiudiTerminaEntrambe();
 };
-
-namespace {
-
-bool MostraAttiva(QWidget &finestra)
-{
-    finestra.show();
-    finestra.activateWindow();
-    return QTest::qWaitForWindowActive(&finestra);
-}
-
-void EliminaChiuse()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-} // namespace
 
 void TestDueFinestre::titolo()
 {

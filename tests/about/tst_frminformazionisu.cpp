@@ -3,7 +3,6 @@
 #include "frminformazionisu.h"
 #include "informazionisu.h"
 #include "linea.h"
-#include "misureprova.h"
 #include "orologio.h"
 #include "orologiofisso.h"
 #include "registrocollegamenti.h"
@@ -24,12 +23,11 @@ using sorvelo::test::RegistroCollegamenti;
 
 namespace {
 
-using sorvelo::test::DaBgr;
-using sorvelo::test::DaTwip;
+using sorvelo::test::EliminaChiuse;
 using sorvelo::test::Fuoco;
 using sorvelo::test::OrologioFisso;
-using sorvelo::test::Px;
 using sorvelo::test::Testo;
+using sorvelo::test::Tratti;
 
 QString Versione()
 {
@@ -39,49 +37,12 @@ QString Versione()
         .arg(sorvelo::AppInfo::Revision);
 }
 
-// The traits of a control that the layout fixes, as words, so that a row
-// names exactly the ones it expects and any other trait shows up as a
-// difference.
-QStringList Tratti(const QWidget *w)
-{
-    QStringList tratti;
-    if (w->isHidden())
-        tratti << "nascosto";
-    if (w->focusPolicy() & Qt::TabFocus)
-        tratti << "tab";
-    if (w->cursor().shape() == Qt::BitmapCursor &&
-        w->cursor().pixmap().toImage() == sorvelo::CursoreMano().pixmap().toImage() &&
-        w->cursor().hotSpot() == sorvelo::CursoreMano().hotSpot())
-        tratti << "mano";
-    else if (w->testAttribute(Qt::WA_SetCursor))
-        tratti << "altroPuntatore";
-    if (w->autoFillBackground())
-        tratti << "opaco";
-    if (w->backgroundRole() == QPalette::Base)
-        tratti << "fondoBase";
-    if (auto *e = qobject_cast<const QLabel *>(w)) {
-        if (e->alignment() & Qt::AlignHCenter)
-            tratti << "centrato";
-        if (e->hasScaledContents())
-            tratti << "adattato";
-    }
-    if (auto *p = qobject_cast<const QPushButton *>(w); p && (p->isDefault() || p->autoDefault()))
-        tratti << "predefinito";
-    return tratti;
-}
-
 // The colour a control paints in the given role; invalid when it is the
 // system's own colour for that role.
 QColor Colore(const QWidget *w, QPalette::ColorRole ruolo)
 {
     const QColor c = w->palette().color(ruolo);
     return c == QApplication::palette(w).color(ruolo) ? QColor() : c;
-}
-
-// Lets the event loop delete the windows closed so far.
-void EliminaChiuse()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace
@@ -97,7 +58,6 @@ private slots:
     void controlli();
     void ordineDisegno();
     void immagine();
-    void rigaCopyright_data();
     void rigaCopyright();
     void caricamenti();
     void chiusura_data();
@@ -139,7 +99,7 @@ void TestFrmInformazioniSu::finestra()
     QVERIFY(f);
     QCOMPARE(f->windowTitle(), QStringLiteral(" Informazioni su ") + sorvelo::AppInfo::Titolo);
     // The client area, from the screen's top-left corner.
-    QCOMPARE(f->geometry(), DaTwip(7980, 4950, 4890, 2460));
+    QCOMPARE(f->geometry(), QRect(532, 330, 326, 164));
     QCOMPARE(f->minimumSize(), f->maximumSize());
     // A tool window: no taskbar entry, a title bar with the close button only.
     QCOMPARE(f->windowType(), Qt::Tool);
@@ -172,50 +132,49 @@ void TestFrmInformazioniSu::controlli_data()
 
     const QColor sistema;
     const QColor bianco(Qt::white);
-    const QColor blu = DaBgr(0xFF0000);
-    const QColor bluScuro = DaBgr(0x800000);
+    const QColor blu = QColor(0, 0, 255);
+    const QColor bluScuro = QColor(0, 0, 128);
     const QString nessuno;
     const QStringList pulsante{"tab"};
     const QStringList etichetta{"opaco"};
     const QStringList collegamento{"mano", "opaco"};
 
-    QTest::newRow("cmdDonazione") << DaTwip(106, 1969, 3495, 346) << "Sostieni il mio lavoro"
-                                  << 8.25 << true << false << sistema << DaBgr(0x80FF80)
+    QTest::newRow("cmdDonazione") << QRect(7, 131, 233, 23) << "Sostieni il mio lavoro" << 8.25
+                                  << true << false << sistema << QColor(128, 255, 128)
                                   << "Fai una donazione" << pulsante;
-    QTest::newRow("cmdOK") << DaTwip(3720, 1970, 1020, 345) << "Chiudi" << 8.25 << true << false
-                           << sistema << DaBgr(0x00FFFF) << nessuno << pulsante;
-    QTest::newRow("Label1") << DaTwip(2950, 360, 0, 0) << "- Freeware -" << 11.25 << true << true
-                            << DaBgr(0x00C000) << sistema << nessuno
+    QTest::newRow("cmdOK") << QRect(248, 131, 68, 23) << "Chiudi" << 8.25 << true << false
+                           << sistema << QColor(255, 255, 0) << nessuno << pulsante;
+    QTest::newRow("Label1") << QRect(197, 24, 0, 0) << "- Freeware -" << 11.25 << true << true
+                            << QColor(0, 192, 0) << sistema << nessuno
                             << QStringList{"opaco", "fondoBase"};
-    QTest::newRow("Label5") << DaTwip(2280, 1485, 0, 0) << "www.sorvelo.example" << 8.25 << false
+    QTest::newRow("Label5") << QRect(152, 99, 0, 0) << "www.sorvelo.example" << 8.25 << false
                             << false << blu << bianco << "Fai clic per visitare il sito"
                             << collegamento;
-    QTest::newRow("Label4") << DaTwip(180, 1485, 0, 0) << "Per aggiornamenti:" << 8.25 << false
-                            << false << bluScuro << bianco << nessuno << etichetta;
-    QTest::newRow("lblIndirizzo") << DaTwip(1785, 1200, 0, 0) << "bertaldo@sorvelo.example" << 8.25
+    QTest::newRow("Label4") << QRect(12, 99, 0, 0) << "Per aggiornamenti:" << 8.25 << false << false
+                            << bluScuro << bianco << nessuno << etichetta;
+    QTest::newRow("lblIndirizzo") << QRect(119, 80, 0, 0) << "bertaldo@sorvelo.example" << 8.25
                                   << false << false << blu << bianco << "Scrivi a Bertaldo"
                                   << QStringList{"mano", "opaco", "centrato"};
-    QTest::newRow("Label2") << DaTwip(180, 1200, 0, 0) << "Per informazioni:" << 8.25 << false
-                            << false << bluScuro << bianco << nessuno << etichetta;
-    QTest::newRow("Image1") << DaTwip(240, 120, 765, 825) << "" << 0.0 << false << false << sistema
+    QTest::newRow("Label2") << QRect(12, 80, 0, 0) << "Per informazioni:" << 8.25 << false << false
+                            << bluScuro << bianco << nessuno << etichetta;
+    QTest::newRow("Image1") << QRect(16, 8, 51, 55) << "" << 0.0 << false << false << sistema
                             << bianco << nessuno << QStringList{"adattato"};
     QTest::newRow("lblCopyRightBy")
-        << DaTwip(1080, 765, 0, 0) << QString::fromUtf8("Copyright © 2026 Bertaldo") << 8.25
-        << false << false << bluScuro << bianco << nessuno << etichetta;
-    QTest::newRow("lblTitle") << DaTwip(1320, 101, 0, 0) << QString(sorvelo::AppInfo::Titolo)
-                              << 9.75 << true << true << DaBgr(0x0000FF) << bianco << nessuno
+        << QRect(72, 51, 0, 0) << QString::fromUtf8("Copyright © 2026 Bertaldo") << 8.25 << false
+        << false << bluScuro << bianco << nessuno << etichetta;
+    QTest::newRow("lblTitle") << QRect(88, 7, 0, 0) << QString(sorvelo::AppInfo::Titolo) << 9.75
+                              << true << true << QColor(255, 0, 0) << bianco << nessuno
                               << etichetta;
-    QTest::newRow("lblVersion") << DaTwip(1320, 435, 0, 0) << "Vers. " + Versione() << 8.25 << true
-                                << true << DaBgr(0x0080FF) << bianco << nessuno << etichetta;
+    QTest::newRow("lblVersion") << QRect(88, 29, 0, 0) << "Vers. " + Versione() << 8.25 << true
+                                << true << QColor(255, 128, 0) << bianco << nessuno << etichetta;
     // The lines: one pixel high, two for the white under the grey; Line2 in
     // the system's window-text colour.
-    QTest::newRow("Line2") << QRect(Px(960), Px(1080), Px(4707) - Px(960), 1) << "" << 0.0 << false
-                           << false << sistema << bianco << nessuno << QStringList{};
-    QTest::newRow("Line1_1") << QRect(Px(120), Px(1800), Px(4707) - Px(120), 1) << "" << 0.0
-                             << false << false << DaBgr(0x808080) << bianco << nessuno
-                             << QStringList{};
-    QTest::newRow("Line1_0") << QRect(Px(120), Px(1800), Px(4680) - Px(120), 2) << "" << 0.0
-                             << false << false << bianco << bianco << nessuno << QStringList{};
+    QTest::newRow("Line2") << QRect(64, 72, 250, 1) << "" << 0.0 << false << false << sistema
+                           << bianco << nessuno << QStringList{};
+    QTest::newRow("Line1_1") << QRect(8, 120, 306, 1) << "" << 0.0 << false << false
+                             << QColor(128, 128, 128) << bianco << nessuno << QStringList{};
+    QTest::newRow("Line1_0") << QRect(8, 120, 304, 2) << "" << 0.0 << false << false << bianco
+                             << bianco << nessuno << QStringList{};
 }
 
 void TestFrmInformazioniSu::controlli()
@@ -285,24 +244,15 @@ void TestFrmInformazioniSu::immagine()
     QCOMPARE(qAlpha(immagine.pixel(30, 2)), 255);
 }
 
-void TestFrmInformazioniSu::rigaCopyright_data()
-{
-    QTest::addColumn<QDate>("oggi");
-    QTest::addColumn<QString>("riga");
-    QTest::newRow("before 2001") << QDate(1999, 12, 31)
-                                 << QString::fromUtf8("Copyright © 2001 Bertaldo");
-    QTest::newRow("this year") << QDate(2027, 1, 1)
-                               << QString::fromUtf8("Copyright © 2027 Bertaldo");
-}
-
+// The line itself is tested with the rule; here, that the window shows it
+// for the clock's day.
 void TestFrmInformazioniSu::rigaCopyright()
 {
-    QFETCH(QDate, oggi);
-    QFETCH(QString, riga);
-    orologio.oggi = oggi;
+    orologio.oggi = QDate(2027, 1, 1);
     frmInformazioniSu *f = Apri();
     QVERIFY(f);
-    QCOMPARE(f->findChild<QLabel *>("lblCopyRightBy")->text(), riga);
+    QCOMPARE(f->findChild<QLabel *>("lblCopyRightBy")->text(),
+             QString::fromUtf8("Copyright © 2027 Bertaldo"));
 }
 
 void TestFrmInformazioniSu::caricamenti()

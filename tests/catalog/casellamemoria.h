@@ -24,17 +24,13 @@ public:
     {
         selLength = qMin(lunghezza, static_cast<int>(testo.size()) - selStart);
     }
-    ColoreInput Colore() const override { return colore; }
     void ImpostaColore(ColoreInput c) override { colore = c; }
-    QString Tag() const override { return tag; }
-    void ImpostaTag(const QString &t) override { tag = t; }
     void DaiFocus() override { ++focus; }
 
     QString testo;
     int selStart = 0;
     int selLength = 0;
-    ColoreInput colore = ColoreInput::Predefinito;
-    QString tag;
+    ColoreInput colore = ColoreInput::Predefinito; // as last set
     int focus = 0;
 };
 

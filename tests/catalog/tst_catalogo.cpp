@@ -242,9 +242,7 @@ void TestCatalogo::seek()
 
     QVERIFY(sorvelo::test::ScriviCatalogoProva(percorso_));
     Catalogo catalogo;
-    AvvisiRegistrati avvisi;
-    catalogo.ApriComuni(avvisi, percorso_);
-    QCOMPARE(avvisi.eventi, QStringList());
+    QVERIFY(!catalogo.ApriComuni(percorso_));
 
     catalogo.COMUNI->Seek(chiave);
     QCOMPARE(catalogo.COMUNI->NoMatch(), trovato.isEmpty());
@@ -258,8 +256,7 @@ void TestCatalogo::percorreDuplicatiEFiniscePrimaEDopo()
 {
     QVERIFY(sorvelo::test::ScriviCatalogoProva(percorso_));
     Catalogo catalogo;
-    AvvisiRegistrati avvisi;
-    catalogo.ApriComuni(avvisi, percorso_);
+    QVERIFY(!catalogo.ApriComuni(percorso_));
     Recordset &r = *catalogo.COMUNI;
     const QStringList nomi = sorvelo::test::NomiInOrdine();
 
@@ -302,8 +299,7 @@ void TestCatalogo::seekFallitoBloccaLettureEMovimenti()
 {
     QVERIFY(sorvelo::test::ScriviCatalogoProva(percorso_));
     Catalogo catalogo;
-    AvvisiRegistrati avvisi;
-    catalogo.ApriComuni(avvisi, percorso_);
+    QVERIFY(!catalogo.ApriComuni(percorso_));
     Recordset &r = *catalogo.COMUNI;
 
     r.Seek(QStringLiteral("Zz"));
@@ -329,9 +325,7 @@ void TestCatalogo::campiMancantiONulli()
          QStringLiteral("CREATE INDEX COMU_DESCR ON Comuni (COMU_DESCR)"),
          QStringLiteral("INSERT INTO Comuni VALUES ('Roma', NULL)")}));
     Catalogo catalogo;
-    AvvisiRegistrati avvisi;
-    catalogo.ApriComuni(avvisi, percorso_);
-    QCOMPARE(avvisi.eventi, QStringList());
+    QVERIFY(!catalogo.ApriComuni(percorso_));
     Recordset &r = *catalogo.COMUNI;
     r.Seek(QStringLiteral("R"));
     QCOMPARE(r.Campo(QStringLiteral("comu_descr")), QStringLiteral("Roma"));
@@ -345,8 +339,7 @@ void TestCatalogo::aperturaSuPrimaRiga()
 {
     QVERIFY(sorvelo::test::ScriviCatalogoProva(percorso_));
     Catalogo catalogo;
-    AvvisiRegistrati avvisi;
-    catalogo.ApriComuni(avvisi, percorso_);
+    QVERIFY(!catalogo.ApriComuni(percorso_));
     QVERIFY(!catalogo.COMUNI->Bof() && !catalogo.COMUNI->Eof() && !catalogo.COMUNI->NoMatch());
     QCOMPARE(Descr(*catalogo.COMUNI), QStringLiteral("Abano Terme"));
     catalogo.ChiudiComuni();
@@ -362,37 +355,43 @@ void TestCatalogo::percorsoConCaratteriDaUri()
     const QString percorso = cartella + QStringLiteral("/Comuni.mdb");
     QVERIFY(sorvelo::test::ScriviCatalogoProva(percorso));
     Catalogo catalogo;
-    AvvisiRegistrati avvisi;
-    catalogo.ApriComuni(avvisi, percorso);
-    QCOMPARE(avvisi.eventi, QStringList());
+    QVERIFY(!catalogo.ApriComuni(percorso));
     QCOMPARE(Descr(*catalogo.COMUNI), QStringLiteral("Abano Terme"));
 }
 
 void TestCatalogo::guasti_data()
 {
+    using E = ErroreCatalogo;
     QTest::addColumn<Guasto>("guasto");
     QTest::addColumn<int>("erroreApertura"); // 0: opens without a message
     QTest::addColumn<bool>("dbAperto");
     QTest::addColumn<bool>("comuniAperto");
-    QTest::addColumn<int>("erroreKeyUp"); // 0: the release completes "Ro" to "Roma"
+    QTest::addColumn<int>("erroreKeyUp"); // 0: the release completes "R" to "Ro"
 
     QTest::newRow("sound catalogue") << Guasto::Nessuno << 0 << true << true << 0;
-    QTest::newRow("file absent") << Guasto::FileAssente << 3024 << false << false << 91;
-    QTest::newRow("empty file") << Guasto::FileVuoto << 3343 << false << false << 91;
-    QTest::newRow("text file") << Guasto::FileDiTesto << 3343 << false << false << 91;
-    QTest::newRow("truncated SQLite file")
-        << Guasto::SqliteTroncato << 3343 << false << false << 91;
-    QTest::newRow("folder") << Guasto::Cartella << 3051 << false << false << 91;
-    QTest::newRow("no read permission")
-        << Guasto::SenzaPermessoLettura << 3051 << false << false << 91;
+    QTest::newRow("file absent") << Guasto::FileAssente << int(E::FileNonTrovato) << false << false
+                                 << int(E::CatalogoNonAperto);
+    QTest::newRow("empty file") << Guasto::FileVuoto << int(E::NonUnDatabase) << false << false
+                                << int(E::CatalogoNonAperto);
+    QTest::newRow("text file") << Guasto::FileDiTesto << int(E::NonUnDatabase) << false << false
+                               << int(E::CatalogoNonAperto);
+    QTest::newRow("truncated SQLite file") << Guasto::SqliteTroncato << int(E::NonUnDatabase)
+                                           << false << false << int(E::CatalogoNonAperto);
+    QTest::newRow("folder") << Guasto::Cartella << int(E::FileNonApribile) << false << false
+                            << int(E::CatalogoNonAperto);
+    QTest::newRow("no read permission") << Guasto::SenzaPermessoLettura << int(E::FileNonApribile)
+                                        << false << false << int(E::CatalogoNonAperto);
     QTest::newRow("write-protected file opens read-only")
         << Guasto::SolaLettura << 0 << true << true << 0;
-    QTest::newRow("table missing") << Guasto::TabellaMancante << 3078 << true << false << 91;
-    QTest::newRow("index missing") << Guasto::IndiceMancante << 3800 << true << true << 3019;
+    QTest::newRow("table missing") << Guasto::TabellaMancante << int(E::TabellaMancante) << true
+                                   << false << int(E::CatalogoNonAperto);
+    QTest::newRow("index missing")
+        << Guasto::IndiceMancante << int(E::IndiceMancante) << true << true << int(E::SenzaIndice);
     QTest::newRow("index on another column")
-        << Guasto::IndiceSuAltraColonna << 3800 << true << true << 3019;
+        << Guasto::IndiceSuAltraColonna << int(E::IndiceMancante) << true << true
+        << int(E::SenzaIndice);
     QTest::newRow("NULL province in the row found")
-        << Guasto::ProvinciaNulla << 0 << true << true << 94;
+        << Guasto::ProvinciaNulla << 0 << true << true << int(E::ValoreNullo);
     QTest::newRow("held open by another connection")
         << Guasto::ApertoDaAltraConnessione << 0 << true << true << 0;
 }
@@ -413,33 +412,24 @@ void TestCatalogo::guasti()
     AvvisiRegistrati avvisi;
     {
         Catalogo catalogo;
-        catalogo.ApriComuni(avvisi, percorso_);
-        if (erroreApertura == 0) {
-            QCOMPARE(avvisi.eventi, QStringList());
-        } else {
-            QCOMPARE(avvisi.eventi.size(), 1); // one message, no beep
-            QVERIFY2(avvisi.eventi.first().startsWith(
-                         QStringLiteral("Errore n° %1 ").arg(erroreApertura)),
-                     qPrintable(avvisi.eventi.first()));
-        }
+        const auto errore = catalogo.ApriComuni(percorso_);
+        QCOMPARE(errore ? errore->numero : 0, erroreApertura);
         QCOMPARE(bool(catalogo.DB), dbAperto);
         QCOMPARE(bool(catalogo.COMUNI), comuniAperto);
 
         // The type-ahead stays usable: a release reports the failure, a walk
         // key skips it in silence.
-        avvisi.eventi.clear();
         CasellaMemoria text1, text2, text3;
         text2.testo = QStringLiteral("XX");
         text3.testo = QStringLiteral("X000");
         CompletamentoLuogo completamento(text1, text2, text3, catalogo, avvisi);
-        text1.testo = QStringLiteral("Ro");
-        text1.tag = QStringLiteral("R");
-        completamento.KeyUp(0, 0);
+        text1.testo = QStringLiteral("R");
+        completamento.KeyUp();
         if (erroreKeyUp == 0) {
             QCOMPARE(avvisi.eventi, QStringList());
             QCOMPARE(text1.testo, QStringLiteral("Ro"));
-            QCOMPARE(text1.tag, QStringLiteral("Ro"));
-            completamento.KeyDown(CompletamentoLuogo::TastoGiu, 0);
+            QCOMPARE(completamento.Tag(), QStringLiteral("R"));
+            completamento.KeyDown(CompletamentoLuogo::TastoGiu);
             QCOMPARE(text1.testo, QStringLiteral("Roma"));
             QCOMPARE(text3.testo, QStringLiteral("H501"));
         } else {
@@ -447,8 +437,8 @@ void TestCatalogo::guasti()
             QVERIFY2(
                 avvisi.eventi.first().startsWith(QStringLiteral("FasMsg: %1 ").arg(erroreKeyUp)),
                 qPrintable(avvisi.eventi.first()));
-            QCOMPARE(text1.tag, QStringLiteral("R")); // abandoned before Tag
-            QCOMPARE(text1.colore, ColoreInput::Predefinito);
+            QCOMPARE(completamento.Tag(), QString()); // abandoned before Tag
+            QCOMPARE(completamento.Colore(), ColoreInput::Predefinito);
             QCOMPARE(text2.testo, QStringLiteral("XX"));
         }
         if (erroreKeyUp == ErroreCatalogo::ValoreNullo) {
@@ -456,12 +446,13 @@ void TestCatalogo::guasti()
             QCOMPARE(text1.testo, QStringLiteral("Ro"));
         } else if (erroreKeyUp != 0) {
             avvisi.eventi.clear();
-            completamento.KeyDown(CompletamentoLuogo::TastoGiu, 0);
+            completamento.KeyDown(CompletamentoLuogo::TastoGiu);
             QCOMPARE(avvisi.eventi, QStringList());
-            QCOMPARE(text1.testo, QStringLiteral("Ro"));
-            QCOMPARE(text1.selStart, 2);
+            QCOMPARE(text1.testo, QStringLiteral("R"));
+            QCOMPARE(text1.selStart, 1);
+            QCOMPARE(completamento.Colore(), ColoreInput::Nero);
             QCOMPARE(text1.colore, ColoreInput::Nero);
-            QCOMPARE(text1.tag, QStringLiteral("Ro"));
+            QCOMPARE(completamento.Tag(), QStringLiteral("R"));
             QCOMPARE(text3.testo, QStringLiteral("X000"));
         }
         avvisi.eventi.clear();

@@ -23,6 +23,8 @@ void TestAnnoVersione::rigaCopyright_data()
     QTest::newRow("2000") << QDate(2000, 6, 1) << QString::fromUtf8("Copyright © 2001 Bertaldo");
     QTest::newRow("2001") << QDate(2001, 1, 1) << QString::fromUtf8("Copyright © 2001 Bertaldo");
     QTest::newRow("2026") << QDate(2026, 12, 15) << QString::fromUtf8("Copyright © 2026 Bertaldo");
+    QTest::newRow("five-digit year sorts before 2001")
+        << QDate(10000, 1, 1) << QString::fromUtf8("Copyright © 2001 Bertaldo");
 }
 
 void TestAnnoVersione::rigaCopyright()

@@ -1,5 +1,6 @@
 #include "appinfo.h"
 #include "collegamenti.h"
+#include "controlliprova.h"
 #include "etichettacliccabile.h"
 #include "finestraprova.h"
 #include "registrocollegamenti.h"
@@ -11,6 +12,7 @@
 using sorvelo::ApriCollegamento;
 using sorvelo::TestoPosta;
 using sorvelo::test::FinestraProva;
+using sorvelo::test::MostraAttiva;
 using sorvelo::test::RegistroCollegamenti;
 
 // The web site and mail links of the main window, and the routine that hands
@@ -34,13 +36,6 @@ private slots:
 namespace {
 
 const QString Posta = QStringLiteral("bertaldo@sorvelo.example");
-
-void MostraAttiva(QWidget &finestra)
-{
-    finestra.show();
-    finestra.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&finestra));
-}
 
 } // namespace
 
@@ -119,7 +114,7 @@ void TestCollegamenti::etichette()
     QFETCH(QString, aperto);
     RegistroCollegamenti registro;
     FinestraProva f;
-    MostraAttiva(*f.form);
+    QVERIFY(MostraAttiva(*f.form));
     auto *e = f.controllo<sorvelo::EtichettaCliccabile>(qPrintable(etichetta));
     QCOMPARE(e->text(), didascalia);
     QTest::mouseClick(e, Qt::LeftButton);
@@ -134,7 +129,7 @@ void TestCollegamenti::didascaliaAlClic()
 {
     RegistroCollegamenti registro;
     FinestraProva f;
-    MostraAttiva(*f.form);
+    QVERIFY(MostraAttiva(*f.form));
     f.form->lblSito()->setText("www.altro.example");
     f.form->lblIndirizzo()->setText("altro@altro.example");
     QTest::mouseClick(f.form->lblSito(), Qt::LeftButton);
@@ -149,7 +144,7 @@ void TestCollegamenti::aperturaFallita()
     // No program takes the addresses: the desktop refuses them, and nothing
     // shows it.
     FinestraProva f;
-    MostraAttiva(*f.form);
+    QVERIFY(MostraAttiva(*f.form));
     const QWidgetList finestre = QApplication::topLevelWidgets();
     QWidget *fuoco = QApplication::focusWidget();
     QTest::mouseClick(f.form->lblSito(), Qt::LeftButton);

@@ -1,8 +1,7 @@
-#include "coloreinputqt.h"
+#include "coloreinput.h"
 #include "controlliprova.h"
 #include "etichettacliccabile.h"
 #include "finestraprova.h"
-#include "misureprova.h"
 #include "orologio.h"
 
 #include <QComboBox>
@@ -15,7 +14,6 @@
 #include <QTest>
 
 using sorvelo::ColoreInput;
-using sorvelo::ColoreInputDi;
 using sorvelo::EtichettaCliccabile;
 using sorvelo::Form1;
 using sorvelo::test::FinestraProva;
@@ -35,7 +33,6 @@ private slots:
     void tastiAccesso();
     void invioNonCalcola_data();
     void invioNonCalcola();
-    void rigaCopyright_data();
     void rigaCopyright();
     void rigaCopyrightOggi();
     void elencoSesso();
@@ -46,50 +43,10 @@ private slots:
 
 namespace {
 
-using sorvelo::test::DaBgr;
-using sorvelo::test::DaTwip;
 using sorvelo::test::Fuoco;
-using sorvelo::test::Px;
+using sorvelo::test::MostraAttiva;
 using sorvelo::test::Testo;
-
-// The traits of a control that the layout fixes, as words, so that a row
-// names exactly the ones it expects and any other trait shows up as a
-// difference.
-QStringList Tratti(const QWidget *w)
-{
-    QStringList tratti;
-    if (w->isHidden())
-        tratti << "nascosto";
-    if (!w->isEnabled())
-        tratti << "disabilitato";
-    if (w->focusPolicy() & Qt::TabFocus)
-        tratti << "tab";
-    if (w->cursor().shape() == Qt::BitmapCursor)
-        tratti << "mano";
-    if (w->autoFillBackground())
-        tratti << "opaco";
-    if (w->foregroundRole() == QPalette::HighlightedText)
-        tratti << "testoEvidenziato";
-    Qt::Alignment allineamento;
-    if (auto *e = qobject_cast<const QLabel *>(w))
-        allineamento = e->alignment();
-    if (auto *c = qobject_cast<const QLineEdit *>(w)) {
-        allineamento = c->alignment();
-        if (c->isReadOnly())
-            tratti << "solaLettura";
-        if (c->maxLength() != QLineEdit().maxLength())
-            tratti << QStringLiteral("max%1").arg(c->maxLength());
-    }
-    if (auto *l = qobject_cast<const QComboBox *>(w); l && l->isEditable())
-        tratti << "modificabile";
-    if (auto *p = qobject_cast<const QPushButton *>(w); p && (p->isDefault() || p->autoDefault()))
-        tratti << "predefinito";
-    if (allineamento & Qt::AlignRight)
-        tratti << "destra";
-    if (allineamento & Qt::AlignHCenter)
-        tratti << "centrato";
-    return tratti;
-}
+using sorvelo::test::Tratti;
 
 // The roles that paint a control's text and its background.
 QPalette::ColorRole RuoloTesto(const QWidget *w)
@@ -100,13 +57,6 @@ QPalette::ColorRole RuoloTesto(const QWidget *w)
 QPalette::ColorRole RuoloFondo(const QWidget *w)
 {
     return qobject_cast<const QLabel *>(w) ? QPalette::Window : QPalette::Base;
-}
-
-void MostraAttiva(Form1 &form)
-{
-    form.show();
-    form.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
 }
 
 } // namespace
@@ -123,12 +73,12 @@ void TestForm1::finestra()
     QVERIFY(!form.windowIcon().isNull());
     QCOMPARE(form.windowIcon().availableSizes().value(0), QSize(16, 16));
 
-    MostraAttiva(form);
+    QVERIFY(MostraAttiva(form));
     const QPoint scarto = form.geometry().center() - form.screen()->availableGeometry().center();
     QVERIFY2(scarto.manhattanLength() <= 1, "not centred on the screen");
     QCOMPARE(Fuoco(), f.controllo<QWidget>("txtCognome"));
-    for (const char *nome : {"txtDataNascita", "Text1"})
-        QCOMPARE(ColoreInputDi(f.controllo<QLineEdit>(nome)), ColoreInput::Predefinito);
+    QCOMPARE(form.ColoreDataNascita(), ColoreInput::Predefinito);
+    QCOMPARE(form.ColoreLuogo(), ColoreInput::Predefinito);
 
     // Boxes and buttons lie above every label.
     const QObjectList figli = form.children();
@@ -157,64 +107,62 @@ void TestForm1::controlli_data()
     QTest::addColumn<QStringList>("tratti");
 
     const QColor sistema;
-    const QColor bianco = DaBgr(0xFFFFFF);
-    const QColor blu = DaBgr(0xFF0000);
-    const QColor navy = DaBgr(0x800000);
+    const QColor bianco = QColor(255, 255, 255);
+    const QColor blu = QColor(0, 0, 255);
+    const QColor navy = QColor(0, 0, 128);
     const QString nessuno;
     const QString verdana = "Verdana";
 
-    QTest::newRow("Label7") << DaTwip(4200, 320, 2895, 1095) << "Sorvelo"
+    QTest::newRow("Label7") << QRect(280, 21, 193, 73) << "Sorvelo"
                             << "Impact" << 24.0 << true << bianco << sistema << "Informazioni su..."
                             << QStringList{"mano", "centrato"};
     QTest::newRow("lblCopyRightBy")
-        << DaTwip(480, 500, 4335, 375) << QString::fromUtf8("Copyright © 2026 Bertaldo") << verdana
+        << QRect(32, 33, 289, 25) << QString::fromUtf8("Copyright © 2026 Bertaldo") << verdana
         << 8.25 << false << sistema << sistema << nessuno << QStringList{"testoEvidenziato"};
-    QTest::newRow("lblIndirizzo") << DaTwip(850, 815, 0, 0) << "bertaldo@sorvelo.example" << verdana
+    QTest::newRow("lblIndirizzo") << QRect(57, 54, 0, 0) << "bertaldo@sorvelo.example" << verdana
                                   << 8.25 << false << blu << sistema << "Scrivi a Bertaldo"
                                   << QStringList{"mano", "centrato"};
-    QTest::newRow("lblSito") << DaTwip(1400, 1100, 0, 0) << "www.sorvelo.example" << verdana << 8.25
+    QTest::newRow("lblSito") << QRect(93, 73, 0, 0) << "www.sorvelo.example" << verdana << 8.25
                              << false << blu << sistema << "Fai clic per visitare il sito"
                              << QStringList{"mano"};
     const QStringList didascalia{"opaco", "destra"};
-    QTest::newRow("Label5") << DaTwip(315, 1800, 1455, 255) << "Codice Fiscale  " << verdana << 8.25
+    QTest::newRow("Label5") << QRect(21, 120, 97, 17) << "Codice Fiscale  " << verdana << 8.25
                             << true << navy << bianco << nessuno << didascalia;
     QTest::newRow("txtCodiceFiscale")
-        << DaTwip(1870, 1740, 4995, 360) << "" << verdana << 9.75 << true << navy << DaBgr(0xC0FFC0)
-        << nessuno << QStringList{"tab", "solaLettura"};
-    QTest::newRow("lblTitolo") << DaTwip(720, 2340, 1095, 255) << "Cognome  " << verdana << 8.25
-                               << true << navy << bianco << nessuno << didascalia;
-    QTest::newRow("txtCognome") << DaTwip(1870, 2280, 3615, 285) << "" << verdana << 8.25 << true
+        << QRect(125, 116, 333, 24) << "" << verdana << 9.75 << true << navy
+        << QColor(192, 255, 192) << nessuno << QStringList{"tab", "solaLettura"};
+    QTest::newRow("lblTitolo") << QRect(48, 156, 73, 17) << "Cognome  " << verdana << 8.25 << true
+                               << navy << bianco << nessuno << didascalia;
+    QTest::newRow("txtCognome") << QRect(125, 152, 241, 19) << "" << verdana << 8.25 << true
                                 << sistema << sistema << nessuno << QStringList{"tab"};
-    QTest::newRow("Label1") << DaTwip(720, 2640, 1095, 255) << "Nome  " << verdana << 8.25 << true
+    QTest::newRow("Label1") << QRect(48, 176, 73, 17) << "Nome  " << verdana << 8.25 << true << navy
+                            << bianco << nessuno << didascalia;
+    QTest::newRow("txtNome") << QRect(125, 172, 241, 19) << "" << verdana << 8.25 << true << sistema
+                             << sistema << nessuno << QStringList{"tab"};
+    QTest::newRow("Label3") << QRect(368, 168, 57, 17) << "Sesso  " << verdana << 8.25 << true
                             << navy << bianco << nessuno << didascalia;
-    QTest::newRow("txtNome") << DaTwip(1870, 2580, 3615, 285) << "" << verdana << 8.25 << true
-                             << sistema << sistema << nessuno << QStringList{"tab"};
-    QTest::newRow("Label3") << DaTwip(5520, 2520, 855, 255) << "Sesso  " << verdana << 8.25 << true
-                            << navy << bianco << nessuno << didascalia;
-    QTest::newRow("cboSesso") << DaTwip(6360, 2460, 675, 315) << "" << verdana << 8.25 << true
-                              << DaBgr(0) << bianco << nessuno << QStringList{"tab"};
-    QTest::newRow("Label2") << DaTwip(240, 2940, 1455, 255) << "Data di nascita  " << verdana
-                            << 8.25 << true << navy << bianco << nessuno << didascalia;
-    QTest::newRow("txtDataNascita") << DaTwip(1870, 2880, 2415, 285) << "" << verdana << 8.25
-                                    << true << sistema << sistema << nessuno << QStringList{"tab"};
-    QTest::newRow("Text2") << DaTwip(5160, 3120, 435, 285) << "" << verdana << 8.25 << true
-                           << sistema << sistema << nessuno
-                           << QStringList{"nascosto", "solaLettura"};
-    QTest::newRow("Label4") << DaTwip(180, 3600, 1635, 255) << "Luogo di nascita  " << verdana
-                            << 8.25 << true << navy << bianco << nessuno << didascalia;
-    QTest::newRow("Text1") << DaTwip(1870, 3540, 4275, 285) << "" << verdana << 8.25 << true
-                           << sistema << sistema
+    QTest::newRow("cboSesso") << QRect(424, 164, 45, 21) << "" << verdana << 8.25 << true
+                              << QColor(0, 0, 0) << bianco << nessuno << QStringList{"tab"};
+    QTest::newRow("Label2") << QRect(16, 196, 97, 17) << "Data di nascita  " << verdana << 8.25
+                            << true << navy << bianco << nessuno << didascalia;
+    QTest::newRow("txtDataNascita") << QRect(125, 192, 161, 19) << "" << verdana << 8.25 << true
+                                    << sistema << sistema << nessuno << QStringList{"tab"};
+    QTest::newRow("Text2") << QRect(344, 208, 29, 19) << "" << verdana << 8.25 << true << sistema
+                           << sistema << nessuno << QStringList{"nascosto", "solaLettura"};
+    QTest::newRow("Label4") << QRect(12, 240, 109, 17) << "Luogo di nascita  " << verdana << 8.25
+                            << true << navy << bianco << nessuno << didascalia;
+    QTest::newRow("Text1") << QRect(125, 236, 285, 19) << "" << verdana << 8.25 << true << sistema
+                           << sistema
                            << QString::fromUtf8("Usa i tasti Pagina o Frecce Su e Giù per scorrere")
                            << QStringList{"tab", "max40"};
-    QTest::newRow("Text3") << DaTwip(6190, 3540, 795, 285) << "" << verdana << 8.25 << true
-                           << sistema << sistema << nessuno
-                           << QStringList{"disabilitato", "centrato"};
-    QTest::newRow("cmdElabora") << DaTwip(2685, 4320, 1410, 315) << "&Elabora" << verdana << 8.25
-                                << true << sistema << sistema << nessuno << QStringList{"tab"};
-    QTest::newRow("cmdStampa") << DaTwip(4200, 4320, 1410, 315) << "&Stampa" << verdana << 8.25
-                               << false << sistema << sistema << nessuno << QStringList{"tab"};
-    QTest::newRow("cmdEsci") << DaTwip(5880, 4320, 1095, 315) << "&Chiudi" << verdana << 8.25
-                             << false << sistema << sistema << nessuno << QStringList{"tab"};
+    QTest::newRow("Text3") << QRect(413, 236, 53, 19) << "" << verdana << 8.25 << true << sistema
+                           << sistema << nessuno << QStringList{"disabilitato", "centrato"};
+    QTest::newRow("cmdElabora") << QRect(179, 288, 94, 21) << "&Elabora" << verdana << 8.25 << true
+                                << sistema << sistema << nessuno << QStringList{"tab"};
+    QTest::newRow("cmdStampa") << QRect(280, 288, 94, 21) << "&Stampa" << verdana << 8.25 << false
+                               << sistema << sistema << nessuno << QStringList{"tab"};
+    QTest::newRow("cmdEsci") << QRect(392, 288, 73, 21) << "&Chiudi" << verdana << 8.25 << false
+                             << sistema << sistema << nessuno << QStringList{"tab"};
 }
 
 void TestForm1::controlli()
@@ -267,9 +215,9 @@ void TestForm1::sfondo()
     FinestraProva f;
     const QImage immagine = f.form->grab().toImage();
     QCOMPARE(immagine.size(), QSize(496, 315));
-    const QColor grigio = DaBgr(0xE0E0E0);
-    const QColor bianco = DaBgr(0xFFFFFF);
-    const QColor verde = DaBgr(0x00C000);
+    const QColor grigio = QColor(224, 224, 224);
+    const QColor bianco = QColor(255, 255, 255);
+    const QColor verde = QColor(0, 192, 0);
 
     QCOMPARE(immagine.pixelColor(4, 150), grigio);   // beside the card
     QCOMPARE(immagine.pixelColor(9, 9), grigio);     // outside the card's rounded corner
@@ -283,7 +231,7 @@ void TestForm1::sfondo()
 void TestForm1::giroTab()
 {
     FinestraProva f;
-    MostraAttiva(*f.form);
+    QVERIFY(MostraAttiva(*f.form));
 
     const QStringList giro{"txtNome", "txtDataNascita",   "cboSesso",
                            "Text1",   "cmdElabora",       "cmdStampa",
@@ -319,7 +267,7 @@ void TestForm1::esc()
     QFETCH(QString, fuoco);
     FinestraProva f;
     QVERIFY(f.form->catalogo().COMUNI);
-    MostraAttiva(*f.form);
+    QVERIFY(MostraAttiva(*f.form));
     f.controllo<QWidget>(qPrintable(fuoco))->setFocus();
     f.controllo<QLineEdit>("Text1")->setText("Roma");
 
@@ -334,7 +282,7 @@ void TestForm1::esc()
 void TestForm1::tastiAccesso()
 {
     FinestraProva f;
-    MostraAttiva(*f.form);
+    QVERIFY(MostraAttiva(*f.form));
     QSignalSpy stampa(f.form->cmdStampa(), &QPushButton::clicked);
     QTest::keyClick(Fuoco(), Qt::Key_S, Qt::AltModifier);
     QTRY_COMPARE(stampa.size(), 1);
@@ -361,7 +309,7 @@ void TestForm1::invioNonCalcola()
     QFETCH(QString, fuoco);
     QFETCH(int, tasto);
     FinestraProva f;
-    MostraAttiva(*f.form);
+    QVERIFY(MostraAttiva(*f.form));
     f.controllo<QLineEdit>("txtCognome")->setText("Rossi");
     f.controllo<QLineEdit>("txtNome")->setText("Mario");
     f.controllo<QLineEdit>("txtDataNascita")->setText("10/12/1985");
@@ -381,22 +329,13 @@ void TestForm1::invioNonCalcola()
              QStringLiteral("RSSMRA85T10A562S"));
 }
 
-void TestForm1::rigaCopyright_data()
-{
-    QTest::addColumn<QDate>("oggi");
-    QTest::addColumn<QString>("riga");
-    QTest::newRow("1999") << QDate(1999, 12, 31) << QString::fromUtf8("Copyright © 2001 Bertaldo");
-    QTest::newRow("2000") << QDate(2000, 1, 1) << QString::fromUtf8("Copyright © 2001 Bertaldo");
-    QTest::newRow("2001") << QDate(2001, 6, 15) << QString::fromUtf8("Copyright © 2001 Bertaldo");
-    QTest::newRow("2027") << QDate(2027, 1, 1) << QString::fromUtf8("Copyright © 2027 Bertaldo");
-}
-
+// The line itself is tested with the rule; here, that the window shows it
+// for the clock's day.
 void TestForm1::rigaCopyright()
 {
-    QFETCH(QDate, oggi);
-    QFETCH(QString, riga);
-    FinestraProva f(sorvelo::Catalogo::PercorsoPredefinito(), oggi);
-    QCOMPARE(f.controllo<QLabel>("lblCopyRightBy")->text(), riga);
+    FinestraProva f(sorvelo::Catalogo::PercorsoPredefinito(), QDate(2027, 1, 1));
+    QCOMPARE(f.controllo<QLabel>("lblCopyRightBy")->text(),
+             QString::fromUtf8("Copyright © 2027 Bertaldo"));
 }
 
 // Without a date of its own the window reads the system clock.
@@ -453,7 +392,7 @@ void TestForm1::catalogoMancante()
     QCOMPARE(f->avvisi.beep(), 0);
     QVERIFY(!f->form->catalogo().DB);
 
-    MostraAttiva(*f->form);
+    QVERIFY(MostraAttiva(*f->form));
     QVERIFY(f->form->isVisible());
     QTest::mouseClick(f->controllo<QPushButton>("cmdEsci"), Qt::LeftButton);
     QCOMPARE(f->terminazioni, 1);
@@ -465,7 +404,7 @@ void TestForm1::catalogoMancante()
 void TestForm1::chiusuraDallaBarra()
 {
     FinestraProva f;
-    MostraAttiva(*f.form);
+    QVERIFY(MostraAttiva(*f.form));
     QVERIFY(f.form->close());
     QVERIFY(!f.form->isVisible());
     QCOMPARE(f.terminazioni, 0);
@@ -477,7 +416,7 @@ void TestForm1::chiusuraDallaBarra()
 void TestForm1::collegamentiCliccabili()
 {
     FinestraProva f;
-    MostraAttiva(*f.form);
+    QVERIFY(MostraAttiva(*f.form));
     for (EtichettaCliccabile *etichetta :
          {f.form->Label7(), f.form->lblSito(), f.form->lblIndirizzo()}) {
         QSignalSpy clic(etichetta, &EtichettaCliccabile::clicked);

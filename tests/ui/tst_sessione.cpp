@@ -1,4 +1,4 @@
-#include "coloreinputqt.h"
+#include "coloreinput.h"
 #include "controlliprova.h"
 #include "finestraprova.h"
 
@@ -9,7 +9,6 @@
 #include <QTest>
 
 using sorvelo::ColoreInput;
-using sorvelo::ColoreInputDi;
 using sorvelo::test::AvvisiRegistrati;
 using sorvelo::test::FinestraProva;
 using sorvelo::test::Fuoco;
@@ -70,7 +69,7 @@ void TestSessione::sessione()
     Tab();
     Scrivi("10/12/1985");
     Tab();
-    QCOMPARE(ColoreInputDi(data), ColoreInput::Nero);
+    QCOMPARE(f.form->ColoreDataNascita(), ColoreInput::Nero);
     QCOMPARE(Fuoco()->objectName(), QStringLiteral("cboSesso"));
     Tab();
     Scrivi("san giuliano t");
@@ -107,7 +106,7 @@ void TestSessione::sessione()
     // Leaving the date box with no date in it marks it dark red.
     QCOMPARE(Fuoco(), data);
     Tab();
-    QCOMPARE(ColoreInputDi(data), ColoreInput::RossoScuro);
+    QCOMPARE(f.form->ColoreDataNascita(), ColoreInput::RossoScuro);
 }
 
 QTEST_MAIN(TestSessione)

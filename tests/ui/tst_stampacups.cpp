@@ -4,7 +4,7 @@
 
 #include "cupsprivato.h"
 #include "provastampa.h"
-#include "stampanteqt.h"
+#include "stampante.h"
 
 #include <QDir>
 #include <QImage>

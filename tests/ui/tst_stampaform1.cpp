@@ -1,5 +1,4 @@
 #include "avvisiregistrati.h"
-#include "finestrastampabile.h"
 #include "stampaform1.h"
 #include "stampante.h"
 

@@ -38,4 +38,10 @@ inline QFont Carattere(const char *famiglia, qreal punti, bool grassetto = false
     return font;
 }
 
+// The typeface of both windows.
+inline QFont Verdana(qreal punti = 8.25, bool grassetto = false, bool corsivo = false)
+{
+    return Carattere("Verdana", punti, grassetto, corsivo);
+}
+
 } // namespace sorvelo::misure

@@ -18,20 +18,18 @@ namespace sorvelo {
 
 void ApriCollegamento(QWidget *Finestra, const QString &Destinazione)
 {
-    // Opening a link is a convenience: whatever goes wrong stays here.
-    try {
+    // Opening a link is a convenience: the result of the request is not
+    // looked at, so whatever goes wrong stays here.
 #ifdef Q_OS_WIN
-        HWND proprietaria = Finestra ? reinterpret_cast<HWND>(Finestra->winId()) : nullptr;
-        ShellExecuteW(proprietaria, L"open", reinterpret_cast<LPCWSTR>(Destinazione.utf16()), L"",
-                      L"", SW_SHOWNORMAL);
+    HWND proprietaria = Finestra ? reinterpret_cast<HWND>(Finestra->winId()) : nullptr;
+    ShellExecuteW(proprietaria, L"open", reinterpret_cast<LPCWSTR>(Destinazione.utf16()), L"", L"",
+                  SW_SHOWNORMAL);
 #else
-        Q_UNUSED(Finestra);
-        // fromUserInput makes a bare "www." host a web address and leaves
-        // "mailto:" and "http://" texts as they are.
-        QDesktopServices::openUrl(QUrl::fromUserInput(Destinazione));
+    Q_UNUSED(Finestra);
+    // fromUserInput makes a bare "www." host a web address and leaves
+    // "mailto:" and "http://" texts as they are.
+    QDesktopServices::openUrl(QUrl::fromUserInput(Destinazione));
 #endif
-    } catch (...) {
-    }
 }
 
 QString TestoPosta(const QString &indirizzo, quint16 major, quint16 minor, quint16 revision)

@@ -35,14 +35,12 @@ struct Finestra
         Text2->hide();
         Text3->setEnabled(false);
         if (!catalogo.isEmpty())
-            this->catalogo.ApriComuni(avvisi, catalogo);
-        completamento =
-            std::make_unique<CompletamentoQt>(Text1, Text2, Text3, this->catalogo, avvisi);
+            this->catalogo.ApriComuni(catalogo);
         widget.show();
     }
 
-    QString tag() const { return Text1->property("Tag").toString(); }
-    ColoreInput colore() const { return ColoreInputDi(Text1); }
+    QString tag() const { return completamento.Tag(); }
+    ColoreInput colore() const { return completamento.Colore(); }
 
     // One key, press and release, as the user types it.
     void tasto(Qt::Key tasto) { QTest::keyClick(Text1, tasto); }
@@ -59,7 +57,7 @@ struct Finestra
     QLineEdit *Text3 = new QLineEdit(&widget);
     Catalogo catalogo;
     AvvisiRegistrati avvisi;
-    std::unique_ptr<CompletamentoQt> completamento;
+    CompletamentoQt completamento{Text1, Text2, Text3, catalogo, avvisi};
 };
 
 } // namespace
@@ -118,11 +116,8 @@ void TestCompletamentoQt::coloreInput()
 
     QLineEdit casella;
     const QColor predefinito = casella.palette().color(QPalette::Text);
-    // A fresh box is in the default state even when the theme's text is black.
-    QCOMPARE(ColoreInputDi(&casella), ColoreInput::Predefinito);
     ImpostaColoreInput(&casella, prima);
     ImpostaColoreInput(&casella, colore);
-    QCOMPARE(ColoreInputDi(&casella), colore);
     QCOMPARE(casella.palette().color(QPalette::Text), testo.isValid() ? testo : predefinito);
 }
 

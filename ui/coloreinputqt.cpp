@@ -7,15 +7,8 @@
 
 namespace sorvelo {
 
-namespace {
-
-constexpr const char *ProprietaColore = "coloreInput";
-
-} // namespace
-
 void ImpostaColoreInput(QLineEdit *casella, ColoreInput colore)
 {
-    casella->setProperty(ProprietaColore, static_cast<int>(colore));
     QPalette tavolozza = casella->palette();
     switch (colore) {
     case ColoreInput::Predefinito: {
@@ -33,12 +26,6 @@ void ImpostaColoreInput(QLineEdit *casella, ColoreInput colore)
         break;
     }
     casella->setPalette(tavolozza);
-}
-
-ColoreInput ColoreInputDi(const QLineEdit *casella)
-{
-    const QVariant valore = casella->property(ProprietaColore);
-    return valore.isValid() ? static_cast<ColoreInput>(valore.toInt()) : ColoreInput::Predefinito;
 }
 
 } // namespace sorvelo

@@ -1,0 +1,37 @@
+#include "errorecatalogo.h"
+
+namespace sorvelo {
+
+ErroreCatalogo ErroreNumero(ErroreCatalogo::Numero numero, const QString &oggetto)
+{
+    switch (numero) {
+    case ErroreCatalogo::MotoreNonDisponibile:
+        return {numero, QStringLiteral("Impossibile ottenere il motore del database.")};
+    case ErroreCatalogo::FileNonTrovato:
+        return {numero, QStringLiteral("Impossibile trovare il file '%1'.").arg(oggetto)};
+    case ErroreCatalogo::FileNonApribile:
+        return {numero, QStringLiteral("Impossibile aprire il file '%1'.").arg(oggetto)};
+    case ErroreCatalogo::NonUnDatabase:
+        return {numero,
+                QStringLiteral("Formato di database non riconosciuto o database danneggiato.")};
+    case ErroreCatalogo::TabellaMancante:
+        return {numero, QStringLiteral("Impossibile trovare la tabella '%1'.").arg(oggetto)};
+    case ErroreCatalogo::IndiceMancante:
+        return {numero, QStringLiteral("'%1' non è un indice di questa tabella.").arg(oggetto)};
+    case ErroreCatalogo::SenzaIndice:
+        return {numero, QStringLiteral("Operazione non valida senza un indice corrente.")};
+    case ErroreCatalogo::NessunaRigaCorrente:
+        return {numero, QStringLiteral("Nessun record corrente.")};
+    case ErroreCatalogo::CampoMancante:
+        return {numero, QStringLiteral("Campo '%1' non trovato.").arg(oggetto)};
+    case ErroreCatalogo::ValoreNullo:
+        return {numero, QStringLiteral("Uso non valido di Null.")};
+    case ErroreCatalogo::CatalogoNonAperto:
+        return {numero, QStringLiteral("Catalogo dei comuni non aperto.")};
+    case ErroreCatalogo::ValoreNonValido:
+        return {numero, QStringLiteral("Valore della proprietà non valido.")};
+    }
+    return {numero, QString()};
+}
+
+} // namespace sorvelo

@@ -1,7 +1,0 @@
-#include "finestrastampabile.h"
-
-namespace sorvelo {
-
-FinestraStampabile::~FinestraStampabile() = default;
-
-} // namespace sorvelo

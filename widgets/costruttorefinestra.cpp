@@ -1,0 +1,141 @@
+#include "costruttorefinestra.h"
+
+#include "etichettacliccabile.h"
+#include "linea.h"
+#include "misure.h"
+#include "risorse.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+
+#include <initializer_list>
+
+namespace sorvelo {
+
+namespace {
+
+using Tipo = RigaControllo::Tipo;
+
+void ImpostaColore(QWidget *controllo, std::initializer_list<QPalette::ColorRole> ruoli,
+                   const QColor &colore)
+{
+    if (!colore.isValid())
+        return;
+    QPalette tavolozza = controllo->palette();
+    for (const QPalette::ColorRole ruolo : ruoli)
+        tavolozza.setColor(ruolo, colore);
+    controllo->setPalette(tavolozza);
+}
+
+QWidget *Nuovo(QWidget *finestra, const RigaControllo &riga)
+{
+    switch (riga.tipo) {
+    case Tipo::Etichetta:
+    case Tipo::Immagine:
+        return new QLabel(finestra);
+    case Tipo::Collegamento:
+        return new EtichettaCliccabile(finestra);
+    case Tipo::Casella:
+        return new QLineEdit(finestra);
+    case Tipo::Elenco:
+        return new QComboBox(finestra);
+    case Tipo::Pulsante:
+        return new QPushButton(finestra);
+    case Tipo::Linea:
+        return new Linea(finestra);
+    }
+    return nullptr;
+}
+
+} // namespace
+
+QWidget *CreaControllo(QWidget *finestra, const RigaControllo &riga)
+{
+    using namespace misure;
+    const PostoTwip &p = riga.posto;
+    QWidget *controllo = Nuovo(finestra, riga);
+    controllo->setObjectName(QLatin1String(riga.nome));
+    if (riga.font)
+        controllo->setFont(*riga.font);
+    if (riga.tipo == Tipo::Linea) {
+        // Both ends are rounded to pixels, so lines that share an end meet.
+        controllo->setGeometry(Twip(p.sinistra), Twip(p.alto),
+                               Twip(p.sinistra + p.larghezza) - Twip(p.sinistra), riga.spessore);
+    } else {
+        controllo->setGeometry(DaTwip(p.sinistra, p.alto, p.larghezza, p.altezza));
+    }
+
+    switch (riga.tipo) {
+    case Tipo::Etichetta:
+    case Tipo::Collegamento: {
+        auto *etichetta = static_cast<QLabel *>(controllo);
+        etichetta->setTextFormat(Qt::PlainText);
+        etichetta->setText(riga.testo);
+        if (riga.allineamento)
+            etichetta->setAlignment(riga.allineamento);
+        ImpostaColore(controllo, {QPalette::WindowText}, riga.coloreTesto);
+        ImpostaColore(controllo, {QPalette::Window}, riga.coloreFondo);
+        break;
+    }
+    case Tipo::Immagine: {
+        auto *immagine = static_cast<QLabel *>(controllo);
+        immagine->setPixmap(QPixmap(riga.testo));
+        immagine->setScaledContents(true);
+        break;
+    }
+    case Tipo::Casella: {
+        auto *casella = static_cast<QLineEdit *>(controllo);
+        casella->setText(riga.testo);
+        casella->setReadOnly(riga.tratti & RigaControllo::SolaLettura);
+        if (riga.lunghezzaMassima > 0)
+            casella->setMaxLength(riga.lunghezzaMassima);
+        if (riga.allineamento)
+            casella->setAlignment(riga.allineamento);
+        ImpostaColore(controllo, {QPalette::Text}, riga.coloreTesto);
+        ImpostaColore(controllo, {QPalette::Base}, riga.coloreFondo);
+        break;
+    }
+    case Tipo::Elenco:
+        static_cast<QComboBox *>(controllo)->setEditable(false);
+        ImpostaColore(controllo, {QPalette::Text, QPalette::ButtonText}, riga.coloreTesto);
+        ImpostaColore(controllo, {QPalette::Base, QPalette::Button}, riga.coloreFondo);
+        break;
+    case Tipo::Pulsante: {
+        auto *pulsante = static_cast<QPushButton *>(controllo);
+        pulsante->setText(riga.testo);
+        // Enter never clicks a button just because it has the focus or is
+        // the window's default: each window decides what Enter does.
+        pulsante->setAutoDefault(false);
+        pulsante->setDefault(false);
+        ImpostaColore(controllo, {QPalette::ButtonText}, riga.coloreTesto);
+        ImpostaColore(controllo, {QPalette::Button}, riga.coloreFondo);
+        break;
+    }
+    case Tipo::Linea:
+        ImpostaColore(controllo, {QPalette::WindowText}, riga.coloreTesto);
+        break;
+    }
+
+    if (riga.tratti & RigaControllo::AdattaAlTesto)
+        controllo->adjustSize();
+    if (riga.tratti & RigaControllo::Opaco ||
+        (riga.coloreFondo.isValid() &&
+         (riga.tipo == Tipo::Etichetta || riga.tipo == Tipo::Collegamento)))
+        controllo->setAutoFillBackground(true);
+    if (riga.tratti & RigaControllo::Mano)
+        controllo->setCursor(CursoreMano());
+    if (!riga.suggerimento.isEmpty())
+        controllo->setToolTip(riga.suggerimento);
+    if (riga.tratti & RigaControllo::SenzaFuoco)
+        controllo->setFocusPolicy(Qt::NoFocus);
+    if (riga.tratti & RigaControllo::Disabilitato)
+        controllo->setEnabled(false);
+    if (riga.tratti & RigaControllo::Nascosto)
+        controllo->hide();
+    return controllo;
+}
+
+} // namespace sorvelo

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+#include <optional>
+
+class QWidget;
+
+namespace sorvelo {
+
+// A control's place as the layout gives it, in twips from the top-left
+// corner of the client area. A control sized to its text uses only the corner.
+struct PostoTwip
+{
+    int sinistra = 0;
+    int alto = 0;
+    int larghezza = 0;
+    int altezza = 0;
+};
+
+// One control of a window: what it is, where it sits and how it looks and
+// behaves. Both windows describe their controls as such rows and build them
+// with CreaControllo, in drawing order (each new control lies above the ones
+// before it).
+struct RigaControllo
+{
+    enum class Tipo {
+        Etichetta,    // QLabel, plain text
+        Collegamento, // EtichettaCliccabile: a label that reports clicks
+        Casella,      // QLineEdit
+        Elenco,       // QComboBox, a list to pick from (not editable)
+        Pulsante,     // QPushButton; Enter never clicks it by default
+        Linea,        // Linea, drawn in coloreTesto, spessore pixels thick
+        Immagine,     // QLabel stretching the picture whose resource path is testo
+    };
+
+    // Traits, combined with |.
+    enum Tratto : unsigned {
+        Nessuno = 0,
+        Nascosto = 1u << 0,
+        Disabilitato = 1u << 1,
+        SolaLettura = 1u << 2,
+        SenzaFuoco = 1u << 3,    // never takes the keyboard focus
+        Opaco = 1u << 4,         // paints its back colour (the window's when none is given)
+        Mano = 1u << 5,          // the pointing-hand cursor
+        AdattaAlTesto = 1u << 6, // sized to its text from its top-left corner
+    };
+
+    const char *nome;
+    Tipo tipo;
+    // For a line: from sinistra to sinistra + larghezza, at height alto.
+    PostoTwip posto;
+    QString testo = {};
+    std::optional<QFont> font = {}; // none: the window's font
+    QColor coloreTesto = {};        // invalid: the palette's own
+    QColor coloreFondo = {};        // invalid: the palette's own
+    unsigned tratti = Nessuno;
+    Qt::Alignment allineamento = {}; // none: the control's default
+    int lunghezzaMassima = 0;        // 0: no limit
+    QString suggerimento = {};
+    int spessore = 1; // lines only, in pixels
+};
+
+// Creates the control of the row as a child of finestra, named after the row.
+QWidget *CreaControllo(QWidget *finestra, const RigaControllo &riga);
+
+// The same, as the class the row's kind creates.
+template <class Controllo>
+Controllo *CreaControllo(QWidget *finestra, const RigaControllo &riga)
+{
+    return static_cast<Controllo *>(CreaControllo(finestra, riga));
+}
+
+} // namespace sorvelo
