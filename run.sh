@@ -5,5 +5,5 @@ RADICE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$RADICE/scripts/common.sh"
 
 installa_mancanti "${PACCHETTI_BUILD[@]}"
-configura_e_compila build -DCMAKE_BUILD_TYPE=Release -DSORVELO_BUILD_TESTS=OFF -DSORVELO_BUILD_BENCH=OFF
+configura_e_compila release
 exec "$RADICE/build/bin/sorvelo" "$@"

@@ -22,10 +22,8 @@ installa_mancanti() {
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${mancanti[@]}"
 }
 
-# configura_e_compila <build dir> [cmake options...]
+# configura_e_compila <preset>: configures and builds one of the builds of
+# CMakePresets.json (plain, sanitize, release) in its own folder.
 configura_e_compila() {
-    local dir=$1
-    shift
-    cmake -S "$RADICE" -B "$RADICE/$dir" "$@" >/dev/null
-    cmake --build "$RADICE/$dir" --parallel "$(nproc)"
+    (cd "$RADICE" && cmake --preset "$1" >/dev/null && cmake --build --preset "$1" --parallel "$(nproc)")
 }

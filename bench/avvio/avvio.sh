@@ -6,12 +6,13 @@
 # memory (maximum resident set) of both.
 #
 # usage: bench/avvio/avvio.sh [build dir] [runs]
+# needs: Xvfb, xdotool, GNU time and bc (Debian: xvfb xdotool time bc)
 set -euo pipefail
 RADICE=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 BUILD=${1:-$RADICE/build-test}
 GIRI=${2:-20}
 BIN=$BUILD/bin
-for p in Xvfb xdotool /usr/bin/time; do
+for p in Xvfb xdotool /usr/bin/time bc; do
     command -v "$p" >/dev/null || { echo "missing: $p" >&2; exit 2; }
 done
 [ -x "$BIN/sorvelo" ] && [ -x "$BIN/finestravuota" ] || { echo "build first: $BIN" >&2; exit 2; }
