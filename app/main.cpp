@@ -10,6 +10,8 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromUtf8(sorvelo::AppInfo::Titolo));
+    // The installed menu entry's name: Wayland desktops match the window with it.
+    QApplication::setDesktopFileName(QStringLiteral("example.sorvelo.Sorvelo"));
 
     sorvelo::AvvisiQt avvisi;
     const sorvelo::Orologio orologio;

@@ -1,9 +1,14 @@
 # Shared by run.sh and test.sh: installs the Debian packages that are missing
 # and configures and builds the project incrementally.
 
-# Packages needed to build and start the program.
+# Packages needed to build and start the program (rsvg-convert renders the
+# menu icons).
 PACCHETTI_BUILD=(cmake make g++ qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite
-                 libqt6printsupport6 libgl-dev fonts-dejavu-core)
+                 libqt6printsupport6 libgl-dev fonts-dejavu-core librsvg2-bin)
+
+# Packages needed to build the Debian package: CPack asks dpkg-shlibdeps
+# (dpkg-dev) for the dependencies and finds the binaries with file.
+PACCHETTI_DEB=(dpkg-dev file)
 
 # Installs whatever of the given packages is missing; nothing when all are present.
 installa_mancanti() {

@@ -1,0 +1,252 @@
+#!/usr/bin/env bash
+# Checks of the Debian package as a user gets it:
+#
+#     prova_pacchetto.sh <check> <sorvelo_..._amd64.deb>
+#
+#   metadati        the menu entry, the AppStream metadata and the installed layout
+#   lintian         lintian: no error, and no warning beyond those listed below
+#   installato      the installed program, started from usr/bin as a user who
+#                   cannot write the catalogue, completes a place and computes
+#                   a code; the catalogue is left byte for byte as it was
+#   senza_catalogo  with the catalogue missing from the installed folder, the
+#                   open failure is shown once and the window stays usable
+#
+# The package is unpacked with dpkg-deb -x into a temporary root. The window is
+# driven with real key events under a private Xvfb, as the user "nobody".
+set -euo pipefail
+
+prova=$1
+deb=$2
+[ -f "$deb" ] || { echo "no package: $deb" >&2; exit 1; }
+
+radice=$(mktemp -d /tmp/sorvelo-pacchetto.XXXXXX)
+pid_xvfb=
+pid_programma=
+pulisci() {
+    [ -n "$pid_programma" ] && kill "$pid_programma" 2>/dev/null || true
+    [ -n "$pid_xvfb" ] && kill "$pid_xvfb" 2>/dev/null || true
+    rm -rf "$radice"
+}
+trap pulisci EXIT
+
+fallisci() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# The installed tree: root-owned, readable by all, writable by root only.
+installa() {
+    dpkg-deb -x "$deb" "$radice/root"
+    chmod 755 "$radice" "$radice/root"
+    installato=$radice/root
+}
+
+metadati() {
+    installa
+    local desktop=$installato/usr/share/applications/example.sorvelo.Sorvelo.desktop
+    local metainfo=$installato/usr/share/metainfo/example.sorvelo.Sorvelo.metainfo.xml
+    local uscita
+
+    # desktop-file-validate prints every error, warning and hint; none is allowed.
+    uscita=$(desktop-file-validate "$desktop" 2>&1) || fallisci "desktop-file-validate: $uscita"
+    [ -z "$uscita" ] || fallisci "desktop-file-validate: $uscita"
+
+    # The metadata alone, then with the desktop entry and the icons it names.
+    uscita=$(appstreamcli validate --no-net --no-color "$metainfo" 2>&1) ||
+        fallisci "appstreamcli validate: $uscita"
+    echo "$uscita"
+    ! grep -E '^[[:space:]]*[EW]:' <<<"$uscita" || fallisci "appstreamcli validate reports errors or warnings"
+    uscita=$(appstreamcli validate-tree --no-net --no-color "$installato" 2>&1) ||
+        fallisci "appstreamcli validate-tree: $uscita"
+    echo "$uscita"
+    ! grep -E '^[[:space:]]*[EW]:' <<<"$uscita" || fallisci "appstreamcli validate-tree reports errors or warnings"
+
+    # /usr/bin/sorvelo is a relative link to the program, which has its
+    # catalogue beside it.
+    local collegamento
+    collegamento=$(readlink "$installato/usr/bin/sorvelo") || fallisci "usr/bin/sorvelo is not a symbolic link"
+    [ "$collegamento" = ../lib/sorvelo/sorvelo ] || fallisci "usr/bin/sorvelo points to $collegamento"
+    [ -x "$installato/usr/lib/sorvelo/sorvelo" ] || fallisci "usr/lib/sorvelo/sorvelo is not an executable"
+    [ -f "$installato/usr/lib/sorvelo/Comuni.mdb" ] || fallisci "usr/lib/sorvelo/Comuni.mdb is missing"
+    local n
+    for n in 16 22 24 32 48 64 128 256; do
+        file "$installato/usr/share/icons/hicolor/${n}x${n}/apps/example.sorvelo.Sorvelo.png" |
+            grep -q "PNG image data, $n x $n," || fallisci "no $n x $n icon"
+    done
+    echo "metadata and layout: OK"
+}
+
+# Warnings lintian may still give, each with its reason; any other warning,
+# and every error, fails the check.
+# None today.
+AVVISI_ACCETTATI=(
+)
+
+lintian_() {
+    local uscita
+    uscita=$(lintian --no-cfg --display-level '>=warning' --tag-display-limit 0 "$deb" 2>&1) || true
+    echo "$uscita"
+    ! grep -E '^E:' <<<"$uscita" || fallisci "lintian reports errors"
+    local riga etichetta
+    while IFS= read -r riga; do
+        [[ $riga == W:* ]] || continue
+        etichetta=$(awk '{print $3}' <<<"$riga")
+        [[ " ${AVVISI_ACCETTATI[*]} " == *" $etichetta "* ]] || fallisci "lintian warning not accepted: $riga"
+    done <<<"$uscita"
+    echo "lintian: OK"
+}
+
+# Starting the program as another user needs root: otherwise the check is
+# skipped (status 77, which CTest shows as skipped).
+richiedi_root() {
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "SKIP: the installed program is started as nobody, which needs root"
+        exit 77
+    fi
+}
+
+# A private X server; the display number comes back through file descriptor 3.
+avvia_xvfb() {
+    local fd_file=$radice/display
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fd_file" 2>"$radice/xvfb.log" &
+    pid_xvfb=$!
+    local i
+    for i in $(seq 100); do
+        [ -s "$fd_file" ] && break
+        sleep 0.1
+    done
+    [ -s "$fd_file" ] || fallisci "Xvfb did not start: $(cat "$radice/xvfb.log")"
+    export DISPLAY=:$(cat "$fd_file")
+}
+
+# Starts the installed program from usr/bin as "nobody", with a home and a
+# runtime folder of its own.
+avvia_programma() {
+    local casa=$radice/casa
+    mkdir -m 700 "$casa"
+    chown nobody:nogroup "$casa"
+    setpriv --reuid=nobody --regid=nogroup --clear-groups \
+        env -i DISPLAY="$DISPLAY" HOME="$casa" XDG_RUNTIME_DIR="$casa" PATH=/usr/bin:/bin \
+        LANG=C.UTF-8 "$installato/usr/bin/sorvelo" >"$radice/programma.log" 2>&1 &
+    pid_programma=$!
+}
+
+# The id of a visible window whose title matches, once there is one.
+finestra() {
+    local titolo=$1 id
+    id=$(timeout 30 xdotool search --sync --onlyvisible --name "$titolo" | head -n 1) ||
+        fallisci "no window titled '$titolo' ($(quante '^Sorvelo$') message box up); program output: $(cat "$radice/programma.log")"
+    echo "$id"
+}
+
+# How many visible windows have this title now.
+quante() {
+    xdotool search --onlyvisible --name "$1" 2>/dev/null | wc -l
+}
+
+scrivi() {
+    xdotool type --delay 30 "$1"
+}
+
+# Reads a box of the main window back through the clipboard: a click at the
+# box's place (pixels in the window), then select all and copy.
+# The X server is new, so the clipboard is empty until the program fills it.
+leggi_casella() {
+    local id=$1 x=$2 y=$3 i
+    xdotool mousemove --window "$id" "$x" "$y" click 1
+    xdotool key ctrl+a ctrl+c
+    for i in $(seq 100); do
+        xclip -o -selection clipboard 2>/dev/null && return 0
+        sleep 0.1
+    done
+    fallisci "nothing reached the clipboard"
+}
+
+# Escape ends the program, with status 0.
+chiudi() {
+    local id=$1
+    xdotool windowfocus --sync "$id" key Escape
+    local esito=0
+    timeout 30 tail --pid="$pid_programma" -f /dev/null || fallisci "the program did not end at Escape"
+    wait "$pid_programma" || esito=$?
+    pid_programma=
+    [ "$esito" -eq 0 ] || fallisci "the program ended with status $esito"
+}
+
+# Where the boxes are, in pixels from the window's top-left corner: inside the
+# fiscal code box and inside the surname box.
+CODICE_X=200 CODICE_Y=128
+COGNOME_X=180 COGNOME_Y=160
+
+installato_() {
+    richiedi_root
+    installa
+    local catalogo=$installato/usr/lib/sorvelo/Comuni.mdb
+    local prima dopo elenco_prima elenco_dopo
+    prima=$(sha256sum <"$catalogo")
+    elenco_prima=$(ls -la --time-style=full-iso "$installato/usr/lib/sorvelo")
+    setpriv --reuid=nobody --regid=nogroup --clear-groups test -w "$catalogo" &&
+        fallisci "nobody can write the catalogue; the check would prove nothing"
+
+    avvia_xvfb
+    avvia_programma
+    local id
+    id=$(finestra '^ Sorvelo$')
+    [ "$(quante '^Sorvelo$')" -eq 0 ] || fallisci "a message box came up at start: $(cat "$radice/programma.log")"
+    xdotool windowfocus --sync "$id"
+    scrivi rossi
+    xdotool key Tab
+    scrivi mario
+    xdotool key Tab
+    scrivi 1985-12-10
+    xdotool key Tab Tab
+    scrivi 'san giuliano t'
+    xdotool key alt+e
+    local codice
+    codice=$(leggi_casella "$id" "$CODICE_X" "$CODICE_Y")
+    [ "$(quante '^Sorvelo$')" -eq 0 ] || fallisci "a message box came up during the session"
+    [ "$codice" = RSSMRA85T10A562S ] || fallisci "the code reads '$codice', not RSSMRA85T10A562S"
+    echo "code computed by the installed program: $codice"
+    chiudi "$id"
+
+    dopo=$(sha256sum <"$catalogo")
+    elenco_dopo=$(ls -la --time-style=full-iso "$installato/usr/lib/sorvelo")
+    [ "$prima" = "$dopo" ] || fallisci "the catalogue changed"
+    [ "$elenco_prima" = "$elenco_dopo" ] || fallisci "the program's folder changed:
+$elenco_prima
+---
+$elenco_dopo"
+    [ ! -s "$radice/programma.log" ] || fallisci "the program wrote: $(cat "$radice/programma.log")"
+    echo "installed program: OK"
+}
+
+senza_catalogo_() {
+    richiedi_root
+    installa
+    rm "$installato/usr/lib/sorvelo/Comuni.mdb"
+    avvia_xvfb
+    avvia_programma
+    local avviso
+    avviso=$(finestra '^Sorvelo$')
+    [ "$(quante '^Sorvelo$')" -eq 1 ] || fallisci "more than one message box at start"
+    xdotool windowfocus --sync "$avviso" key Return
+    local id
+    id=$(finestra '^ Sorvelo$')
+    [ "$(quante '^Sorvelo$')" -eq 0 ] || fallisci "the message box came up again"
+    xdotool windowfocus --sync "$id"
+    scrivi rossi
+    local cognome
+    cognome=$(leggi_casella "$id" "$COGNOME_X" "$COGNOME_Y")
+    [ "$cognome" = rossi ] || fallisci "the surname box reads '$cognome' after the message"
+    [ "$(quante '^Sorvelo$')" -eq 0 ] || fallisci "a message box came up while typing"
+    chiudi "$id"
+    echo "missing catalogue: OK"
+}
+
+case $prova in
+    metadati) metadati ;;
+    lintian) lintian_ ;;
+    installato) installato_ ;;
+    senza_catalogo) senza_catalogo_ ;;
+    *) echo "unknown check: $prova" >&2; exit 2 ;;
+esac
