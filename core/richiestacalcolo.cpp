@@ -1,6 +1,7 @@
 #include "richiestacalcolo.h"
 
 #include "codicefiscale.h"
+#include "maiuscole.h"
 #include "riconoscimentodata.h"
 
 namespace sorvelo {
@@ -29,8 +30,8 @@ EsitoRichiesta ElaboraRichiesta(const CampiRichiesta &campi, const QLocale &loca
         return rifiutata("Immettere il luogo di nascita.");
 
     EsitoRichiesta esito;
-    esito.cognome = locale.toUpper(campi.cognome);
-    esito.nome = locale.toUpper(campi.nome);
+    esito.cognome = MaiuscoloCampo(campi.cognome);
+    esito.nome = MaiuscoloCampo(campi.nome);
     esito.dataNascita = *data;
     esito.sesso = campi.sesso;
     esito.provincia = campi.codiceCatastale.trimmed();
