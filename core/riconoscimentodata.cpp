@@ -52,8 +52,8 @@ std::array<Campo, 3> ordineCampi(const QString &formato)
 
 bool soloCifre(QStringView testo)
 {
-    return !testo.isEmpty()
-        && std::all_of(testo.begin(), testo.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    return !testo.isEmpty() &&
+           std::all_of(testo.begin(), testo.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
 // A year of four digits, or of two: 00-29 -> 2000-2029, 30-99 -> 1930-1999.
@@ -150,8 +150,8 @@ bool stessoNome(const QString &parola, const QString &nome, const QLocale &local
 {
     if (nome.isEmpty())
         return false;
-    return parola.compare(nome, Qt::CaseInsensitive) == 0
-        || locale.toLower(parola) == locale.toLower(nome);
+    return parola.compare(nome, Qt::CaseInsensitive) == 0 ||
+           locale.toLower(parola) == locale.toLower(nome);
 }
 
 // The month (1 to 12) whose full or abbreviated name the word is, or 0.
@@ -159,8 +159,8 @@ int mese(const QString &parola, const QLocale &locale)
 {
     for (int m = 1; m <= 12; ++m)
         for (const auto tipo : {QLocale::LongFormat, QLocale::ShortFormat})
-            if (stessoNome(parola, locale.monthName(m, tipo), locale)
-                || stessoNome(parola, locale.standaloneMonthName(m, tipo), locale))
+            if (stessoNome(parola, locale.monthName(m, tipo), locale) ||
+                stessoNome(parola, locale.standaloneMonthName(m, tipo), locale))
                 return m;
     return 0;
 }
@@ -170,8 +170,8 @@ int mese(const QString &parola, const QLocale &locale)
 bool eGiornoSettimana(const QString &parola, int giorno, const QLocale &locale)
 {
     for (const auto tipo : {QLocale::LongFormat, QLocale::ShortFormat})
-        if (stessoNome(parola, locale.dayName(giorno, tipo), locale)
-            || stessoNome(parola, locale.standaloneDayName(giorno, tipo), locale))
+        if (stessoNome(parola, locale.dayName(giorno, tipo), locale) ||
+            stessoNome(parola, locale.standaloneDayName(giorno, tipo), locale))
             return true;
     return false;
 }

@@ -56,7 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *dati, size_t dimensione)
     VERIFICA(codice.mid(11, c[4].size()) == c[4], dettaglio);
     VERIFICA(lettera(codice.back()), dettaglio);
     // The boxes' upper case changes no letter of the code.
-    VERIFICA(CalcoloCodFis(MaiuscoloCampo(c[0]), MaiuscoloCampo(c[1]), nascita, c[3], c[4]) == codice,
+    VERIFICA(CalcoloCodFis(MaiuscoloCampo(c[0]), MaiuscoloCampo(c[1]), nascita, c[3], c[4]) ==
+                 codice,
              dettaglio);
     return 0;
 }

@@ -53,8 +53,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *dati, size_t dimensione)
     const QLocale locale(fuzz::NomeLocale(c[0]));
     const CampiRichiesta campi{c[1], c[2], c[3], c[4], c[5], c[6]};
     const EsitoRichiesta esito = ElaboraRichiesta(campi, locale);
-    const QString dettaglio = locale.name() + QStringLiteral(" [") + c.mid(1).join(u'|') + QStringLiteral("] -> ")
-        + esito.messaggio + QStringLiteral(" ") + esito.cognome + QStringLiteral(" ") + esito.nome + QStringLiteral(" ") + esito.codiceFiscale;
+    const QString dettaglio = locale.name() + QStringLiteral(" [") + c.mid(1).join(u'|') +
+                              QStringLiteral("] -> ") + esito.messaggio + QStringLiteral(" ") +
+                              esito.cognome + QStringLiteral(" ") + esito.nome +
+                              QStringLiteral(" ") + esito.codiceFiscale;
 
     // Only the first failing test is reported, and a refusal yields nothing else.
     VERIFICA(esito.messaggio == primoRifiuto(campi, locale), dettaglio);
@@ -69,9 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *dati, size_t dimensione)
     VERIFICA(maiuscoloFedele(campi.cognome, esito.cognome), dettaglio);
     VERIFICA(maiuscoloFedele(campi.nome, esito.nome), dettaglio);
     // The code's letters come from the characters as typed.
-    VERIFICA(esito.codiceFiscale
-                 == CalcoloCodFis(campi.cognome, campi.nome, esito.dataNascita, campi.sesso,
-                                  esito.provincia),
+    VERIFICA(esito.codiceFiscale == CalcoloCodFis(campi.cognome, campi.nome, esito.dataNascita,
+                                                  campi.sesso, esito.provincia),
              dettaglio);
     return 0;
 }

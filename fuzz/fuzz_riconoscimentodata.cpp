@@ -37,8 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *dati, size_t dimensione)
     const QLocale locale(fuzz::NomeLocale(c[0]));
     const QString &testo = c[1];
     const auto data = RiconosciData(testo, locale);
-    const QString dettaglio = locale.name() + QStringLiteral(" [") + testo + QStringLiteral("] -> ")
-        + (data ? data->toString(Qt::ISODate) : QStringLiteral("no"));
+    const QString dettaglio = locale.name() + QStringLiteral(" [") + testo +
+                              QStringLiteral("] -> ") +
+                              (data ? data->toString(Qt::ISODate) : QStringLiteral("no"));
 
     VERIFICA(IsDate(testo, locale) == data.has_value(), dettaglio);
     if (!data)
@@ -49,9 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *dati, size_t dimensione)
     // the date's own day and year must be among the numbers typed (a date
     // moved to another day, such as 31 February read as 3 March, is not).
     const auto n = numeri(testo);
-    const bool giorno = std::any_of(n.begin(), n.end(), [&](const auto &x) {
-        return x.second <= 2 && x.first == data->day();
-    });
+    const bool giorno = std::any_of(
+        n.begin(), n.end(), [&](const auto &x) { return x.second <= 2 && x.first == data->day(); });
     const bool anno = std::any_of(n.begin(), n.end(), [&](const auto &x) {
         return x.second == 4 ? x.first == data->year()
                              : x.second == 2 && x.first == data->year() % 100;

@@ -87,7 +87,8 @@ void TestRichiestaCalcolo::accettata_data()
                                   << "MARIO"
                                   << "RSSMRA85C12H501J";
     QTest::newRow("accented letter upper-cased, not counted")
-        << CampiRichiesta{"D'Amico", QString::fromUtf8("Niccolò"), "12/03/1985", "Roma", "M", "H501"}
+        << CampiRichiesta{"D'Amico", QString::fromUtf8("Niccolò"), "12/03/1985", "Roma", "M",
+                          "H501"}
         << "D'AMICO" << QString::fromUtf8("NICCOLÒ") << "DMCNCL85C12H501E";
     QTest::newRow("female") << CampiRichiesta{"De Luca", "Anna", "5/1/1990", "Milano", "F", "F205"}
                             << "DE LUCA"

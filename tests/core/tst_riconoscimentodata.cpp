@@ -51,8 +51,8 @@ void TestRiconoscimentoData::riconoscimento_data()
                                  << "12 MARZO 1985" << d;
     QTest::newRow("it mixed case, abbreviated") << "it_IT"
                                                 << "12 Mar 1985" << d;
-    QTest::newRow("it weekday and comma") << "it_IT" << QString::fromUtf8("Martedì, 12 marzo 1985")
-                                          << d;
+    QTest::newRow("it weekday and comma")
+        << "it_IT" << QString::fromUtf8("Martedì, 12 marzo 1985") << d;
     QTest::newRow("it abbreviated weekday and month") << "it_IT"
                                                       << "mar 12 mar 1985" << d;
     QTest::newRow("it words, two-digit year 85") << "it_IT"
@@ -69,8 +69,8 @@ void TestRiconoscimentoData::riconoscimento_data()
                                                       << "TUE MARCH 12, 1985" << d;
     QTest::newRow("us day before month") << "en_US"
                                          << "12 March 1985" << d;
-    QTest::newRow("tr weekday last, capitals") << "tr_TR" << QString::fromUtf8("12 MART 1985 SALI")
-                                               << d;
+    QTest::newRow("tr weekday last, capitals")
+        << "tr_TR" << QString::fromUtf8("12 MART 1985 SALI") << d;
     QTest::newRow("us m/d/yyyy") << "en_US"
                                  << "3/12/1985" << d;
     QTest::newRow("us ISO") << "en_US"
