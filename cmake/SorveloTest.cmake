@@ -2,6 +2,16 @@
 #
 # Builds one QtTest executable and registers it with CTest. GUI tests run on
 # the offscreen platform so that they need no display, in CI as on a desktop.
+# The sanitizers' settings for every test of the sanitizer build: abort on the
+# first report, and leaks fail except the third-party ones in tests/lsan.supp.
+set(SORVELO_AMBIENTE_SANITIZER)
+if(SORVELO_SANITIZE)
+    set(SORVELO_AMBIENTE_SANITIZER
+        "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1"
+        "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
+        "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+endif()
+
 function(sorvelo_add_test name)
     cmake_parse_arguments(ARG "GUI" "" "SOURCES;LIBS;LABELS;ENVIRONMENT" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
@@ -11,12 +21,7 @@ function(sorvelo_add_test name)
     if(ARG_GUI)
         list(APPEND env QT_QPA_PLATFORM=offscreen)
     endif()
-    if(SORVELO_SANITIZE)
-        list(APPEND env
-            "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1"
-            "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
-            "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
-    endif()
+    list(APPEND env ${SORVELO_AMBIENTE_SANITIZER})
     if(env)
         set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}")
     endif()

@@ -1,6 +1,7 @@
 #include "richiestacalcolo.h"
 
 #include "codicefiscale.h"
+#include "maiuscole.h"
 #include "riconoscimentodata.h"
 
 namespace sorvelo {
@@ -29,8 +30,8 @@ EsitoRichiesta ElaboraRichiesta(const CampiRichiesta &campi, const QLocale &loca
         return rifiutata("Immettere il luogo di nascita.");
 
     EsitoRichiesta esito;
-    esito.cognome = locale.toUpper(campi.cognome);
-    esito.nome = locale.toUpper(campi.nome);
+    esito.cognome = MaiuscoloCampo(campi.cognome);
+    esito.nome = MaiuscoloCampo(campi.nome);
     // Text3 trimmed is the cadastral code passed on.
     esito.codiceFiscale = CalcoloCodFis(esito.cognome, esito.nome, *data, campi.sesso,
                                         campi.codiceCatastale.trimmed());

@@ -34,7 +34,8 @@ struct EsitoRichiesta
 // not recognised by RiconosciData ("Data di nascita non valida."), place empty
 // ("Immettere il luogo di nascita."). Texts are tested as typed, untrimmed: a
 // surname of one space passes. On success surname and name are upper-cased
-// under the locale's rules and the code is computed with CalcoloCodFis.
+// with MaiuscoloCampo, the same under every locale, and the code is computed
+// from them with CalcoloCodFis. The locale governs the date only.
 EsitoRichiesta ElaboraRichiesta(const CampiRichiesta &campi,
                                 const QLocale &locale = QLocale::system());
 

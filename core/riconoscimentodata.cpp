@@ -3,26 +3,69 @@
 #include <algorithm>
 #include <array>
 
+#include <QList>
+
 namespace sorvelo {
 
 namespace {
 
 enum class Campo { Giorno, Mese, Anno };
 
-// The order of day, month and year in the locale's short date format.
-std::array<Campo, 3> ordineCampi(const QLocale &locale)
+// The order of day, month and year in a date format such as "dd/MM/yy" or
+// "dddd d MMMM yyyy"; the weekday ("ddd", "dddd") and quoted texts are passed
+// over. Day, month, year when the format does not hold all three.
+std::array<Campo, 3> ordineCampi(const QString &formato)
 {
-    const QString formato = locale.dateFormat(QLocale::ShortFormat);
-    qsizetype posG = formato.indexOf(u'd');
-    qsizetype posM = formato.indexOf(u'M');
-    qsizetype posA = formato.indexOf(u'y');
-    if (posG < 0 || posM < 0 || posA < 0)
+    std::array<Campo, 3> ordine{};
+    int trovati = 0;
+    bool visti[3] = {false, false, false};
+    for (qsizetype i = 0; i < formato.size();) {
+        const QChar c = formato[i];
+        if (c == u'\'') { // quoted text, up to the closing quote
+            const qsizetype chiusa = formato.indexOf(u'\'', i + 1);
+            i = chiusa < 0 ? formato.size() : chiusa + 1;
+            continue;
+        }
+        qsizetype fine = i;
+        while (fine < formato.size() && formato[fine] == c)
+            ++fine;
+        const qsizetype lunghezza = fine - i;
+        i = fine;
+        Campo campo;
+        if (c == u'd' && lunghezza <= 2)
+            campo = Campo::Giorno;
+        else if (c == u'M')
+            campo = Campo::Mese;
+        else if (c == u'y')
+            campo = Campo::Anno;
+        else
+            continue;
+        if (!visti[int(campo)] && trovati < 3) {
+            visti[int(campo)] = true;
+            ordine[trovati++] = campo;
+        }
+    }
+    if (trovati < 3)
         return {Campo::Giorno, Campo::Mese, Campo::Anno};
-    std::array<std::pair<qsizetype, Campo>, 3> campi{
-        {{posG, Campo::Giorno}, {posM, Campo::Mese}, {posA, Campo::Anno}}};
-    std::sort(campi.begin(), campi.end(),
-              [](const auto &a, const auto &b) { return a.first < b.first; });
-    return {campi[0].second, campi[1].second, campi[2].second};
+    return ordine;
+}
+
+bool soloCifre(QStringView testo)
+{
+    return !testo.isEmpty() &&
+           std::all_of(testo.begin(), testo.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+// A year of four digits, or of two: 00-29 -> 2000-2029, 30-99 -> 1930-1999.
+// 0 for anything else.
+int annoDaCifre(QStringView cifre)
+{
+    const int valore = cifre.toInt();
+    if (cifre.size() == 2)
+        return valore < 30 ? 2000 + valore : 1900 + valore;
+    if (cifre.size() == 4)
+        return valore;
+    return 0;
 }
 
 bool annoAccettato(const QDate &data)
@@ -64,7 +107,7 @@ std::optional<QDate> numericoLocale(QStringView testo, const QLocale &locale)
     std::array<QStringView, 3> parti;
     if (!dividiNumerico(testo, parti))
         return std::nullopt;
-    const auto ordine = ordineCampi(locale);
+    const auto ordine = ordineCampi(locale.dateFormat(QLocale::ShortFormat));
     int giorno = 0, mese = 0, anno = 0;
     for (int i = 0; i < 3; ++i) {
         const QStringView parte = parti[i];
@@ -81,11 +124,8 @@ std::optional<QDate> numericoLocale(QStringView testo, const QLocale &locale)
             mese = valore;
             break;
         case Campo::Anno:
-            if (parte.size() == 2)
-                anno = valore < 30 ? 2000 + valore : 1900 + valore;
-            else if (parte.size() == 4)
-                anno = valore;
-            else
+            anno = annoDaCifre(parte);
+            if (anno == 0)
                 return std::nullopt;
             break;
         }
@@ -103,6 +143,131 @@ std::optional<QDate> iso(QStringView testo)
     return dataSeEsiste(testo.mid(0, 4).toInt(), testo.mid(5, 2).toInt(), testo.mid(8, 2).toInt());
 }
 
+// Whether a typed word is the given name of a month or weekday, in any letter
+// case: by case folding, or by the locale's own lower case (Turkish "SALI" is
+// "Salı").
+bool stessoNome(const QString &parola, const QString &nome, const QLocale &locale)
+{
+    if (nome.isEmpty())
+        return false;
+    return parola.compare(nome, Qt::CaseInsensitive) == 0 ||
+           locale.toLower(parola) == locale.toLower(nome);
+}
+
+// The month (1 to 12) whose full or abbreviated name the word is, or 0.
+int mese(const QString &parola, const QLocale &locale)
+{
+    for (int m = 1; m <= 12; ++m)
+        for (const auto tipo : {QLocale::LongFormat, QLocale::ShortFormat})
+            if (stessoNome(parola, locale.monthName(m, tipo), locale) ||
+                stessoNome(parola, locale.standaloneMonthName(m, tipo), locale))
+                return m;
+    return 0;
+}
+
+// Whether the word is the full or abbreviated name of the weekday (1 Monday to
+// 7 Sunday).
+bool eGiornoSettimana(const QString &parola, int giorno, const QLocale &locale)
+{
+    for (const auto tipo : {QLocale::LongFormat, QLocale::ShortFormat})
+        if (stessoNome(parola, locale.dayName(giorno, tipo), locale) ||
+            stessoNome(parola, locale.standaloneDayName(giorno, tipo), locale))
+            return true;
+    return false;
+}
+
+// Day, month name and year as three words in the given order.
+std::optional<QDate> treParole(const QString *parole, const std::array<Campo, 3> &ordine,
+                               const QLocale &locale)
+{
+    int giorno = 0, numeroMese = 0, anno = 0;
+    for (int i = 0; i < 3; ++i) {
+        const QString &parola = parole[i];
+        switch (ordine[i]) {
+        case Campo::Giorno:
+            if (!soloCifre(parola) || parola.size() > 2)
+                return std::nullopt;
+            giorno = parola.toInt();
+            break;
+        case Campo::Mese:
+            numeroMese = mese(parola, locale);
+            if (numeroMese == 0)
+                return std::nullopt;
+            break;
+        case Campo::Anno:
+            if (!soloCifre(parola))
+                return std::nullopt;
+            anno = annoDaCifre(parola);
+            if (anno == 0)
+                return std::nullopt;
+            break;
+        }
+    }
+    return dataSeEsiste(anno, numeroMese, giorno);
+}
+
+// Day, month name and year in the order of the locale's long date format; as
+// the month is a word, day-month-year and month-day-year are also taken, year
+// last. The first order that reads a date wins.
+std::optional<QDate> treParole(const QString *parole, const QLocale &locale)
+{
+    const std::array<Campo, 3> ordini[] = {
+        ordineCampi(locale.dateFormat(QLocale::LongFormat)),
+        {Campo::Giorno, Campo::Mese, Campo::Anno},
+        {Campo::Mese, Campo::Giorno, Campo::Anno},
+    };
+    for (const auto &ordine : ordini)
+        if (auto data = treParole(parole, ordine, locale))
+            return data;
+    return std::nullopt;
+}
+
+// Splits the text into words at blanks and commas; at most one comma between
+// two words and none before the first or after the last.
+bool dividiParole(const QString &testo, QList<QString> &parole)
+{
+    int virgole = 0;
+    qsizetype inizio = -1;
+    for (qsizetype i = 0; i <= testo.size(); ++i) {
+        const bool fine = i == testo.size();
+        const bool separatore = fine || testo[i].isSpace() || testo[i] == u',';
+        if (!separatore) {
+            if (inizio < 0)
+                inizio = i;
+            continue;
+        }
+        if (inizio >= 0) {
+            parole.append(testo.mid(inizio, i - inizio));
+            inizio = -1;
+            virgole = 0;
+        }
+        if (!fine && testo[i] == u',' && (parole.isEmpty() || ++virgole > 1))
+            return false;
+    }
+    return virgole == 0;
+}
+
+// A date written in words: day, month name (full or abbreviated) and year,
+// optionally with the weekday first or last (the Italian and English long
+// formats put it first, the Turkish one last), which must then be the date's.
+std::optional<QDate> aParole(const QString &testo, const QLocale &locale)
+{
+    QList<QString> parole;
+    if (!dividiParole(testo, parole))
+        return std::nullopt;
+    if (parole.size() == 3)
+        return treParole(parole.constData(), locale);
+    if (parole.size() != 4)
+        return std::nullopt;
+    if (auto data = treParole(parole.constData() + 1, locale);
+        data && eGiornoSettimana(parole[0], data->dayOfWeek(), locale))
+        return data;
+    if (auto data = treParole(parole.constData(), locale);
+        data && eGiornoSettimana(parole[3], data->dayOfWeek(), locale))
+        return data;
+    return std::nullopt;
+}
+
 std::optional<QDate> formatoLocale(const QString &testo, const QLocale &locale,
                                    QLocale::FormatType tipo)
 {
@@ -116,7 +281,9 @@ std::optional<QDate> formatoLocale(const QString &testo, const QLocale &locale,
 
 std::optional<QDate> RiconosciData(const QString &testo, const QLocale &locale)
 {
-    const QString pulito = testo.trimmed();
+    // Composed form, so that an accented weekday typed as letter and accent
+    // matches the locale's name.
+    const QString pulito = testo.trimmed().normalized(QString::NormalizationForm_C);
     if (pulito.isEmpty())
         return std::nullopt;
     // The numeric form comes first: it settles two-digit years by its own
@@ -124,6 +291,8 @@ std::optional<QDate> RiconosciData(const QString &testo, const QLocale &locale)
     if (auto data = numericoLocale(pulito, locale))
         return data;
     if (auto data = iso(pulito))
+        return data;
+    if (auto data = aParole(pulito, locale))
         return data;
     if (auto data = formatoLocale(pulito, locale, QLocale::ShortFormat))
         return data;

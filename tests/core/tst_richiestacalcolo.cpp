@@ -16,6 +16,10 @@ private slots:
     void rifiuti();
     void accettata_data();
     void accettata();
+    void maiuscoleSenzaLocale_data();
+    void maiuscoleSenzaLocale();
+    void lettereFuoriAZ_data();
+    void lettereFuoriAZ();
 };
 
 namespace {
@@ -82,6 +86,10 @@ void TestRichiestaCalcolo::accettata_data()
                                   << "ROSSI"
                                   << "MARIO"
                                   << "RSSMRA85C12H501J";
+    QTest::newRow("accented letter upper-cased, not counted")
+        << CampiRichiesta{"D'Amico", QString::fromUtf8("Niccolò"), "12/03/1985", "Roma", "M",
+                          "H501"}
+        << "D'AMICO" << QString::fromUtf8("NICCOLÒ") << "DMCNCL85C12H501E";
     QTest::newRow("female") << CampiRichiesta{"De Luca", "Anna", "5/1/1990", "Milano", "F", "F205"}
                             << "DE LUCA"
                             << "ANNA"
@@ -100,6 +108,59 @@ void TestRichiestaCalcolo::accettata()
     QCOMPARE(esito.cognome, cognome);
     QCOMPARE(esito.nome, nome);
     QCOMPARE(esito.codiceFiscale, codice);
+}
+
+// The letters a to z become A to Z under every regional setting: with Turkish
+// or Azerbaijani rules "i" would become the dotted capital I, which is not a
+// letter of the code.
+void TestRichiestaCalcolo::maiuscoleSenzaLocale_data()
+{
+    QTest::addColumn<QString>("locale");
+
+    for (const char *locale : {"it_IT", "tr_TR", "az_AZ", "C"})
+        QTest::newRow(locale) << locale;
+}
+
+void TestRichiestaCalcolo::maiuscoleSenzaLocale()
+{
+    QFETCH(QString, locale);
+
+    const CampiRichiesta campi{"rossi", "Livia", "1985-03-12", "Roma", "M", "H501"};
+    const auto esito = ElaboraRichiesta(campi, QLocale(locale));
+    QVERIFY(esito.accettata());
+    QCOMPARE(esito.cognome, "ROSSI");
+    QCOMPARE(esito.nome, "LIVIA");
+    QCOMPARE(esito.codiceFiscale, "RSSLVI85C12H501S");
+}
+
+// Characters outside a-z and A-Z never count, even those whose full upper case
+// is made of letters A to Z (sharp s, dotless i, long s, the ligatures...); the
+// boxes get them back unchanged, so no text changes length, while a-z and
+// accented letters are upper-cased one to one.
+void TestRichiestaCalcolo::lettereFuoriAZ_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("carattere");
+
+    const char32_t caratteri[] = {0x00DF, 0x0131, 0x0149, 0x017F, 0x01F0, 0x1E96,
+                                  0x1E97, 0x1E98, 0x1E99, 0x1E9A, 0xFB00, 0xFB01,
+                                  0xFB02, 0xFB03, 0xFB04, 0xFB05, 0xFB06};
+    for (const char *locale : {"it_IT", "tr_TR", "C"})
+        for (const char32_t c : caratteri)
+            QTest::addRow("%s U+%04X", locale, unsigned(c)) << locale << QString::fromUcs4(&c, 1);
+}
+
+void TestRichiestaCalcolo::lettereFuoriAZ()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, carattere);
+
+    const CampiRichiesta campi{"A" + carattere + "o", "Ai", "1985-03-12", "Roma", "M", "H501"};
+    const auto esito = ElaboraRichiesta(campi, QLocale(locale));
+    QVERIFY(esito.accettata());
+    QCOMPARE(esito.cognome, "A" + carattere + "O");
+    QCOMPARE(esito.nome, "AI");
+    QCOMPARE(esito.codiceFiscale, "AOXAIX85C12H501H");
 }
 
 QTEST_GUILESS_MAIN(TestRichiestaCalcolo)

@@ -43,6 +43,34 @@ void TestRiconoscimentoData::riconoscimento_data()
     QTest::newRow("it ISO") << "it_IT"
                             << "1985-03-12" << d;
     QTest::newRow("it long format") << "it_IT" << QString::fromUtf8("martedì 12 marzo 1985") << d;
+    QTest::newRow("it month in words") << "it_IT"
+                                       << "12 marzo 1985" << d;
+    QTest::newRow("it abbreviated month") << "it_IT"
+                                          << "12 mar 1985" << d;
+    QTest::newRow("it capitals") << "it_IT"
+                                 << "12 MARZO 1985" << d;
+    QTest::newRow("it mixed case, abbreviated") << "it_IT"
+                                                << "12 Mar 1985" << d;
+    QTest::newRow("it weekday and comma")
+        << "it_IT" << QString::fromUtf8("Martedì, 12 marzo 1985") << d;
+    QTest::newRow("it abbreviated weekday and month") << "it_IT"
+                                                      << "mar 12 mar 1985" << d;
+    QTest::newRow("it words, two-digit year 85") << "it_IT"
+                                                 << "12 marzo 85" << d;
+    QTest::newRow("it words, two-digit year 29") << "it_IT"
+                                                 << "1 gen 29" << QDate(2029, 1, 1);
+    QTest::newRow("us month in words") << "en_US"
+                                       << "March 12, 1985" << d;
+    QTest::newRow("us abbreviated, no comma") << "en_US"
+                                              << "mar 12 1985" << d;
+    QTest::newRow("us long format") << "en_US"
+                                    << "Tuesday, March 12, 1985" << d;
+    QTest::newRow("us abbreviated weekday, capitals") << "en_US"
+                                                      << "TUE MARCH 12, 1985" << d;
+    QTest::newRow("us day before month") << "en_US"
+                                         << "12 March 1985" << d;
+    QTest::newRow("tr weekday last, capitals")
+        << "tr_TR" << QString::fromUtf8("12 MART 1985 SALI") << d;
     QTest::newRow("us m/d/yyyy") << "en_US"
                                  << "3/12/1985" << d;
     QTest::newRow("us ISO") << "en_US"
@@ -81,6 +109,23 @@ void TestRiconoscimentoData::riconoscimento_data()
     QTest::newRow("blank inside") << "it_IT"
                                   << "12/ 03/1985" << no;
     QTest::newRow("non-ASCII digits") << "it_IT" << QString::fromUtf8("١٢/03/1985") << no;
+    QTest::newRow("it 31 febbraio") << "it_IT"
+                                    << "31 febbraio 1985" << no;
+    QTest::newRow("it weekday not the date's")
+        << "it_IT" << QString::fromUtf8("mercoledì 12 marzo 1985") << no;
+    QTest::newRow("it English month") << "it_IT"
+                                      << "12 March 1985" << no;
+    QTest::newRow("it no year") << "it_IT"
+                                << "12 marzo" << no;
+    QTest::newRow("it three-digit year in words") << "it_IT"
+                                                  << "12 marzo 198" << no;
+    QTest::newRow("it two commas") << "it_IT" << QString::fromUtf8("martedì,, 12 marzo 1985") << no;
+    QTest::newRow("us February 31") << "en_US"
+                                    << "February 31, 1985" << no;
+    QTest::newRow("us weekday not the date's") << "en_US"
+                                               << "Wednesday, March 12, 1985" << no;
+    QTest::newRow("us Italian month") << "en_US"
+                                      << "12 marzo 1985" << no;
     QTest::newRow("huge number") << "it_IT"
                                  << "99999999999999999999/1/1985" << no;
 }

@@ -1,0 +1,64 @@
+// The date rule on any text, under several locales.
+//
+// Input: a line whose first character picks the locale, then the text.
+
+#include "ingressofuzz.h"
+#include "riconoscimentodata.h"
+
+#include <QList>
+
+using namespace sorvelo;
+
+namespace {
+
+// The values of the runs of ASCII digits in the text, with their lengths.
+QList<std::pair<int, qsizetype>> numeri(const QString &testo)
+{
+    QList<std::pair<int, qsizetype>> risultato;
+    for (qsizetype i = 0; i < testo.size();) {
+        qsizetype fine = i;
+        while (fine < testo.size() && testo[fine] >= u'0' && testo[fine] <= u'9')
+            ++fine;
+        if (fine > i) {
+            risultato.append({QStringView(testo).mid(i, fine - i).toInt(), fine - i});
+            i = fine;
+        } else {
+            ++i;
+        }
+    }
+    return risultato;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *dati, size_t dimensione)
+{
+    const QStringList c = fuzz::Campi(dati, dimensione, 2);
+    const QLocale locale(fuzz::NomeLocale(c[0]));
+    const QString &testo = c[1];
+    const auto data = RiconosciData(testo, locale);
+    const QString dettaglio = locale.name() + QStringLiteral(" [") + testo +
+                              QStringLiteral("] -> ") +
+                              (data ? data->toString(Qt::ISODate) : QStringLiteral("no"));
+
+    VERIFICA(IsDate(testo, locale) == data.has_value(), dettaglio);
+    if (!data)
+        return 0;
+    // No impossible date: an existing day, a year from 100 to 9999.
+    VERIFICA(data->isValid() && data->year() >= 100 && data->year() <= 9999, dettaglio);
+    // The day and the year are written in digits in every accepted form, so
+    // the date's own day and year must be among the numbers typed (a date
+    // moved to another day, such as 31 February read as 3 March, is not).
+    const auto n = numeri(testo);
+    const bool giorno = std::any_of(
+        n.begin(), n.end(), [&](const auto &x) { return x.second <= 2 && x.first == data->day(); });
+    const bool anno = std::any_of(n.begin(), n.end(), [&](const auto &x) {
+        return x.second == 4 ? x.first == data->year()
+                             : x.second == 2 && x.first == data->year() % 100;
+    });
+    VERIFICA(giorno && anno, dettaglio);
+    // The date as the locale writes it, long or ISO, is read back as itself.
+    VERIFICA(RiconosciData(locale.toString(*data, QLocale::LongFormat), locale) == data, dettaglio);
+    VERIFICA(RiconosciData(data->toString(Qt::ISODate), locale) == data, dettaglio);
+    return 0;
+}

@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# apri_e_chiudi.sh <program>
+#
+# Starts the program on a virtual X server of its own, as a user would (the
+# xcb platform, not offscreen), waits for its window, presses Escape and
+# expects the program to end by itself with status 0. In the sanitizer build
+# a crash, a sanitizer report or a leak at exit makes the status non-zero.
+set -euo pipefail
+programma=$1
+
+numero=$(mktemp)
+xvfb=
+pid=
+pulisci() {
+    [ -n "$pid" ] && kill "$pid" 2>/dev/null
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+    rm -f "$numero"
+}
+trap pulisci EXIT
+
+# -displayfd: the server picks a free display and writes its number.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$numero" 2>/dev/null &
+xvfb=$!
+for _ in $(seq 100); do
+    [ -s "$numero" ] && break
+    sleep 0.1
+done
+[ -s "$numero" ] || { echo "Xvfb did not start"; exit 1; }
+export DISPLAY=":$(head -n1 "$numero")"
+unset QT_QPA_PLATFORM
+
+"$programma" &
+pid=$!
+
+finestra=
+for _ in $(seq 300); do
+    finestra=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n1) || true
+    [ -n "$finestra" ] && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+done
+if [ -z "$finestra" ]; then
+    echo "No window shown"
+    stato=0
+    wait "$pid" || stato=$?
+    pid=
+    echo "The program ended with status $stato"
+    exit 1
+fi
+
+xdotool windowfocus "$finestra" key Escape
+for _ in $(seq 300); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+done
+if kill -0 "$pid" 2>/dev/null; then
+    echo "Still running 30 seconds after Escape"
+    exit 1
+fi
+stato=0
+wait "$pid" || stato=$?
+pid=
+echo "The program ended with status $stato"
+exit "$stato"
