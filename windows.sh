@@ -50,7 +50,14 @@ cmake -G Ninja -S "$RADICE" -B "$BUILD" \
     -DSORVELO_WERROR=ON -DSORVELO_BUILD_BENCH=OFF \
     -DSORVELO_COSTRUISCI_COMUNI_HOST="$HOST/bin/costruisci_comuni" \
     -DCMAKE_CROSSCOMPILING_EMULATOR="$RADICE/scripts/windows/wine-esegui.sh" >/dev/null
-basso cmake --build "$BUILD" --parallel "$SORVELO_JOBS"
+# The program and the tests that run on Windows: the core and catalogue tests
+# and the catalogue builder's. The window tests stay with the Linux build: they
+# replace the desktop's URL opener, which the Windows build does not use (its
+# links go to the Windows shell), and print through a CUPS scheduler of their
+# own; the window itself is tested below, under Wine, through the X server.
+PROVE=(tst_codicefiscale tst_riconoscimentodata tst_richiestacalcolo tst_annoversione
+       tst_catalogo tst_completamentoqt tst_costruisci_comuni)
+basso cmake --build "$BUILD" --parallel "$SORVELO_JOBS" --target sorvelo "${PROVE[@]}"
 
 TMP=$(mktemp -d)
 trap 'ferma_wine; ferma_xvfb; rm -rf "$TMP"' EXIT
@@ -59,11 +66,7 @@ prepara_prefisso "$BUILD/wine-prove"
 
 esito=0
 echo "== Tests under Wine =="
-# The core and catalogue tests must pass. The window tests replace the
-# desktop's URL opener, which the Windows build does not use (it calls the
-# Windows shell), and print through CUPS: they are left to the Linux build.
-basso ctest --test-dir "$BUILD" --output-on-failure \
-    -R '^tst_(codicefiscale|riconoscimentodata|richiestacalcolo|annoversione|catalogo|completamentoqt)$' ||
+basso ctest --test-dir "$BUILD" --output-on-failure -R "^($(IFS='|'; echo "${PROVE[*]}"))\$" ||
     esito=1
 ferma_wine
 
