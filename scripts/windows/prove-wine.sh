@@ -42,7 +42,10 @@ fine() {
 }
 trap fine EXIT
 avvia_xvfb "$TMP"
-export LANG=it_IT.UTF-8
+# Windows programs under Wine take their regional settings (here: the order of
+# day and month in a date) from LC_ALL; LANG alone is not enough when the
+# Linux locale is not installed.
+wine() { LC_ALL=it_IT.UTF-8 LANG=it_IT.UTF-8 command wine "$@"; }
 
 falliti=0
 ok() { echo "PASS: $*"; }

@@ -103,6 +103,9 @@ costruisci_qt_mingw() {
     sqlite_mingw
 
     if [ ! -f "$build/build.ninja" ]; then
+        # FreeType (bundled) only because Qt builds the offscreen platform
+        # plugin, on which the tests' windows run, with it alone; the program
+        # draws its text through Windows.
         echo "Configuring Qt $QT_VERSIONE for Windows in $build"
         basso cmake -G Ninja -S "$SORVELO_CACHE/src/qt6-base" -B "$build" \
             -DCMAKE_TOOLCHAIN_FILE="$RADICE/cmake/mingw-w64-x86_64.cmake" \
@@ -114,7 +117,7 @@ costruisci_qt_mingw() {
             -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF \
             -DFEATURE_dbus=OFF -DFEATURE_network=OFF -DFEATURE_concurrent=OFF \
             -DFEATURE_xml=OFF -DFEATURE_opengl=OFF -DFEATURE_vulkan=OFF \
-            -DFEATURE_zstd=OFF -DFEATURE_freetype=OFF -DFEATURE_fontconfig=OFF \
+            -DFEATURE_zstd=OFF -DFEATURE_fontconfig=OFF \
             -DFEATURE_direct2d=OFF -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF \
             -DFEATURE_ico=OFF -DFEATURE_sql_odbc=OFF -DFEATURE_sql_psql=OFF \
             -DFEATURE_sql_mysql=OFF -DFEATURE_sql_ibase=OFF -DFEATURE_sql_oci=OFF \
@@ -122,7 +125,7 @@ costruisci_qt_mingw() {
             -DSQLite3_INCLUDE_DIR="$SORVELO_CACHE/sqlite-mingw/include" \
             -DSQLite3_LIBRARY="$SORVELO_CACHE/sqlite-mingw/lib/libsqlite3.a" \
             -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF \
-            -DFEATURE_system_png=OFF -DFEATURE_system_harfbuzz=OFF \
+            -DFEATURE_system_png=OFF -DFEATURE_system_harfbuzz=OFF -DFEATURE_freetype=ON -DFEATURE_system_freetype=OFF \
             -DFEATURE_system_doubleconversion=OFF \
             -DFEATURE_androiddeployqt=OFF
     fi
