@@ -114,30 +114,16 @@ leggi_codice() {
 }
 
 # clic_casella <window id> <x twips> <y twips>: a click just inside the box
-# whose top left corner is there (the window is laid out in twips, 15 to a
-# pixel at 96 dots per inch).
+# whose top left corner is there. The window is laid out in twips, 15 to a
+# pixel at 96 dots per inch, on a client area of 496 x 315 pixels; whatever
+# the X window has around it (a frame and a caption drawn by Wine when no
+# window manager runs) is measured and skipped.
 clic_casella() {
-    xdotool mousemove --window "$1" $(($2 / 15 + 8)) $(($3 / 15 + 8)) click 1
-}
-
-# scrivi_persona <window id>: types the person into the window and computes.
-scrivi_persona() {
-    local id=$1
-    xdotool windowfocus --sync "$id"
-    sleep 0.5
-    xdotool type --delay 60 "$COGNOME"
-    xdotool key Tab
-    xdotool type --delay 60 "$NOME"
-    xdotool key Tab
-    xdotool type --delay 60 "$DATA"
-    xdotool key Tab
-    # The sex box: from M to F.
-    xdotool key Down
-    xdotool key Tab
-    xdotool type --delay 150 "$LUOGO"
-    sleep 0.5
-    xdotool key alt+e
-    sleep 1
+    local WIDTH HEIGHT bordo titolo
+    eval "$(xdotool getwindowgeometry --shell "$1" | grep -E '^(WIDTH|HEIGHT)=')"
+    bordo=$(((WIDTH - 496) / 2))
+    titolo=$((HEIGHT - 315 - bordo))
+    xdotool mousemove --window "$1" $((bordo + $2 / 15 + 8)) $((titolo + $3 / 15 + 8)) click 1
 }
 
 nessun_avviso() {
