@@ -52,15 +52,17 @@ ok() { echo "PASS: $*"; }
 ko() { echo "FAIL: $*"; falliti=$((falliti + 1)); }
 
 # Stand-ins for the desktop's browser and mail program, which Wine's
-# winebrowser calls: they record their arguments and exit with
-# $SORVELO_ESITO_BROWSER (0 unless a test makes opening fail).
+# winebrowser calls: they record their arguments, and fail as a browser that
+# cannot open the page does while the file "$LAVORO/fallisci" exists (the
+# program's environment is fixed when it starts, a file is not).
 STANDIN=$LAVORO/standin
 mkdir -p "$STANDIN"
 for s in xdg-open xdg-email; do
     cat > "$STANDIN/$s" <<EOF
 #!/bin/sh
 printf '%s %s\n' "$s" "\$*" >> "$LAVORO/aperti.txt"
-exit \${SORVELO_ESITO_BROWSER:-0}
+[ -e "$LAVORO/fallisci" ] && exit 3
+exit 0
 EOF
     chmod +x "$STANDIN/$s"
 done
@@ -160,26 +162,41 @@ if ID=$(finestra '^ Sorvelo$' 120); then
     echo "   recorded by the stand-ins:"; sed 's/^/     /' "$LAVORO/aperti.txt"
 
     echo "-- Opening fails"
-    # In the browser: the stand-ins fail.
-    export SORVELO_ESITO_BROWSER=3
-    # In ShellExecuteW itself: the web and mail handlers point to a program
+    # clic_entrambi <what fails>: clicks both labels; each must call
+    # ShellExecuteW once more, and the program must go on as if nothing
+    # happened: running, no message box.
+    clic_entrambi() {
+        local sito_prima posta_prima
+        sito_prima=$(grep -cF "file=L\"$SITO\"" "$LAVORO/zip.log" || true)
+        posta_prima=$(grep -cF "file=L\"$POSTA\"" "$LAVORO/zip.log" || true)
+        clic_casella "$ID" 1400 1100
+        sleep 3
+        clic_casella "$ID" 850 815
+        sleep 3
+        [ "$(grep -cF "file=L\"$SITO\"" "$LAVORO/zip.log")" -gt "$sito_prima" ] &&
+        [ "$(grep -cF "file=L\"$POSTA\"" "$LAVORO/zip.log")" -gt "$posta_prima" ] &&
+            ok "$1: both labels call ShellExecuteW again" ||
+            ko "$1: a label did not call ShellExecuteW again"
+        kill -0 "$PROGRAMMA_PID" 2>/dev/null && ok "$1: the program is still running" ||
+            ko "$1: the program ended"
+        nessun_avviso && ok "$1: no message box" || ko "$1: a message box appeared"
+    }
+    # The browser and the mail program fail.
+    : > "$LAVORO/fallisci"
+    righe_prima=$(wc -l < "$LAVORO/aperti.txt")
+    clic_entrambi "browser and mail program fail"
+    [ "$(wc -l < "$LAVORO/aperti.txt")" -eq $((righe_prima + 2)) ] &&
+        ok "browser and mail program fail: both were asked" || ko "browser and mail program fail: not both asked"
+    rm -f "$LAVORO/fallisci"
+    # ShellExecuteW itself fails: the web and mail handlers point to a program
     # that does not exist.
     for protocollo in http mailto; do
         wine reg add "HKCR\\$protocollo\\shell\\open\\command" /ve /d 'C:\assente\assente.exe "%1"' /f >/dev/null 2>&1
     done
     righe_prima=$(wc -l < "$LAVORO/aperti.txt")
-    clic_casella "$ID" 1400 1100
-    sleep 3
-    clic_casella "$ID" 850 815
-    sleep 3
-    [ "$(grep -c "file=L\"$SITO\"" "$LAVORO/zip.log")" -ge 2 ] &&
-        ok "site label calls ShellExecuteW again with the handler gone" ||
-        ko "site label: no second ShellExecuteW"
+    clic_entrambi "no handler"
     [ "$(wc -l < "$LAVORO/aperti.txt")" -eq "$righe_prima" ] &&
-        ok "nothing reached the desktop with the handler gone" ||
-        ko "something reached the desktop with the handler gone"
-    kill -0 "$PROGRAMMA_PID" 2>/dev/null && ok "the program is still running" || ko "the program ended"
-    nessun_avviso && ok "no message box after the failed openings" || ko "a message box appeared"
+        ok "no handler: nothing reached the desktop" || ko "no handler: something reached the desktop"
     # The window still works: another surname, another code.
     clic_casella "$ID" 1870 2280
     xdotool key --clearmodifiers ctrl+a
@@ -189,7 +206,6 @@ if ID=$(finestra '^ Sorvelo$' 120); then
     codice=$(leggi_codice "$ID")
     [ "$codice" = VRDNNA90C42F205V ] && ok "the window computes again after the failures" ||
         ko "after the failures: code '$codice', expected VRDNNA90C42F205V"
-    unset SORVELO_ESITO_BROWSER
     chiudi "$ID"
 else
     ko "sorvelo.exe from the zip shows no window"; sed 's/^/    /' "$LAVORO/zip.log" | grep -v trace: | tail -20

@@ -45,8 +45,10 @@ abilita_sorgenti_debian() {
     fi
     [ -f "$elenco" ] || { echo "No $elenco to copy source entries from" >&2; return 1; }
     echo "Enabling Debian source entries in $sorgenti"
-    sed 's/^Types:.*/Types: deb-src/' "$elenco" > "$sorgenti"
-    DEBIAN_FRONTEND=noninteractive apt-get update -q
+    local sudo=()
+    [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+    sed 's/^Types:.*/Types: deb-src/' "$elenco" | "${sudo[@]}" tee "$sorgenti" >/dev/null
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
 }
 
 # Unpacks a Debian source package (with Debian's patches applied) into
