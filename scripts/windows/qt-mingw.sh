@@ -87,8 +87,16 @@ sqlite_mingw() {
 qt_mingw_pronto() { [ -f "$QT_MINGW/.sorvelo-pronto" ]; }
 
 costruisci_qt_mingw() {
+    # One build at a time in the cache: a second caller waits for the first.
+    mkdir -p "$SORVELO_CACHE"
+    exec {blocco_qt}>"$SORVELO_CACHE/qt6-mingw.lock"
+    if ! flock -n "$blocco_qt"; then
+        echo "Another Qt build for Windows is running in $SORVELO_CACHE: waiting for it"
+        flock "$blocco_qt"
+    fi
     if qt_mingw_pronto; then
         echo "Cross Qt for Windows: reusing $QT_MINGW ($(cat "$QT_MINGW/.sorvelo-pronto"))"
+        exec {blocco_qt}>&-
         return 0
     fi
     local host_qt
@@ -145,6 +153,7 @@ costruisci_qt_mingw() {
         $((durata / 3600)) $((durata % 3600 / 60)) $((durata % 60)))
     echo "$testo" > "$QT_MINGW/.sorvelo-pronto"
     echo "Cross Qt for Windows installed in $QT_MINGW: $testo"
+    exec {blocco_qt}>&-
 }
 
 if [ "${BASH_SOURCE[0]}" = "$0" ]; then
