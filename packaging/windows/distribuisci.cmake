@@ -48,6 +48,7 @@ function(plugin_del_modulo modulo uscita)
             list(APPEND trovati "${CMAKE_MATCH_1}")
         endforeach()
     endforeach()
+    list(REMOVE_DUPLICATES trovati)
     set(${uscita} ${trovati} PARENT_SCOPE)
 endfunction()
 
