@@ -16,7 +16,9 @@
 #include <functional>
 #include <memory>
 
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 using namespace sorvelo;
 using sorvelo::test::AvvisiRegistrati;
@@ -404,8 +406,15 @@ void TestCatalogo::guasti()
     QFETCH(bool, comuniAperto);
     QFETCH(int, erroreKeyUp);
 
+#ifdef Q_OS_WIN
+    // Qt maps permissions on Windows to the read-only attribute alone: there
+    // is no bit that makes a file unreadable.
+    if (guasto == Guasto::SenzaPermessoLettura)
+        QSKIP("a Windows file cannot be made unreadable through its permissions");
+#else
     if (guasto == Guasto::SenzaPermessoLettura && geteuid() == 0)
         QSKIP("root reads every file whatever its permissions");
+#endif
     const auto mantieni = Prepara(guasto, percorso_);
     const QStringList prima = Istantanea(cartella_->path());
 

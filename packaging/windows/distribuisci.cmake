@@ -1,0 +1,124 @@
+# Gathers a runnable copy of the Windows program in one folder: the executable,
+# every DLL it loads (found by walking the import tables, with objdump, not
+# listed here), the Qt plugins of the Qt modules it loads, and the catalogue.
+#
+# cmake -DESEGUIBILE=<sorvelo.exe> -DCATALOGO=<Comuni.mdb> -DDESTINAZIONE=<folder>
+#       -DQT_PREFISSO=<cross Qt> "-DCARTELLE_DLL=<dir;dir...>"
+#       [-DSISTEMA32=<a Windows system32 folder>] -P distribuisci.cmake
+#
+# A DLL that is not found in CARTELLE_DLL must be a DLL of Windows itself: it
+# is accepted when SISTEMA32 (for example a Wine prefix's) holds it, and the
+# script fails otherwise, naming it.
+cmake_minimum_required(VERSION 3.25)
+
+foreach(v ESEGUIBILE CATALOGO DESTINAZIONE QT_PREFISSO CARTELLE_DLL)
+    if(NOT DEFINED ${v})
+        message(FATAL_ERROR "distribuisci.cmake: ${v} is not set")
+    endif()
+endforeach()
+
+set(CMAKE_GET_RUNTIME_DEPENDENCIES_PLATFORM windows+pe)
+set(CMAKE_GET_RUNTIME_DEPENDENCIES_TOOL objdump)
+if(NOT CMAKE_GET_RUNTIME_DEPENDENCIES_COMMAND)
+    set(CMAKE_GET_RUNTIME_DEPENDENCIES_COMMAND x86_64-w64-mingw32-objdump)
+endif()
+
+# dipendenze(<out resolved> <out unresolved> <binaries...>)
+function(dipendenze risolte mancanti)
+    file(GET_RUNTIME_DEPENDENCIES
+        RESOLVED_DEPENDENCIES_VAR r
+        UNRESOLVED_DEPENDENCIES_VAR u
+        EXECUTABLES ${ESEGUIBILE}
+        MODULES ${ARGN}
+        DIRECTORIES ${CARTELLE_DLL}
+        PRE_EXCLUDE_REGEXES "^api-ms-" "^ext-ms-")
+    set(${risolte} ${r} PARENT_SCOPE)
+    set(${mancanti} ${u} PARENT_SCOPE)
+endfunction()
+
+# The plugins of one Qt module, as Qt's own CMake package lists them:
+# <type>/<file>.dll relative to the plugin folder.
+function(plugin_del_modulo modulo uscita)
+    file(GLOB elenchi "${QT_PREFISSO}/lib/cmake/Qt6${modulo}/Qt6*PluginTargets-*.cmake")
+    set(trovati)
+    foreach(elenco IN LISTS elenchi)
+        file(STRINGS "${elenco}" righe REGEX "/plugins/[^/]+/[^/\"]+\\.dll")
+        foreach(riga IN LISTS righe)
+            string(REGEX MATCH "/plugins/([^/]+/[^/\"]+\\.dll)" _ "${riga}")
+            list(APPEND trovati "${CMAKE_MATCH_1}")
+        endforeach()
+    endforeach()
+    list(REMOVE_DUPLICATES trovati)
+    set(${uscita} ${trovati} PARENT_SCOPE)
+endfunction()
+
+# Plugins and DLLs depend on each other (a plugin may load a Qt module that
+# brings its own plugins): repeat until nothing new turns up.
+set(plugin)
+set(moduli_visti)
+while(TRUE)
+    set(percorsi_plugin)
+    foreach(p IN LISTS plugin)
+        list(APPEND percorsi_plugin "${QT_PREFISSO}/plugins/${p}")
+    endforeach()
+    dipendenze(dll mancanti ${percorsi_plugin})
+    set(nuovi FALSE)
+    foreach(d IN LISTS dll)
+        get_filename_component(nome "${d}" NAME)
+        if(nome MATCHES "^Qt6([A-Za-z]+)\\.dll$" AND NOT CMAKE_MATCH_1 IN_LIST moduli_visti)
+            set(modulo ${CMAKE_MATCH_1})
+            list(APPEND moduli_visti ${modulo})
+            plugin_del_modulo(${modulo} del_modulo)
+            foreach(p IN LISTS del_modulo)
+                if(NOT p IN_LIST plugin)
+                    list(APPEND plugin ${p})
+                    set(nuovi TRUE)
+                endif()
+            endforeach()
+        endif()
+    endforeach()
+    if(NOT nuovi)
+        break()
+    endif()
+endwhile()
+
+# Whatever was not found must belong to Windows.
+set(sconosciute)
+foreach(m IN LISTS mancanti)
+    string(TOLOWER "${m}" minuscolo)
+    set(di_sistema FALSE)
+    if(DEFINED SISTEMA32)
+        file(GLOB in_sistema32 "${SISTEMA32}/*")
+        foreach(f IN LISTS in_sistema32)
+            get_filename_component(n "${f}" NAME)
+            string(TOLOWER "${n}" n)
+            if(n STREQUAL minuscolo)
+                set(di_sistema TRUE)
+                break()
+            endif()
+        endforeach()
+    endif()
+    if(NOT di_sistema)
+        list(APPEND sconosciute ${m})
+    endif()
+endforeach()
+if(sconosciute)
+    message(FATAL_ERROR "DLLs found neither beside Qt and the compiler nor among Windows' own: ${sconosciute}")
+endif()
+
+file(REMOVE_RECURSE "${DESTINAZIONE}")
+file(MAKE_DIRECTORY "${DESTINAZIONE}")
+file(COPY "${ESEGUIBILE}" "${CATALOGO}" DESTINATION "${DESTINAZIONE}")
+foreach(d IN LISTS dll)
+    file(COPY "${d}" DESTINATION "${DESTINAZIONE}")
+endforeach()
+# Qt looks for plugins in <type> folders beside the executable.
+foreach(p IN LISTS plugin)
+    get_filename_component(tipo "${p}" DIRECTORY)
+    file(COPY "${QT_PREFISSO}/plugins/${p}" DESTINATION "${DESTINAZIONE}/${tipo}")
+endforeach()
+
+list(LENGTH dll n_dll)
+list(JOIN moduli_visti ", " testo_moduli)
+list(JOIN plugin ", " testo_plugin)
+message(STATUS "Deployed to ${DESTINAZIONE}: ${n_dll} DLLs; Qt modules ${testo_moduli}; plugins ${testo_plugin}")

@@ -1,0 +1,268 @@
+#!/usr/bin/env bash
+# The Windows program as a person meets it, under Wine on a virtual X server,
+# driven with real key and mouse events (xdotool):
+#   1. the program from the zip starts, a person is typed in, the code read
+#      back from the window is the right one;
+#   2. its two link labels hand their texts unchanged to ShellExecuteW (seen
+#      in Wine's "exec" debug channel) and on to the desktop (stand-ins for
+#      xdg-open and xdg-email record what arrives); when opening fails, in the
+#      browser or in ShellExecuteW itself, nothing shows and the window goes
+#      on working;
+#   3. the installer runs silently, the installed program starts from
+#      Program Files, the Start-menu entry and the entry in the list of
+#      installed programs exist, and the uninstaller removes all of it.
+#
+# usage: prove-wine.sh <zip> <installer> <work folder>
+set -euo pipefail
+RADICE=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+source "$RADICE/scripts/windows/wine-comune.sh"
+ZIP=$(readlink -f "$1")
+INSTALLER=$(readlink -f "$2")
+LAVORO=$3
+VERSIONE=$(sed -n 's/^ *VERSION \([0-9.]*\)$/\1/p' "$RADICE/CMakeLists.txt" | head -n1)
+
+# The person typed in and the code the program must show for her: Anna
+# Bianchi, born on 2 March 1990 in Milano (F205). The date is typed the Italian
+# way, day first, so a month-first reading would give another code.
+COGNOME=bianchi NOME=anna DATA=02/03/1990 LUOGO=milano
+CODICE_ATTESO=BNCNNA90C42F205F
+SITO=www.sorvelo.example
+POSTA="mailto:bertaldo@sorvelo.example?SUBJECT=Sorvelo - vers.$VERSIONE"
+
+rm -rf "$LAVORO"
+mkdir -p "$LAVORO"
+LAVORO=$(readlink -f "$LAVORO")
+TMP=$LAVORO/tmp
+mkdir -p "$TMP"
+PROGRAMMA_PID=
+fine() {
+    [ -n "$PROGRAMMA_PID" ] && kill "$PROGRAMMA_PID" 2>/dev/null || true
+    ferma_wine
+    ferma_xvfb
+}
+trap fine EXIT
+avvia_xvfb "$TMP"
+# Windows programs under Wine take their regional settings (here: the order of
+# day and month in a date) from LC_ALL; LANG alone is not enough when the
+# Linux locale is not installed.
+wine() { LC_ALL=it_IT.UTF-8 LANG=it_IT.UTF-8 command wine "$@"; }
+
+falliti=0
+ok() { echo "PASS: $*"; }
+ko() { echo "FAIL: $*"; falliti=$((falliti + 1)); }
+
+# Stand-ins for the desktop's browser and mail program, which Wine's
+# winebrowser calls: they record their arguments, and fail as a browser that
+# cannot open the page does while the file "$LAVORO/fallisci" exists (the
+# program's environment is fixed when it starts, a file is not).
+STANDIN=$LAVORO/standin
+mkdir -p "$STANDIN"
+for s in xdg-open xdg-email; do
+    cat > "$STANDIN/$s" <<EOF
+#!/bin/sh
+printf '%s %s\n' "$s" "\$*" >> "$LAVORO/aperti.txt"
+[ -e "$LAVORO/fallisci" ] && exit 3
+exit 0
+EOF
+    chmod +x "$STANDIN/$s"
+done
+: > "$LAVORO/aperti.txt"
+export PATH=$STANDIN:$PATH
+
+# finestra <name regex> [seconds]: the id of the visible window, waiting for it.
+finestra() {
+    local id i
+    for i in $(seq $((${2:-60} * 10))); do
+        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1 || true)
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+
+# avvia <exe path (Windows or Unix)> <log>: starts the program under Wine,
+# with the "exec" channel of Wine's debug output (ShellExecute) in the log.
+avvia() {
+    WINEDEBUG=-all,trace+exec wine "$1" >"$2" 2>&1 &
+    PROGRAMMA_PID=$!
+}
+
+# Ends the program with Escape (it clicks Chiudi) and waits for Wine to return.
+chiudi() {
+    local id=$1 i
+    xdotool windowfocus --sync "$id" key Escape
+    for i in $(seq 300); do
+        kill -0 "$PROGRAMMA_PID" 2>/dev/null || break
+        sleep 0.1
+    done
+    if kill -0 "$PROGRAMMA_PID" 2>/dev/null; then
+        ko "the program did not end on Escape"
+        kill "$PROGRAMMA_PID" 2>/dev/null || true
+    fi
+    wait "$PROGRAMMA_PID" 2>/dev/null || true
+    PROGRAMMA_PID=
+}
+
+# leggi_codice <window id>: the text of the code box, through the clipboard.
+leggi_codice() {
+    local id=$1
+    xdotool windowfocus --sync "$id"
+    printf '' | xclip -selection clipboard
+    clic_casella "$id" 1870 1740
+    sleep 0.3
+    xdotool key --clearmodifiers ctrl+a ctrl+c
+    sleep 0.5
+    xclip -o -selection clipboard 2>/dev/null || true
+}
+
+# clic_casella <window id> <x twips> <y twips>: a click just inside the box
+# whose top left corner is there. The window is laid out in twips, 15 to a
+# pixel at 96 dots per inch, on a client area of 496 x 315 pixels; whatever
+# the X window has around it (a frame and a caption drawn by Wine when no
+# window manager runs) is measured and skipped.
+clic_casella() {
+    local WIDTH HEIGHT bordo titolo
+    eval "$(xdotool getwindowgeometry --shell "$1" | grep -E '^(WIDTH|HEIGHT)=')"
+    bordo=$(((WIDTH - 496) / 2))
+    titolo=$((HEIGHT - 315 - bordo))
+    xdotool mousemove --window "$1" $((bordo + $2 / 15 + 8)) $((titolo + $3 / 15 + 8)) click 1
+}
+
+nessun_avviso() {
+    ! xdotool search --onlyvisible --name '^Sorvelo$' >/dev/null 2>&1
+}
+
+echo "-- The program from the zip"
+prepara_prefisso "$LAVORO/prefisso-zip"
+unzip -q "$ZIP" -d "$LAVORO/zip"
+EXE=$(find "$LAVORO/zip" -name sorvelo.exe | head -n1)
+[ -f "$(dirname "$EXE")/Comuni.mdb" ] && ok "Comuni.mdb beside sorvelo.exe in the zip" ||
+    ko "no Comuni.mdb beside sorvelo.exe in the zip"
+avvia "$EXE" "$LAVORO/zip.log"
+if ID=$(finestra '^ Sorvelo$' 120); then
+    ok "sorvelo.exe from the zip shows its window"
+    scrivi_persona "$ID"
+    codice=$(leggi_codice "$ID")
+    [ "$codice" = "$CODICE_ATTESO" ] && ok "typed person gives $codice" ||
+        ko "typed person: code '$codice', expected $CODICE_ATTESO"
+
+    echo "-- Link labels"
+    clic_casella "$ID" 850 815   # lblIndirizzo, the mail
+    sleep 3
+    clic_casella "$ID" 1400 1100 # lblSito
+    sleep 4
+    grep -qF "file=L\"$POSTA\"" "$LAVORO/zip.log" && ok "mail label hands '$POSTA' to ShellExecuteW" ||
+        ko "mail label: no ShellExecuteW of '$POSTA'"
+    grep -qF "file=L\"$SITO\"" "$LAVORO/zip.log" && ok "site label hands '$SITO' to ShellExecuteW" ||
+        ko "site label: no ShellExecuteW of '$SITO'"
+    grep -q "^xdg-email mailto:bertaldo@sorvelo.example" "$LAVORO/aperti.txt" &&
+        ok "the mail program is asked for the mail text" || ko "the mail program was not asked"
+    grep -q "^xdg-open http://$SITO" "$LAVORO/aperti.txt" &&
+        ok "the browser is asked for the site" || ko "the browser was not asked"
+    echo "   recorded by the stand-ins:"; sed 's/^/     /' "$LAVORO/aperti.txt"
+
+    echo "-- Opening fails"
+    # clic_entrambi <what fails>: clicks both labels; each must call
+    # ShellExecuteW once more, and the program must go on as if nothing
+    # happened: running, no message box.
+    clic_entrambi() {
+        local sito_prima posta_prima
+        sito_prima=$(grep -cF "file=L\"$SITO\"" "$LAVORO/zip.log" || true)
+        posta_prima=$(grep -cF "file=L\"$POSTA\"" "$LAVORO/zip.log" || true)
+        clic_casella "$ID" 1400 1100
+        sleep 3
+        clic_casella "$ID" 850 815
+        sleep 3
+        [ "$(grep -cF "file=L\"$SITO\"" "$LAVORO/zip.log")" -gt "$sito_prima" ] &&
+        [ "$(grep -cF "file=L\"$POSTA\"" "$LAVORO/zip.log")" -gt "$posta_prima" ] &&
+            ok "$1: both labels call ShellExecuteW again" ||
+            ko "$1: a label did not call ShellExecuteW again"
+        kill -0 "$PROGRAMMA_PID" 2>/dev/null && ok "$1: the program is still running" ||
+            ko "$1: the program ended"
+        nessun_avviso && ok "$1: no message box" || ko "$1: a message box appeared"
+    }
+    # The browser and the mail program fail.
+    : > "$LAVORO/fallisci"
+    righe_prima=$(wc -l < "$LAVORO/aperti.txt")
+    clic_entrambi "browser and mail program fail"
+    [ "$(wc -l < "$LAVORO/aperti.txt")" -eq $((righe_prima + 2)) ] &&
+        ok "browser and mail program fail: both were asked" || ko "browser and mail program fail: not both asked"
+    rm -f "$LAVORO/fallisci"
+    # ShellExecuteW itself fails: the web and mail handlers point to a program
+    # that does not exist.
+    for protocollo in http mailto; do
+        wine reg add "HKCR\\$protocollo\\shell\\open\\command" /ve /d 'C:\assente\assente.exe "%1"' /f >/dev/null 2>&1
+    done
+    righe_prima=$(wc -l < "$LAVORO/aperti.txt")
+    clic_entrambi "no handler"
+    [ "$(wc -l < "$LAVORO/aperti.txt")" -eq "$righe_prima" ] &&
+        ok "no handler: nothing reached the desktop" || ko "no handler: something reached the desktop"
+    # The window still works: another surname, another code.
+    clic_casella "$ID" 1870 2280
+    xdotool key --clearmodifiers ctrl+a
+    xdotool type --delay 60 verdi
+    xdotool key alt+e
+    sleep 1
+    codice=$(leggi_codice "$ID")
+    [ "$codice" = VRDNNA90C42F205V ] && ok "the window computes again after the failures" ||
+        ko "after the failures: code '$codice', expected VRDNNA90C42F205V"
+    chiudi "$ID"
+else
+    ko "sorvelo.exe from the zip shows no window"; sed 's/^/    /' "$LAVORO/zip.log" | grep -v trace: | tail -20
+fi
+ferma_wine
+
+echo "-- The installer"
+prepara_prefisso "$LAVORO/prefisso-installer"
+C=$WINEPREFIX/drive_c
+INSTALLATO="$C/Program Files/Sorvelo"
+MENU="$C/ProgramData/Microsoft/Windows/Start Menu/Programs/Sorvelo/Sorvelo.lnk"
+CHIAVE='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Sorvelo'
+wine "$INSTALLER" /S >"$LAVORO/installer.log" 2>&1 && ok "silent install exits with 0" ||
+    ko "silent install failed"
+wineserver -w
+[ -f "$INSTALLATO/sorvelo.exe" ] && [ -f "$INSTALLATO/Comuni.mdb" ] &&
+    ok "installed under Program Files" || ko "nothing under Program Files"
+n_zip=$(unzip -Z1 "$ZIP" | grep -vc '/$')
+n_installati=$(find "$INSTALLATO" -type f ! -name uninstall.exe | wc -l)
+[ "$n_zip" -eq "$n_installati" ] && ok "the installer put the zip's $n_zip files" ||
+    ko "installed $n_installati files, the zip holds $n_zip"
+[ -f "$MENU" ] && ok "Start-menu entry" || ko "no Start-menu entry"
+if wine reg query "$CHIAVE" /v UninstallString 2>/dev/null | grep -q 'uninstall.exe'; then
+    ok "entry in the list of installed programs"
+else
+    ko "no entry in the list of installed programs"
+fi
+
+avvia 'C:\Program Files\Sorvelo\sorvelo.exe' "$LAVORO/installato.log"
+if ID=$(finestra '^ Sorvelo$' 120); then
+    ok "the installed program starts"
+    scrivi_persona "$ID"
+    codice=$(leggi_codice "$ID")
+    [ "$codice" = "$CODICE_ATTESO" ] && ok "installed program: typed person gives $codice" ||
+        ko "installed program: code '$codice', expected $CODICE_ATTESO"
+    chiudi "$ID"
+else
+    ko "the installed program shows no window"
+fi
+
+wine 'C:\Program Files\Sorvelo\uninstall.exe' /S >"$LAVORO/uninstaller.log" 2>&1 ||
+    ko "silent uninstall failed"
+# The uninstaller copies itself elsewhere and works from there: wait for it.
+wineserver -w
+for _ in $(seq 300); do
+    [ -e "$INSTALLATO" ] || break
+    sleep 0.1
+done
+if [ -e "$INSTALLATO" ]; then
+    ko "left behind in Program Files: $(cd "$INSTALLATO" && find . | tr '\n' ' ')"
+else
+    ok "the uninstaller removed the program folder"
+fi
+[ -e "$MENU" ] || [ -e "$(dirname "$MENU")" ] && ko "the Start-menu entry is still there" ||
+    ok "the Start-menu entry is gone"
+wine reg query "$CHIAVE" >/dev/null 2>&1 && ko "the uninstall entry is still there" ||
+    ok "the uninstall entry is gone"
+
+echo "-- $falliti failed"
+[ "$falliti" -eq 0 ]

@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# Builds Sorvelo for 64-bit Windows on this Debian machine and tests it under
+# Wine:
+#   1. the cross Qt (built once, then reused: scripts/windows/qt-mingw.sh);
+#   2. the catalogue builder for this machine (it makes Comuni.mdb);
+#   3. Sorvelo and its tests with MinGW-w64 (build-windows/);
+#   4. the tests under Wine on a virtual X server;
+#   5. dist/: a zip with sorvelo.exe, the DLLs and plugins it loads and
+#      Comuni.mdb, and an NSIS installer;
+#   6. the zip's program, a link label and the installer under Wine, driven
+#      with real key events (scripts/windows/prove-wine.sh).
+# Installs the Debian packages that are missing first. Not part of CI: Qt's
+# first build takes far longer than CI allows.
+set -euo pipefail
+RADICE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source "$RADICE/scripts/common.sh"
+source "$RADICE/scripts/windows/qt-mingw.sh"
+source "$RADICE/scripts/windows/wine-comune.sh"
+
+installa_mancanti "${PACCHETTI_BUILD[@]}" ninja-build dpkg-dev tcl \
+    g++-mingw-w64-x86-64-posix wine64 nsis zip unzip xvfb xauth xdotool xclip
+
+costruisci_qt_mingw
+
+HOST=$RADICE/build-windows-host
+BUILD=$RADICE/build-windows
+DIST=$RADICE/dist
+VERSIONE=$(sed -n 's/^ *VERSION \([0-9.]*\)$/\1/p' "$RADICE/CMakeLists.txt" | head -n1)
+DLL_MINGW=(/usr/lib/gcc/x86_64-w64-mingw32/*-posix /usr/x86_64-w64-mingw32/lib)
+CARTELLE_DLL=("$QT_MINGW/bin" "${DLL_MINGW[@]}")
+
+echo "== Catalogue builder for this machine =="
+cmake -S "$RADICE" -B "$HOST" -DCMAKE_BUILD_TYPE=Release \
+    -DSORVELO_BUILD_TESTS=OFF -DSORVELO_BUILD_BENCH=OFF >/dev/null
+basso cmake --build "$HOST" --parallel "$SORVELO_JOBS" --target costruisci_comuni
+
+# Windows paths of the DLL folders, for WINEPATH.
+winepath_dll=
+for d in "${CARTELLE_DLL[@]}"; do
+    winepath_dll+="${winepath_dll:+;}$(percorso_windows "$d")"
+done
+export SORVELO_WINEPATH=$winepath_dll
+
+echo "== Sorvelo for Windows =="
+cmake -G Ninja -S "$RADICE" -B "$BUILD" \
+    -DCMAKE_TOOLCHAIN_FILE="$RADICE/cmake/mingw-w64-x86_64.cmake" \
+    -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_PREFIX_PATH="$QT_MINGW" -DCMAKE_FIND_ROOT_PATH="$QT_MINGW" \
+    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+    -DSORVELO_WERROR=ON -DSORVELO_BUILD_BENCH=OFF \
+    -DSORVELO_COSTRUISCI_COMUNI_HOST="$HOST/bin/costruisci_comuni" \
+    -DCMAKE_CROSSCOMPILING_EMULATOR="$RADICE/scripts/windows/wine-esegui.sh" >/dev/null
+# The program and the tests that run on Windows: the core and catalogue tests
+# and the catalogue builder's. The window tests stay with the Linux build: they
+# replace the desktop's URL opener, which the Windows build does not use (its
+# links go to the Windows shell), and print through a CUPS scheduler of their
+# own; the window itself is tested below, under Wine, through the X server.
+PROVE=(tst_codicefiscale tst_riconoscimentodata tst_richiestacalcolo tst_annoversione
+       tst_catalogo tst_completamentoqt tst_costruisci_comuni)
+basso cmake --build "$BUILD" --parallel "$SORVELO_JOBS" --target sorvelo "${PROVE[@]}"
+
+TMP=$(mktemp -d)
+trap 'ferma_wine; ferma_xvfb; rm -rf "$TMP"' EXIT
+avvia_xvfb "$TMP"
+prepara_prefisso "$BUILD/wine-prove"
+
+esito=0
+echo "== Tests under Wine =="
+basso ctest --test-dir "$BUILD" --output-on-failure -R "^($(IFS='|'; echo "${PROVE[*]}"))\$" ||
+    esito=1
+ferma_wine
+
+echo "== Packages in dist/ =="
+mkdir -p "$DIST"
+CARTELLA=$BUILD/pacchetto/Sorvelo
+cmake -DESEGUIBILE="$BUILD/bin/sorvelo.exe" -DCATALOGO="$BUILD/bin/Comuni.mdb" \
+    -DDESTINAZIONE="$CARTELLA" -DQT_PREFISSO="$QT_MINGW" \
+    "-DCARTELLE_DLL=$(IFS=';'; echo "${CARTELLE_DLL[*]}")" \
+    -DSISTEMA32="$WINEPREFIX/drive_c/windows/system32" \
+    -P "$RADICE/packaging/windows/distribuisci.cmake"
+ZIP=$DIST/sorvelo-$VERSIONE-windows-x64.zip
+rm -f "$ZIP"
+(cd "$(dirname "$CARTELLA")" && zip -qr9 "$ZIP" "$(basename "$CARTELLA")")
+echo "$ZIP"
+
+INSTALLER=$DIST/sorvelo-$VERSIONE-windows-x64-setup.exe
+"$RADICE/scripts/windows/elenchi-nsis.sh" "$CARTELLA" "$BUILD/pacchetto/installa.nsh" \
+    "$BUILD/pacchetto/disinstalla.nsh"
+makensis -V2 -DVERSIONE="$VERSIONE" -DUSCITA="$INSTALLER" \
+    -DELENCO_FILE="$BUILD/pacchetto/installa.nsh" \
+    -DELENCO_RIMOZIONE="$BUILD/pacchetto/disinstalla.nsh" \
+    "$RADICE/packaging/windows/sorvelo.nsi"
+echo "$INSTALLER"
+
+echo "== The program, its links and the installer under Wine =="
+"$RADICE/scripts/windows/prove-wine.sh" "$ZIP" "$INSTALLER" "$BUILD/wine-programma" || esito=1
+
+exit $esito
