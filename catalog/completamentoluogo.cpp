@@ -2,6 +2,7 @@
 
 #include "errorecatalogo.h"
 #include "erroresql.h"
+#include "orologio.h"
 
 namespace sorvelo {
 
@@ -55,6 +56,14 @@ CompletamentoLuogo::CompletamentoLuogo(CasellaTesto &Text1, CasellaTesto &Text2,
     , catalogo_(catalogo)
     , avvisi_(avvisi)
 {
+    ImpostaDataRiferimento({});
+}
+
+void CompletamentoLuogo::ImpostaDataRiferimento(FornitoreData fornitore)
+{
+    if (!fornitore)
+        fornitore = [] { return Orologio().Oggi(); };
+    dataRiferimento_ = std::move(fornitore);
 }
 
 void CompletamentoLuogo::KeyUp(int /*KeyCode*/, int /*Shift*/)
@@ -67,6 +76,7 @@ void CompletamentoLuogo::KeyUp(int /*KeyCode*/, int /*Shift*/)
         }
         ColoreInput colore = ColoreInput::Nero;
         Recordset &comuni = Cursore(catalogo_);
+        comuni.ImpostaDataRiferimento(dataRiferimento_());
         comuni.Seek(digitato);
         // A seek that finds no row (the text sorts after every name) keeps the
         // previous choice: the text turns black, Text2 and Text3 stay.
@@ -127,6 +137,7 @@ void CompletamentoLuogo::Cammina(int KeyCode)
     if (!fermo) {
         Prova([&] {
             Recordset &comuni = Cursore(catalogo_);
+            comuni.ImpostaDataRiferimento(dataRiferimento_());
             if (avanti)
                 comuni.MoveNext();
             else

@@ -14,6 +14,13 @@ QString Identificatore(QString nome)
     return u'"' + nome.replace(u'"', QStringLiteral("\"\"")) + u'"';
 }
 
+// The validity columns, and the bounds that let every row through when no
+// reference date is set: every ISO day is within them.
+const QString ColonnaDal = QStringLiteral("COMU_DAL");
+const QString ColonnaAl = QStringLiteral("COMU_AL");
+const QString SenzaLimiteDal = QStringLiteral("9999-12-31");
+const QString SenzaLimiteAl = QStringLiteral("0000-01-01");
+
 QSqlQuery Prepara(const QSqlDatabase &db, const QString &sql)
 {
     QSqlQuery query(db);
@@ -56,29 +63,129 @@ void Recordset::ImpostaIndex(const QString &indice)
     if (!trovato)
         throw ErroreNumero(ErroreCatalogo::IndiceMancante, indice);
 
+    {
+        QSqlQuery colonne(db);
+        colonne.prepare(QStringLiteral("SELECT count(*) FROM pragma_table_info(:t) "
+                                       "WHERE name IN (:dal, :al) COLLATE NOCASE"));
+        colonne.bindValue(QStringLiteral(":t"), tabella_);
+        colonne.bindValue(QStringLiteral(":dal"), ColonnaDal);
+        colonne.bindValue(QStringLiteral(":al"), ColonnaAl);
+        if (!colonne.exec() || !colonne.next())
+            throw ErroreDaSql(colonne.lastError());
+        validita_ = colonne.value(0).toInt() == 2;
+    }
+    VerificaRighe(indice);
+
     // Rows are ordered by (name without ASCII case, rowid): the index holds
-    // exactly that key, so each query is one descent of the index.
+    // exactly that key, so each query is one descent of the index. With the
+    // validity columns, the rows met along the index that are not valid on
+    // the reference date are passed over; the date is bound last.
     const QString colonne = QStringLiteral("SELECT rowid, * FROM ") + t + u' ';
     const QString chiave = c + QStringLiteral(" COLLATE NOCASE");
     const QString avanti = QStringLiteral(" ORDER BY %1, rowid LIMIT 1").arg(chiave);
     const QString indietro = QStringLiteral(" ORDER BY %1 DESC, rowid DESC LIMIT 1").arg(chiave);
+    const QString valida =
+        validita_ ? QStringLiteral(" AND (%1 IS NULL OR %1 <= ?) AND (%2 IS NULL OR %2 >= ?)")
+                        .arg(Identificatore(ColonnaDal), Identificatore(ColonnaAl))
+                  : QString();
     // The next (previous) row: the same name and a later (earlier) rowid, or a
     // later (earlier) name; written so that SQLite searches the index by name.
-    seek_ = Prepara(db, colonne + QStringLiteral("WHERE %1 >= ?").arg(chiave) + avanti);
-    successiva_ = Prepara(
-        db,
-        colonne + QStringLiteral("WHERE %1 >= ? AND (%1 > ? OR rowid > ?)").arg(chiave) + avanti);
-    precedente_ = Prepara(
-        db,
-        colonne + QStringLiteral("WHERE %1 <= ? AND (%1 < ? OR rowid < ?)").arg(chiave) + indietro);
-    prima_ = Prepara(db, colonne + avanti);
-    ultima_ = Prepara(db, colonne + indietro);
+    seek_ = Prepara(db, colonne + QStringLiteral("WHERE %1 >= ?").arg(chiave) + valida + avanti);
+    successiva_ = Prepara(db, colonne +
+                                  QStringLiteral("WHERE %1 >= ? AND (%1 > ? OR rowid > ?)").arg(chiave) +
+                                  valida + avanti);
+    precedente_ = Prepara(db, colonne +
+                                  QStringLiteral("WHERE %1 <= ? AND (%1 < ? OR rowid < ?)").arg(chiave) +
+                                  valida + indietro);
+    const QString tutte = validita_ ? QStringLiteral("WHERE 1") + valida : QString();
+    prima_ = Prepara(db, colonne + tutte + avanti);
+    ultima_ = Prepara(db, colonne + tutte + indietro);
     indiceImpostato_ = true;
     colonnaIndice_ = indice;
 
     // Like a freshly indexed table cursor, start on the first row.
+    LegaData(prima_, 0);
     rigaCorrente_ = Esegui(prima_);
     bof_ = eof_ = !rigaCorrente_;
+}
+
+void Recordset::VerificaRighe(const QString &indice) const
+{
+    // Checked once at the opening, so that a damaged catalogue is refused
+    // with a clear message rather than walked with rows missing: a row
+    // without a name would never be sought, and a validity column that holds
+    // no date would compare as text and hide or show a row at random.
+    const QSqlDatabase db = QSqlDatabase::database(nomeConnessione_, false);
+    const QString t = Identificatore(tabella_);
+    {
+        QSqlQuery query(db);
+        query.setForwardOnly(true);
+        if (!query.exec(QStringLiteral("SELECT 1 FROM %1 WHERE %2 IS NULL LIMIT 1")
+                            .arg(t, Identificatore(indice))))
+            throw ErroreDaSql(query.lastError());
+        if (query.next())
+            throw ErroreNumero(ErroreCatalogo::NomeNullo, indice);
+        if (query.lastError().isValid())
+            throw ErroreDaSql(query.lastError());
+    }
+    if (!validita_)
+        return;
+    for (const QString &colonna : {ColonnaDal, ColonnaAl}) {
+        // date() with a modifier rewrites a day that does not exist
+        // (2023-02-29 becomes 2023-03-01) and gives NULL for what is not a
+        // date, so only a well-formed day of ten characters equals it.
+        const QString c = Identificatore(colonna);
+        QSqlQuery query(db);
+        query.setForwardOnly(true);
+        if (!query.exec(QStringLiteral("SELECT quote(%2) FROM %1 WHERE %2 IS NOT NULL AND "
+                                       "(typeof(%2) <> 'text' OR length(%2) <> 10 OR "
+                                       "date(%2, '+0 days') IS NOT %2) LIMIT 1")
+                            .arg(t, c)))
+            throw ErroreDaSql(query.lastError());
+        if (query.next())
+            throw ErroreNumero(ErroreCatalogo::DataNonValida,
+                               colonna + QStringLiteral(" = ") + query.value(0).toString());
+        if (query.lastError().isValid())
+            throw ErroreDaSql(query.lastError());
+    }
+}
+
+void Recordset::ImpostaDataRiferimento(const QDate &data)
+{
+    dataRiferimento_ = data;
+}
+
+void Recordset::LegaData(QSqlQuery &query, int primo)
+{
+    if (!validita_)
+        return;
+    const bool senzaData = !dataRiferimento_.isValid();
+    const QString giorno = dataRiferimento_.toString(QStringLiteral("yyyy-MM-dd"));
+    query.bindValue(primo, senzaData ? SenzaLimiteDal : giorno);
+    query.bindValue(primo + 1, senzaData ? SenzaLimiteAl : giorno);
+}
+
+QStringList Recordset::PianiQuery() const
+{
+    RichiediIndice();
+    QStringList piani;
+    for (const QSqlQuery *query : {&seek_, &successiva_, &precedente_, &prima_, &ultima_}) {
+        // The plan does not depend on the values: every placeholder (the only
+        // "?" in these texts) is bound to NULL.
+        const QString sql = query->lastQuery();
+        QSqlQuery piano(QSqlDatabase::database(nomeConnessione_, false));
+        if (!piano.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + sql))
+            throw ErroreDaSql(piano.lastError());
+        for (int i = 0; i < sql.count(u'?'); ++i)
+            piano.bindValue(i, QVariant());
+        if (!piano.exec())
+            throw ErroreDaSql(piano.lastError());
+        QStringList passi;
+        while (piano.next())
+            passi << piano.value(3).toString();
+        piani << passi.join(QStringLiteral("; "));
+    }
+    return piani;
 }
 
 void Recordset::RichiediIndice() const
@@ -114,6 +221,7 @@ void Recordset::Seek(const QString &chiave)
 {
     RichiediIndice();
     seek_.bindValue(0, chiave);
+    LegaData(seek_, 1);
     const bool trovata = Esegui(seek_);
     noMatch_ = !trovata;
     rigaCorrente_ = trovata;
@@ -131,9 +239,12 @@ void Recordset::Muovi(Direzione direzione)
         query.bindValue(0, nome);
         query.bindValue(1, nome);
         query.bindValue(2, riga_[0]);
+        LegaData(query, 3);
         trovata = Esegui(query);
     } else if (avanti ? bof_ : eof_) {
-        trovata = Esegui(avanti ? prima_ : ultima_);
+        QSqlQuery &query = avanti ? prima_ : ultima_;
+        LegaData(query, 0);
+        trovata = Esegui(query);
     } else {
         throw ErroreNumero(ErroreCatalogo::NessunaRigaCorrente);
     }
