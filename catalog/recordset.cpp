@@ -30,6 +30,27 @@ QSqlQuery Prepara(const QSqlDatabase &db, const QString &sql)
     return query;
 }
 
+// An existing day written yyyy-mm-dd; checked by hand, as this runs for
+// every row read.
+bool GiornoIso(const QString &testo)
+{
+    if (testo.size() != 10 || testo[4] != u'-' || testo[7] != u'-')
+        return false;
+    int numeri[3] = {0, 0, 0};
+    int n = 0;
+    for (qsizetype i = 0; i < testo.size(); ++i) {
+        if (i == 4 || i == 7) {
+            ++n;
+            continue;
+        }
+        const char16_t c = testo[i].unicode();
+        if (c < u'0' || c > u'9')
+            return false;
+        numeri[n] = numeri[n] * 10 + (c - u'0');
+    }
+    return QDate(numeri[0], numeri[1], numeri[2]).isValid();
+}
+
 } // namespace
 
 Recordset::Recordset(const QString &nomeConnessione, QString tabella)
@@ -74,19 +95,25 @@ void Recordset::ImpostaIndex(const QString &indice)
             throw ErroreDaSql(colonne.lastError());
         validita_ = colonne.value(0).toInt() == 2;
     }
-    VerificaRighe(indice);
+    VerificaNomi(indice);
 
     // Rows are ordered by (name without ASCII case, rowid): the index holds
     // exactly that key, so each query is one descent of the index. With the
     // validity columns, the rows met along the index that are not valid on
-    // the reference date are passed over; the date is bound last.
+    // the reference date are passed over, each one a look-up of its row; the
+    // date is bound last.
     const QString colonne = QStringLiteral("SELECT rowid, * FROM ") + t + u' ';
     const QString chiave = c + QStringLiteral(" COLLATE NOCASE");
     const QString avanti = QStringLiteral(" ORDER BY %1, rowid LIMIT 1").arg(chiave);
     const QString indietro = QStringLiteral(" ORDER BY %1 DESC, rowid DESC LIMIT 1").arg(chiave);
+    // A day that is not written yyyy-mm-dd never hides its row: the row is
+    // read, and reading it fails (DataNonValida) rather than the row being
+    // passed over or shown at random.
     const QString valida =
-        validita_ ? QStringLiteral(" AND (%1 IS NULL OR %1 <= ?) AND (%2 IS NULL OR %2 >= ?)")
-                        .arg(Identificatore(ColonnaDal), Identificatore(ColonnaAl))
+        validita_ ? QStringLiteral(" AND (%1 IS NULL OR %1 <= ? OR %1 NOT GLOB '%3') "
+                                   "AND (%2 IS NULL OR %2 >= ? OR %2 NOT GLOB '%3')")
+                        .arg(Identificatore(ColonnaDal), Identificatore(ColonnaAl),
+                             QStringLiteral("[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]"))
                   : QString();
     // The next (previous) row: the same name and a later (earlier) rowid, or a
     // later (earlier) name; written so that SQLite searches the index by name.
@@ -109,60 +136,52 @@ void Recordset::ImpostaIndex(const QString &indice)
     bof_ = eof_ = !rigaCorrente_;
 }
 
-void Recordset::VerificaRighe(const QString &indice) const
+void Recordset::VerificaNomi(const QString &indice) const
 {
-    // Checked once at the opening, so that a damaged catalogue is refused
-    // with a clear message rather than walked with rows missing: a row
-    // without a name would never be sought, and a validity column that holds
-    // no date would compare as text and hide or show a row at random.
-    const QSqlDatabase db = QSqlDatabase::database(nomeConnessione_, false);
-    const QString t = Identificatore(tabella_);
-    {
-        QSqlQuery query(db);
-        query.setForwardOnly(true);
-        if (!query.exec(QStringLiteral("SELECT 1 FROM %1 WHERE %2 IS NULL LIMIT 1")
-                            .arg(t, Identificatore(indice))))
-            throw ErroreDaSql(query.lastError());
-        if (query.next())
-            throw ErroreNumero(ErroreCatalogo::NomeNullo, indice);
-        if (query.lastError().isValid())
-            throw ErroreDaSql(query.lastError());
-    }
-    if (!validita_)
-        return;
-    for (const QString &colonna : {ColonnaDal, ColonnaAl}) {
-        // date() with a modifier rewrites a day that does not exist
-        // (2023-02-29 becomes 2023-03-01) and gives NULL for what is not a
-        // date, so only a well-formed day of ten characters equals it.
-        const QString c = Identificatore(colonna);
-        QSqlQuery query(db);
-        query.setForwardOnly(true);
-        if (!query.exec(QStringLiteral("SELECT quote(%2) FROM %1 WHERE %2 IS NOT NULL AND "
-                                       "(typeof(%2) <> 'text' OR length(%2) <> 10 OR "
-                                       "date(%2, '+0 days') IS NOT %2) LIMIT 1")
-                            .arg(t, c)))
-            throw ErroreDaSql(query.lastError());
-        if (query.next())
+    // A row without a name is never sought (no key is ">=" NULL) and would
+    // show up only as the first row: refused at the opening, which costs one
+    // probe of the index.
+    QSqlQuery query(QSqlDatabase::database(nomeConnessione_, false));
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("SELECT 1 FROM %1 WHERE %2 IS NULL LIMIT 1")
+                        .arg(Identificatore(tabella_), Identificatore(indice))))
+        throw ErroreDaSql(query.lastError());
+    if (query.next())
+        throw ErroreNumero(ErroreCatalogo::NomeNullo, indice);
+    if (query.lastError().isValid())
+        throw ErroreDaSql(query.lastError());
+}
+
+void Recordset::VerificaDate() const
+{
+    for (const int posizione : {posizioneDal_, posizioneAl_}) {
+        const QVariant &valore = riga_[posizione];
+        if (valore.isNull())
+            continue;
+        if (valore.typeId() != QMetaType::QString || !GiornoIso(valore.toString()))
             throw ErroreNumero(ErroreCatalogo::DataNonValida,
-                               colonna + QStringLiteral(" = ") + query.value(0).toString());
-        if (query.lastError().isValid())
-            throw ErroreDaSql(query.lastError());
+                               nomiCampi_[posizione] + QStringLiteral(" = ") + valore.toString());
     }
 }
 
 void Recordset::ImpostaDataRiferimento(const QDate &data)
 {
+    if (data == dataRiferimento_ && !giornoDal_.isEmpty())
+        return;
     dataRiferimento_ = data;
+    // Without a date every row passes: every day is within these bounds.
+    giornoDal_ = data.isValid() ? data.toString(QStringLiteral("yyyy-MM-dd")) : SenzaLimiteDal;
+    giornoAl_ = data.isValid() ? giornoDal_ : SenzaLimiteAl;
 }
 
 void Recordset::LegaData(QSqlQuery &query, int primo)
 {
     if (!validita_)
         return;
-    const bool senzaData = !dataRiferimento_.isValid();
-    const QString giorno = dataRiferimento_.toString(QStringLiteral("yyyy-MM-dd"));
-    query.bindValue(primo, senzaData ? SenzaLimiteDal : giorno);
-    query.bindValue(primo + 1, senzaData ? SenzaLimiteAl : giorno);
+    if (giornoDal_.isEmpty())
+        ImpostaDataRiferimento(dataRiferimento_);
+    query.bindValue(primo, giornoDal_);
+    query.bindValue(primo + 1, giornoAl_);
 }
 
 QStringList Recordset::PianiQuery() const
@@ -208,9 +227,20 @@ bool Recordset::Esegui(QSqlQuery &query)
                 nomiCampi_.append(record.fieldName(i));
             riga_.resize(nomiCampi_.size());
             posizioneIndice_ = static_cast<int>(PosizioneCampo(colonnaIndice_));
+            posizioneDal_ = static_cast<int>(PosizioneCampo(ColonnaDal));
+            posizioneAl_ = static_cast<int>(PosizioneCampo(ColonnaAl));
         }
         for (qsizetype i = 0; i < nomiCampi_.size(); ++i)
             riga_[i] = query.value(static_cast<int>(i));
+        if (validita_) {
+            try {
+                VerificaDate();
+            } catch (const ErroreCatalogo &) {
+                query.finish();
+                rigaCorrente_ = false;
+                throw;
+            }
+        }
     }
     // Ends the statement so that no read lock stays on the file between keys.
     query.finish();

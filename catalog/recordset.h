@@ -16,8 +16,10 @@ namespace sorvelo {
 //
 // A table with the validity columns COMU_DAL and COMU_AL (the first and the
 // last valid day, yyyy-mm-dd, NULL where open) is seen as of a reference
-// date: seeks and moves pass over the rows not valid on that day. A table
-// without them shows every row.
+// date: seeks and moves pass over the rows not valid on that day. A seek or
+// move that lands on a row whose validity column holds anything else throws
+// DataNonValida and leaves no current row. A table without the two columns
+// shows every row.
 //
 // Failures throw ErroreCatalogo. Only Seek changes NoMatch. After a failed
 // seek the position is undefined: fields cannot be read and moves fail until
@@ -29,9 +31,8 @@ public:
 
     // Makes the index the current one and goes to the first row along it.
     // Throws ErroreCatalogo::IndiceMancante when the table has no index of
-    // that name whose first column is the column of the same name,
-    // NomeNullo when a row has no name, DataNonValida when a validity column
-    // holds anything but NULL or a yyyy-mm-dd date.
+    // that name whose first column is the column of the same name, NomeNullo
+    // when a row has no name.
     void ImpostaIndex(const QString &indice);
 
     // The day as of which later seeks and moves see the table; an invalid
@@ -60,7 +61,10 @@ private:
     enum class Direzione { Avanti, Indietro };
 
     void RichiediIndice() const;
-    void VerificaRighe(const QString &tabella) const;
+    void VerificaNomi(const QString &indice) const;
+    // Throws DataNonValida when a validity column of the row just read holds
+    // anything but NULL or an existing day written yyyy-mm-dd.
+    void VerificaDate() const;
     void LegaData(QSqlQuery &query, int primo);
     // Runs a prepared query; true when it yielded a row, which becomes current.
     bool Esegui(QSqlQuery &query);
@@ -74,11 +78,14 @@ private:
     QSqlQuery seek_, successiva_, precedente_, prima_, ultima_;
     bool validita_ = false;
     QDate dataRiferimento_;
+    QString giornoDal_, giornoAl_; // the values bound against COMU_DAL and COMU_AL
 
     // The current row: rowid, then every column of the table, with the names
     // taken from the first row read.
     QStringList nomiCampi_;
     int posizioneIndice_ = -1;
+    int posizioneDal_ = -1;
+    int posizioneAl_ = -1;
     QVariantList riga_;
     bool rigaCorrente_ = false;
     bool noMatch_ = false;

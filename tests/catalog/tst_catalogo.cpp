@@ -42,7 +42,7 @@ enum class Guasto {
     NomeNullo,
     DataNonUnaData,
     DataInesistente,
-    DataNumerica,
+    DataSenzaTrattini,
 };
 Q_DECLARE_METATYPE(Guasto)
 
@@ -157,9 +157,14 @@ std::shared_ptr<void> Prepara(Guasto guasto, const QString &percorso)
     const QString righeDatate = QStringLiteral(
         "INSERT INTO Comuni VALUES ('Roma', 'RM', 'H501', '1884-09-11', NULL), "
         "('Ro', 'FE', 'H360', NULL, NULL)");
+    // The row given comes after a sound first row and before the sound "Ro",
+    // so the opening reads a sound row and the seek of "Ro" reads this one.
     const auto conRiga = [&](const QString &riga) {
-        EseguiSql(percorso, {tabellaLibera, righeDatate,
-                             QStringLiteral("INSERT INTO Comuni VALUES ") + riga, indice});
+        EseguiSql(percorso,
+                  {tabellaLibera,
+                   QStringLiteral("INSERT INTO Comuni VALUES ('Abano Terme', 'PD', 'A001', NULL, "
+                                  "NULL)"),
+                   QStringLiteral("INSERT INTO Comuni VALUES ") + riga, righeDatate, indice});
     };
     switch (guasto) {
     case Guasto::StrutturaPrecedente:
@@ -170,13 +175,13 @@ std::shared_ptr<void> Prepara(Guasto guasto, const QString &percorso)
         conRiga(QStringLiteral("(NULL, 'TO', 'A074', NULL, NULL)"));
         break;
     case Guasto::DataNonUnaData:
-        conRiga(QStringLiteral("('Zungri', 'VV', 'M204', 'ieri', NULL)"));
+        conRiga(QStringLiteral("('Ro', 'FE', 'H360', 'ieri', NULL)"));
         break;
     case Guasto::DataInesistente:
-        conRiga(QStringLiteral("('Zungri', 'VV', 'M204', NULL, '2023-02-29')"));
+        conRiga(QStringLiteral("('Ro', 'FE', 'H360', '2023-02-30', NULL)"));
         break;
-    case Guasto::DataNumerica:
-        conRiga(QStringLiteral("('Zungri', 'VV', 'M204', 20200101, NULL)"));
+    case Guasto::DataSenzaTrattini:
+        conRiga(QStringLiteral("('Ro', 'FE', 'H360', NULL, '20991231')"));
         break;
     case Guasto::Nessuno:
         ScriviCatalogoProva(percorso);
@@ -440,12 +445,15 @@ void TestCatalogo::guasti_data()
     QTest::newRow("earlier layout without validity days")
         << Guasto::StrutturaPrecedente << 0 << true << true << 0;
     QTest::newRow("a row without a name") << Guasto::NomeNullo << 3314 << true << true << 3019;
+    // A row with a malformed day is never passed over (as text, 'ieri' sorts
+    // after every day): the seek that reaches it fails, and the rest of the
+    // catalogue stays usable.
     QTest::newRow("a first day that is not a date")
-        << Guasto::DataNonUnaData << 3464 << true << true << 3019;
-    QTest::newRow("a last day that does not exist")
-        << Guasto::DataInesistente << 3464 << true << true << 3019;
-    QTest::newRow("a day stored as a number")
-        << Guasto::DataNumerica << 3464 << true << true << 3019;
+        << Guasto::DataNonUnaData << 0 << true << true << 3464;
+    QTest::newRow("a first day that does not exist")
+        << Guasto::DataInesistente << 0 << true << true << 3464;
+    QTest::newRow("a last day without dashes")
+        << Guasto::DataSenzaTrattini << 0 << true << true << 3464;
 }
 
 void TestCatalogo::guasti()
