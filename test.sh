@@ -7,8 +7,9 @@ RADICE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$RADICE/scripts/common.sh"
 
 # Tests also need a virtual X server, a print scheduler with a PDF printer and
-# a PDF rasteriser; the benchmarks need Google Benchmark.
-installa_mancanti "${PACCHETTI_BUILD[@]}" libbenchmark-dev xvfb xauth xdotool \
+# a PDF rasteriser; the benchmarks need Google Benchmark, the importer's test
+# Python 3.
+installa_mancanti "${PACCHETTI_BUILD[@]}" libbenchmark-dev python3 xvfb xauth xdotool \
     cups printer-driver-cups-pdf poppler-utils time
 
 esito=0
