@@ -84,10 +84,12 @@ void Recordset::ImpostaIndex(const QString &indice)
     if (!trovato)
         throw ErroreNumero(ErroreCatalogo::IndiceMancante, indice);
 
+    // The validity columns are looked for by name, in any letter case.
     {
         QSqlQuery colonne(db);
         colonne.prepare(QStringLiteral("SELECT count(*) FROM pragma_table_info(:t) "
-                                       "WHERE name IN (:dal, :al) COLLATE NOCASE"));
+                                       "WHERE name = :dal COLLATE NOCASE OR "
+                                       "name = :al COLLATE NOCASE"));
         colonne.bindValue(QStringLiteral(":t"), tabella_);
         colonne.bindValue(QStringLiteral(":dal"), ColonnaDal);
         colonne.bindValue(QStringLiteral(":al"), ColonnaAl);
