@@ -11,8 +11,9 @@
 // thousand rows in name order are not valid on the reference date.
 // Besides Google Benchmark's mean, each benchmark times every operation with
 // steady_clock and reports the median and the 99th percentile in
-// microseconds (counters p50_us and p99_us). The plan of each cursor query
-// is printed before the runs.
+// microseconds (counters p50_us and p99_us), and the same of the thread's CPU
+// time (p50_cpu_us, p99_cpu_us). The plan of each cursor query is printed
+// before the runs.
 
 #include "avvisi.h"
 #include "catalogo.h"
@@ -29,6 +30,8 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
+#include <string>
 #include <vector>
 
 namespace {
@@ -179,34 +182,55 @@ const std::array<QDate, 5> &Date()
     return date;
 }
 
+// Times each operation twice: elapsed (steady_clock) and the CPU time of
+// this thread, which a machine shared with other work does not inflate.
 class Tempi
 {
 public:
-    explicit Tempi(std::size_t previsti) { campioni_.reserve(previsti); }
+    explicit Tempi(std::size_t previsti)
+    {
+        campioni_.reserve(previsti);
+        campioniCpu_.reserve(previsti);
+    }
     template <typename F>
     void Misura(F &&operazione)
     {
+        const double cpu = CpuMicrosecondi();
         const auto inizio = std::chrono::steady_clock::now();
         operazione();
         campioni_.push_back(
             std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - inizio)
                 .count());
+        campioniCpu_.push_back(CpuMicrosecondi() - cpu);
     }
     void Riporta(benchmark::State &state)
     {
         if (campioni_.empty())
             return;
-        std::sort(campioni_.begin(), campioni_.end());
-        const auto quantile = [&](double q) {
-            return campioni_[std::min(campioni_.size() - 1,
-                                      static_cast<std::size_t>(q * campioni_.size()))];
-        };
-        state.counters["p50_us"] = quantile(0.50);
-        state.counters["p99_us"] = quantile(0.99);
+        Quantili(state, campioni_, "");
+        Quantili(state, campioniCpu_, "cpu_");
     }
 
 private:
-    std::vector<double> campioni_;
+    static double CpuMicrosecondi()
+    {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+    }
+    static void Quantili(benchmark::State &state, std::vector<double> &campioni,
+                         const std::string &prefisso)
+    {
+        std::sort(campioni.begin(), campioni.end());
+        const auto quantile = [&](double q) {
+            return campioni[std::min(campioni.size() - 1,
+                                     static_cast<std::size_t>(q * campioni.size()))];
+        };
+        state.counters["p50_" + prefisso + "us"] = quantile(0.50);
+        state.counters["p99_" + prefisso + "us"] = quantile(0.99);
+    }
+
+    std::vector<double> campioni_, campioniCpu_;
 };
 
 void LeggiTreCampi(const sorvelo::Recordset &comuni)
