@@ -1,27 +1,43 @@
-// The catalogue work of the type-ahead on the real catalogue (Comuni.mdb
-// beside this program, 7 904 rows) and on a generated one of 1 000 000 rows:
-// the opening, a key release (one seek, three field reads) and a walk key
-// (one move, three field reads). Besides Google Benchmark's mean, each
-// benchmark times every operation with steady_clock and reports the median
-// and the 99th percentile in microseconds (counters p50_us and p99_us).
+// The catalogue work of the type-ahead: the opening, a key release (the
+// reference date, one seek, three field reads) and a walk key (the reference
+// date, one move, three field reads), on four catalogues side by side:
+//  - precedente: the catalogue as it was before the validity days, the 7 904
+//    municipalities of 1 January 2020 without COMU_DAL and COMU_AL;
+//  - storico: Comuni.mdb beside this program, every place since 1861 with its
+//    validity days, sought as of a spread of birth dates;
+//  - milione_precedente and milione_storico: the same two generated to
+//    1 000 000 rows (the names with a number after them).
+// The worst case of the date filter is measured too: a prefix whose first
+// thousand rows in name order are not valid on the reference date.
+// Besides Google Benchmark's mean, each benchmark times every operation with
+// steady_clock and reports the median and the 99th percentile in
+// microseconds (counters p50_us and p99_us), and the same of the thread's CPU
+// time (p50_cpu_us, p99_cpu_us). The plan of each cursor query is printed
+// before the runs.
 
 #include "catalogo.h"
 #include "costruttorecatalogo.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
+#include <string>
 #include <vector>
 
 namespace {
 
 using sorvelo::Catalogo;
+using sorvelo::CostruttoreCatalogo;
+using sorvelo::RigaComune;
 
 // Opens the catalogue; a benchmark cannot go on without it.
 void Apri(Catalogo &catalogo, const QString &percorso)
@@ -34,85 +50,184 @@ void Apri(Catalogo &catalogo, const QString &percorso)
 
 constexpr int RigheGrandi = 1'000'000;
 
-QString PercorsoReale()
-{
-    return Catalogo::PercorsoPredefinito();
-}
+enum Variante : int64_t { Precedente, Storico, MilionePrecedente, MilioneStorico };
+constexpr std::array NomiVarianti{"precedente", "storico", "milione_precedente", "milione_storico"};
 
-// The real names with a number after them, so that the large catalogue has
-// the same spread of prefixes, many times over. Built once per run.
-QString PercorsoGrande()
+const QList<RigaComune> &RigheCsv()
 {
-    static QTemporaryDir cartella;
-    static const QString percorso = [] {
-        const QString file = cartella.filePath(QStringLiteral("Comuni.mdb"));
+    static const QList<RigaComune> righe = [] {
         QFile csv(QStringLiteral(SORVELO_COMUNI_CSV));
-        QList<sorvelo::RigaComune> reali, righe;
+        QList<RigaComune> lette;
         QString errore;
         if (!csv.open(QIODevice::ReadOnly) ||
-            !sorvelo::CostruttoreCatalogo::LeggiCsv(csv.readAll(), reali, errore))
+            !CostruttoreCatalogo::LeggiCsv(csv.readAll(), lette, errore))
             std::abort();
-        righe.reserve(RigheGrandi);
-        for (int i = 0; i < RigheGrandi; ++i) {
-            const sorvelo::RigaComune &r = reali[i % reali.size()];
-            righe.append({r.descr + u' ' + QString::number(i / reali.size()), r.prov, r.cod});
-        }
-        if (!sorvelo::CostruttoreCatalogo::Scrivi(file, righe, errore))
-            std::abort();
-        return file;
+        return lette;
     }();
-    return percorso;
+    return righe;
 }
 
-QString Percorso(const benchmark::State &state)
+bool ValidaIl(const RigaComune &r, const QString &giorno)
 {
-    return state.range(0) == 0 ? PercorsoReale() : PercorsoGrande();
+    return (r.dal.isEmpty() || r.dal <= giorno) && (r.al.isEmpty() || r.al >= giorno);
+}
+
+// The municipalities of 1 January 2020: the catalogue before the validity days.
+const QList<RigaComune> &Righe2020()
+{
+    static const QList<RigaComune> righe = [] {
+        QList<RigaComune> scelte;
+        for (const RigaComune &r : RigheCsv()) {
+            if (!r.cod.startsWith(u'Z') && ValidaIl(r, QStringLiteral("2020-01-01")))
+                scelte.append({r.descr, r.prov, r.cod});
+        }
+        return scelte;
+    }();
+    return righe;
+}
+
+// The rows of the worst case: "Aa" valid, then "Aaa 0000" ... "Aaa 0999",
+// ceased in 1900, then "Aaa 1000" valid. Seeking "aaa", and walking from "Aa"
+// to "Aaa 1000" or back, passes over a thousand rows not valid today.
+constexpr int RighePeggiori = 1000;
+QList<RigaComune> RigheCasoPeggiore()
+{
+    QList<RigaComune> righe{{QStringLiteral("Aa"), QStringLiteral("XX"), QStringLiteral("X000")}};
+    for (int i = 0; i <= RighePeggiori; ++i) {
+        const bool valida = i == RighePeggiori;
+        righe.append({QStringLiteral("Aaa %1").arg(i, 4, 10, QLatin1Char('0')),
+                      QStringLiteral("XX"),
+                      QStringLiteral("X%1").arg(i % 1000, 3, 10, QLatin1Char('0')),
+                      valida ? QString() : QStringLiteral("1864-01-01"),
+                      valida ? QString() : QStringLiteral("1900-12-31")});
+    }
+    return righe;
+}
+
+QString Scrivi(const QString &file, const QList<RigaComune> &righe,
+               CostruttoreCatalogo::Struttura struttura)
+{
+    QString errore;
+    if (!CostruttoreCatalogo::Scrivi(file, righe, errore, struttura))
+        std::abort();
+    return file;
+}
+
+// The real names (of 2020 or of every time) with a number after them, so
+// that the large catalogues have the same spread of prefixes, many times
+// over, and the rows of the worst case first. Each copy of a name takes the
+// validity days of another real place, 1 009 rows further on: the places not
+// valid on a day are then spread along the names as in the real catalogue
+// (where at most 8 follow one another), instead of a ceased place's hundred
+// copies standing in a row.
+QList<RigaComune> RigheGrandiDa(const QList<RigaComune> &reali)
+{
+    QList<RigaComune> righe = RigheCasoPeggiore();
+    righe.reserve(RigheGrandi);
+    const qsizetype n = reali.size();
+    for (qsizetype i = 0; righe.size() < RigheGrandi; ++i) {
+        const RigaComune &r = reali[i % n];
+        const RigaComune &date = reali[(i % n + (i / n) * 1009) % n];
+        righe.append({r.descr + u' ' + QString::number(i / n), r.prov, r.cod, date.dal, date.al});
+    }
+    return righe;
+}
+
+// Each catalogue is built once per run, when first needed.
+QString Percorso(int64_t variante)
+{
+    static QTemporaryDir cartella;
+    const auto file = [](const char *nome) { return cartella.filePath(QString::fromLatin1(nome)); };
+    using S = CostruttoreCatalogo::Struttura;
+    switch (variante) {
+    case Precedente: {
+        static const QString p = Scrivi(file("precedente.mdb"), Righe2020(), S::SenzaValidita);
+        return p;
+    }
+    case Storico:
+        return Catalogo::PercorsoPredefinito();
+    case MilionePrecedente: {
+        static const QString p =
+            Scrivi(file("milione_precedente.mdb"), RigheGrandiDa(Righe2020()), S::SenzaValidita);
+        return p;
+    }
+    default: {
+        static const QString p =
+            Scrivi(file("milione_storico.mdb"), RigheGrandiDa(RigheCsv()), S::ConValidita);
+        return p;
+    }
+    }
 }
 
 // Keys as a user types them: the first one to six letters of names spread
-// over the whole catalogue, in lower case.
+// over the whole catalogue, in lower case; the same keys for every catalogue.
 std::vector<QString> Chiavi()
 {
-    QFile csv(QStringLiteral(SORVELO_COMUNI_CSV));
-    QList<sorvelo::RigaComune> reali;
-    QString errore;
-    if (!csv.open(QIODevice::ReadOnly) ||
-        !sorvelo::CostruttoreCatalogo::LeggiCsv(csv.readAll(), reali, errore))
-        std::abort();
+    const QList<RigaComune> &reali = Righe2020();
     std::vector<QString> chiavi;
     for (qsizetype i = 0; i < reali.size(); i += 37)
         chiavi.push_back(reali[i].descr.left(1 + i % 6).toLower());
     return chiavi;
 }
 
+// Birth dates the keys are sought as of, in turn: today (an empty date box)
+// and days across the catalogue's history.
+const std::array<QDate, 5> &Date()
+{
+    static const std::array<QDate, 5> date{QDate::currentDate(), QDate(1985, 3, 3),
+                                           QDate(1950, 7, 1), QDate(1925, 1, 1), QDate(2005, 5, 5)};
+    return date;
+}
+
+// Times each operation twice: elapsed (steady_clock) and the CPU time of
+// this thread, which a machine shared with other work does not inflate.
 class Tempi
 {
 public:
-    explicit Tempi(std::size_t previsti) { campioni_.reserve(previsti); }
+    explicit Tempi(std::size_t previsti)
+    {
+        campioni_.reserve(previsti);
+        campioniCpu_.reserve(previsti);
+    }
     template <typename F>
     void Misura(F &&operazione)
     {
+        const double cpu = CpuMicrosecondi();
         const auto inizio = std::chrono::steady_clock::now();
         operazione();
         campioni_.push_back(
             std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - inizio)
                 .count());
+        campioniCpu_.push_back(CpuMicrosecondi() - cpu);
     }
     void Riporta(benchmark::State &state)
     {
         if (campioni_.empty())
             return;
-        std::sort(campioni_.begin(), campioni_.end());
-        const auto quantile = [&](double q) {
-            return campioni_[std::min(campioni_.size() - 1,
-                                      static_cast<std::size_t>(q * campioni_.size()))];
-        };
-        state.counters["p50_us"] = quantile(0.50);
-        state.counters["p99_us"] = quantile(0.99);
+        Quantili(state, campioni_, "");
+        Quantili(state, campioniCpu_, "cpu_");
     }
 
 private:
-    std::vector<double> campioni_;
+    static double CpuMicrosecondi()
+    {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+    }
+    static void Quantili(benchmark::State &state, std::vector<double> &campioni,
+                         const std::string &prefisso)
+    {
+        std::sort(campioni.begin(), campioni.end());
+        const auto quantile = [&](double q) {
+            return campioni[std::min(campioni.size() - 1,
+                                     static_cast<std::size_t>(q * campioni.size()))];
+        };
+        state.counters["p50_" + prefisso + "us"] = quantile(0.50);
+        state.counters["p99_" + prefisso + "us"] = quantile(0.99);
+    }
+
+    std::vector<double> campioni_, campioniCpu_;
 };
 
 void LeggiTreCampi(const sorvelo::Recordset &comuni)
@@ -124,7 +239,7 @@ void LeggiTreCampi(const sorvelo::Recordset &comuni)
 
 void BM_ApriComuni(benchmark::State &state)
 {
-    const QString percorso = Percorso(state);
+    const QString percorso = Percorso(state.range(0));
     Tempi tempi(1000);
     for (auto _ : state) {
         Catalogo catalogo;
@@ -136,16 +251,20 @@ void BM_ApriComuni(benchmark::State &state)
     tempi.Riporta(state);
 }
 
-// The catalogue of the benchmark's size, open, and the keys to seek in it.
+// The catalogue of the benchmark's variant, open, and the keys to seek in it.
 struct CatalogoAperto
 {
-    explicit CatalogoAperto(const benchmark::State &state) { Apri(catalogo, Percorso(state)); }
+    explicit CatalogoAperto(const benchmark::State &state)
+    {
+        Apri(catalogo, Percorso(state.range(0)));
+    }
 
     const std::vector<QString> chiavi = Chiavi();
     Catalogo catalogo;
 };
 
-// KeyUp's catalogue work: one seek and the three fields of the row found.
+// KeyUp's catalogue work: the reference date, one seek and the three fields
+// of the row found.
 void BM_KeyUpSeek(benchmark::State &state)
 {
     CatalogoAperto aperto(state);
@@ -154,8 +273,10 @@ void BM_KeyUpSeek(benchmark::State &state)
     Tempi tempi(1 << 20);
     std::size_t i = 0;
     for (auto _ : state) {
-        const QString &chiave = chiavi[i++ % chiavi.size()];
+        const QString &chiave = chiavi[i % chiavi.size()];
+        const QDate &data = Date()[i++ % Date().size()];
         tempi.Misura([&] {
+            comuni.ImpostaDataRiferimento(data);
             comuni.Seek(chiave);
             if (!comuni.NoMatch() && !comuni.Eof())
                 LeggiTreCampi(comuni);
@@ -164,8 +285,8 @@ void BM_KeyUpSeek(benchmark::State &state)
     tempi.Riporta(state);
 }
 
-// KeyDown's catalogue work: one move and the three fields of the new row,
-// walking forward from a spread of starting rows.
+// KeyDown's catalogue work: the reference date, one move and the three fields
+// of the new row, walking forward from a spread of starting rows.
 void BM_KeyDownMove(benchmark::State &state)
 {
     CatalogoAperto aperto(state);
@@ -173,14 +294,18 @@ void BM_KeyDownMove(benchmark::State &state)
     sorvelo::Recordset &comuni = *aperto.catalogo.COMUNI;
     Tempi tempi(1 << 20);
     std::size_t i = 0;
+    QDate data;
     for (auto _ : state) {
         if (i % 64 == 0 || comuni.Eof()) {
             state.PauseTiming();
+            data = Date()[(i / 64) % Date().size()];
+            comuni.ImpostaDataRiferimento(data);
             comuni.Seek(chiavi[(i / 64) % chiavi.size()]);
             state.ResumeTiming();
         }
         ++i;
         tempi.Misura([&] {
+            comuni.ImpostaDataRiferimento(data);
             comuni.MoveNext();
             if (!comuni.Eof())
                 LeggiTreCampi(comuni);
@@ -189,10 +314,73 @@ void BM_KeyDownMove(benchmark::State &state)
     tempi.Riporta(state);
 }
 
-// range(0): 0 the real catalogue, 1 the generated one of a million rows.
-BENCHMARK(BM_ApriComuni)->ArgName("milione")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_KeyUpSeek)->ArgName("milione")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_KeyDownMove)->ArgName("milione")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+// The worst case, as of today: seeking "aaa" (range(1) 0), walking down from
+// "Aa" (1) and up from "Aaa 1000" (2), each passing over the thousand rows
+// "Aaa 0000" ... "Aaa 0999" that ceased in 1900. On a catalogue of the
+// earlier layout the same rows count as valid and nothing is passed over.
+void BM_CasoPeggiore(benchmark::State &state)
+{
+    CatalogoAperto aperto(state);
+    sorvelo::Recordset &comuni = *aperto.catalogo.COMUNI;
+    const QDate oggi = QDate::currentDate();
+    const QString inizio = state.range(1) == 2 ? QStringLiteral("Aaa 1000") : QStringLiteral("Aa");
+    Tempi tempi(1 << 20);
+    for (auto _ : state) {
+        if (state.range(1) != 0) {
+            state.PauseTiming();
+            comuni.ImpostaDataRiferimento(oggi);
+            comuni.Seek(inizio);
+            state.ResumeTiming();
+        }
+        tempi.Misura([&] {
+            comuni.ImpostaDataRiferimento(oggi);
+            switch (state.range(1)) {
+            case 0:
+                comuni.Seek(QStringLiteral("aaa"));
+                break;
+            case 1:
+                comuni.MoveNext();
+                break;
+            default:
+                comuni.MovePrevious();
+                break;
+            }
+            LeggiTreCampi(comuni);
+        });
+    }
+    tempi.Riporta(state);
+}
+
+void ArgomentiVarianti(benchmark::internal::Benchmark *b)
+{
+    b->ArgName("catalogo");
+    for (int64_t v = Precedente; v <= MilioneStorico; ++v)
+        b->Arg(v);
+}
+
+BENCHMARK(BM_ApriComuni)->Apply(ArgomentiVarianti)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KeyUpSeek)->Apply(ArgomentiVarianti)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KeyDownMove)->Apply(ArgomentiVarianti)->Unit(benchmark::kMicrosecond);
+// range(0): the million-row catalogues; range(1): seek, walk down, walk up.
+BENCHMARK(BM_CasoPeggiore)
+    ->ArgNames({"catalogo", "passo"})
+    ->ArgsProduct({{MilionePrecedente, MilioneStorico}, {0, 1, 2}})
+    ->Unit(benchmark::kMicrosecond);
+
+// Prints the plan of each query of the cursor on each catalogue.
+void StampaPiani()
+{
+    for (int64_t v = Precedente; v <= MilioneStorico; ++v) {
+        Catalogo catalogo;
+        Apri(catalogo, Percorso(v));
+        std::fprintf(stderr, "Query plans, catalogue %lld (%s):\n", static_cast<long long>(v),
+                     NomiVarianti[static_cast<std::size_t>(v)]);
+        const char *query[] = {"seek", "next", "previous", "first", "last"};
+        const QStringList piani = catalogo.COMUNI->PianiQuery();
+        for (qsizetype i = 0; i < piani.size(); ++i)
+            std::fprintf(stderr, "  %-8s %s\n", query[i], qPrintable(piani[i]));
+    }
+}
 
 } // namespace
 
@@ -202,6 +390,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
+    StampaPiani();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

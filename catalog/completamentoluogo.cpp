@@ -1,6 +1,7 @@
 #include "completamentoluogo.h"
 
 #include "errorecatalogo.h"
+#include "orologio.h"
 
 namespace sorvelo {
 
@@ -54,6 +55,14 @@ CompletamentoLuogo::CompletamentoLuogo(CasellaTesto &Text1, CasellaTesto &Text2,
     , catalogo_(catalogo)
     , avvisi_(avvisi)
 {
+    ImpostaDataRiferimento({});
+}
+
+void CompletamentoLuogo::ImpostaDataRiferimento(FornitoreData fornitore)
+{
+    if (!fornitore)
+        fornitore = [] { return Orologio().Oggi(); };
+    dataRiferimento_ = std::move(fornitore);
 }
 
 void CompletamentoLuogo::KeyUp()
@@ -66,6 +75,7 @@ void CompletamentoLuogo::KeyUp()
         }
         ColoreInput colore = ColoreInput::Nero;
         Recordset &comuni = Cursore(catalogo_);
+        comuni.ImpostaDataRiferimento(dataRiferimento_());
         comuni.Seek(digitato);
         // A seek that finds no row (the text sorts after every name) keeps the
         // previous choice: the text turns black, Text2 and Text3 stay.
@@ -134,6 +144,7 @@ void CompletamentoLuogo::Cammina(int KeyCode)
     if (!fermo) {
         Prova([&] {
             Recordset &comuni = Cursore(catalogo_);
+            comuni.ImpostaDataRiferimento(dataRiferimento_());
             if (avanti)
                 comuni.MoveNext();
             else

@@ -5,7 +5,10 @@
 #include "catalogo.h"
 #include "coloreinput.h"
 
+#include <QDate>
 #include <QString>
+
+#include <functional>
 
 namespace sorvelo {
 
@@ -13,10 +16,15 @@ namespace sorvelo {
 // handlers of Text1, working on the catalogue's cursor COMUNI and on three
 // boxes: Text1 (the typed place), Text2 (province) and Text3 (cadastral code).
 // It keeps the two things the boxes cannot tell: Text1's Tag (the typed text
-// of the previous key event) and the input-colour state of Text1.
+// of the previous key event) and the input-colour state of Text1. The seek and
+// the walk see the places valid on a reference date, asked afresh at every key
+// event.
 class CompletamentoLuogo
 {
 public:
+    // Gives the reference date; an invalid date shows every place.
+    using FornitoreData = std::function<QDate()>;
+
     // Key codes of the walk.
     static constexpr int TastoPaginaSu = 33;
     static constexpr int TastoPaginaGiu = 34;
@@ -38,6 +46,10 @@ public:
     // The colour state of Text1; it starts in the toolkit's default.
     ColoreInput Colore() const { return colore_; }
 
+    // Replaces the reference date; an empty one restores the default, today
+    // as Orologio gives it.
+    void ImpostaDataRiferimento(FornitoreData fornitore);
+
 private:
     void Cammina(int KeyCode);
     void ImpostaColore(ColoreInput colore);
@@ -49,6 +61,7 @@ private:
     Avvisi &avvisi_;
     QString tag_;
     ColoreInput colore_ = ColoreInput::Predefinito;
+    FornitoreData dataRiferimento_;
 };
 
 } // namespace sorvelo

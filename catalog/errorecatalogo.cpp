@@ -30,6 +30,11 @@ ErroreCatalogo ErroreNumero(ErroreCatalogo::Numero numero, const QString &oggett
         return {numero, QStringLiteral("Catalogo dei comuni non aperto.")};
     case ErroreCatalogo::ValoreNonValido:
         return {numero, QStringLiteral("Valore della proprietà non valido.")};
+    case ErroreCatalogo::NomeNullo:
+        return {numero,
+                QStringLiteral("Il campo '%1' di un record non contiene un valore.").arg(oggetto)};
+    case ErroreCatalogo::DataNonValida:
+        return {numero, QStringLiteral("Data non valida nel catalogo: %1.").arg(oggetto)};
     }
     return {numero, QString()};
 }

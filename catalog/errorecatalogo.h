@@ -33,6 +33,8 @@ struct ErroreCatalogo
         ValoreNullo = 94,
         CatalogoNonAperto = 91,
         ValoreNonValido = 380, // e.g. a negative selection length
+        NomeNullo = 3314,      // a row of the catalogue without a name
+        DataNonValida = 3464,  // a validity column holding something not a date
     };
 };
 

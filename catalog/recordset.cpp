@@ -14,6 +14,13 @@ QString Identificatore(QString nome)
     return u'"' + nome.replace(u'"', QStringLiteral("\"\"")) + u'"';
 }
 
+// The validity columns, and the bounds that let every row through when no
+// reference date is set: every ISO day is within them.
+const QString ColonnaDal = QStringLiteral("COMU_DAL");
+const QString ColonnaAl = QStringLiteral("COMU_AL");
+const QString SenzaLimiteDal = QStringLiteral("9999-12-31");
+const QString SenzaLimiteAl = QStringLiteral("0000-01-01");
+
 QSqlQuery Prepara(const QSqlDatabase &db, const QString &sql)
 {
     QSqlQuery query(db);
@@ -21,6 +28,27 @@ QSqlQuery Prepara(const QSqlDatabase &db, const QString &sql)
     if (!query.prepare(sql))
         throw ErroreDaSql(query.lastError());
     return query;
+}
+
+// An existing day written yyyy-mm-dd; checked by hand, as this runs for
+// every row read.
+bool GiornoIso(const QString &testo)
+{
+    if (testo.size() != 10 || testo[4] != u'-' || testo[7] != u'-')
+        return false;
+    int numeri[3] = {0, 0, 0};
+    int n = 0;
+    for (qsizetype i = 0; i < testo.size(); ++i) {
+        if (i == 4 || i == 7) {
+            ++n;
+            continue;
+        }
+        const char16_t c = testo[i].unicode();
+        if (c < u'0' || c > u'9')
+            return false;
+        numeri[n] = numeri[n] * 10 + (c - u'0');
+    }
+    return QDate(numeri[0], numeri[1], numeri[2]).isValid();
 }
 
 } // namespace
@@ -56,29 +84,129 @@ void Recordset::ImpostaIndex(const QString &indice)
     if (!trovato)
         throw ErroreNumero(ErroreCatalogo::IndiceMancante, indice);
 
+    // The validity columns are looked for by name, in any letter case.
+    {
+        QSqlQuery colonne(db);
+        colonne.prepare(QStringLiteral("SELECT count(*) FROM pragma_table_info(:t) "
+                                       "WHERE name = :dal COLLATE NOCASE OR "
+                                       "name = :al COLLATE NOCASE"));
+        colonne.bindValue(QStringLiteral(":t"), tabella_);
+        colonne.bindValue(QStringLiteral(":dal"), ColonnaDal);
+        colonne.bindValue(QStringLiteral(":al"), ColonnaAl);
+        if (!colonne.exec() || !colonne.next())
+            throw ErroreDaSql(colonne.lastError());
+        validita_ = colonne.value(0).toInt() == 2;
+    }
+    VerificaNomi(indice);
+
     // Rows are ordered by (name without ASCII case, rowid): the index holds
-    // exactly that key, so each query is one descent of the index.
+    // exactly that key, so each query is one descent of the index. With the
+    // validity columns, the rows met along the index that are not valid on
+    // the reference date are passed over, each one a look-up of its row; the
+    // date is bound last.
     const QString colonne = QStringLiteral("SELECT rowid, * FROM ") + t + u' ';
     const QString chiave = c + QStringLiteral(" COLLATE NOCASE");
     const QString avanti = QStringLiteral(" ORDER BY %1, rowid LIMIT 1").arg(chiave);
     const QString indietro = QStringLiteral(" ORDER BY %1 DESC, rowid DESC LIMIT 1").arg(chiave);
+    // A day that is not written yyyy-mm-dd never hides its row: the row is
+    // read, and reading it fails (DataNonValida) rather than the row being
+    // passed over or shown at random.
+    const QString valida =
+        validita_ ? QStringLiteral(" AND (%1 IS NULL OR %1 <= ? OR %1 NOT GLOB '%3') "
+                                   "AND (%2 IS NULL OR %2 >= ? OR %2 NOT GLOB '%3')")
+                        .arg(Identificatore(ColonnaDal), Identificatore(ColonnaAl),
+                             QStringLiteral("[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]"))
+                  : QString();
     // The next (previous) row: the same name and a later (earlier) rowid, or a
     // later (earlier) name; written so that SQLite searches the index by name.
-    seek_ = Prepara(db, colonne + QStringLiteral("WHERE %1 >= ?").arg(chiave) + avanti);
+    seek_ = Prepara(db, colonne + QStringLiteral("WHERE %1 >= ?").arg(chiave) + valida + avanti);
     successiva_ = Prepara(
-        db,
-        colonne + QStringLiteral("WHERE %1 >= ? AND (%1 > ? OR rowid > ?)").arg(chiave) + avanti);
+        db, colonne + QStringLiteral("WHERE %1 >= ? AND (%1 > ? OR rowid > ?)").arg(chiave) +
+                valida + avanti);
     precedente_ = Prepara(
-        db,
-        colonne + QStringLiteral("WHERE %1 <= ? AND (%1 < ? OR rowid < ?)").arg(chiave) + indietro);
-    prima_ = Prepara(db, colonne + avanti);
-    ultima_ = Prepara(db, colonne + indietro);
+        db, colonne + QStringLiteral("WHERE %1 <= ? AND (%1 < ? OR rowid < ?)").arg(chiave) +
+                valida + indietro);
+    const QString tutte = validita_ ? QStringLiteral("WHERE 1") + valida : QString();
+    prima_ = Prepara(db, colonne + tutte + avanti);
+    ultima_ = Prepara(db, colonne + tutte + indietro);
     indiceImpostato_ = true;
     colonnaIndice_ = indice;
 
     // Like a freshly indexed table cursor, start on the first row.
+    LegaData(prima_, 0);
     rigaCorrente_ = Esegui(prima_);
     bof_ = eof_ = !rigaCorrente_;
+}
+
+void Recordset::VerificaNomi(const QString &indice) const
+{
+    // A row without a name is never sought (no key is ">=" NULL) and would
+    // show up only as the first row: refused at the opening, which costs one
+    // probe of the index.
+    QSqlQuery query(QSqlDatabase::database(nomeConnessione_, false));
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("SELECT 1 FROM %1 WHERE %2 IS NULL LIMIT 1")
+                        .arg(Identificatore(tabella_), Identificatore(indice))))
+        throw ErroreDaSql(query.lastError());
+    if (query.next())
+        throw ErroreNumero(ErroreCatalogo::NomeNullo, indice);
+    if (query.lastError().isValid())
+        throw ErroreDaSql(query.lastError());
+}
+
+void Recordset::VerificaDate() const
+{
+    for (const int posizione : {posizioneDal_, posizioneAl_}) {
+        const QVariant &valore = riga_[posizione];
+        if (valore.isNull())
+            continue;
+        if (valore.typeId() != QMetaType::QString || !GiornoIso(valore.toString()))
+            throw ErroreNumero(ErroreCatalogo::DataNonValida,
+                               nomiCampi_[posizione] + QStringLiteral(" = ") + valore.toString());
+    }
+}
+
+void Recordset::ImpostaDataRiferimento(const QDate &data)
+{
+    if (data == dataRiferimento_ && !giornoDal_.isEmpty())
+        return;
+    dataRiferimento_ = data;
+    // Without a date every row passes: every day is within these bounds.
+    giornoDal_ = data.isValid() ? data.toString(QStringLiteral("yyyy-MM-dd")) : SenzaLimiteDal;
+    giornoAl_ = data.isValid() ? giornoDal_ : SenzaLimiteAl;
+}
+
+void Recordset::LegaData(QSqlQuery &query, int primo)
+{
+    if (!validita_)
+        return;
+    if (giornoDal_.isEmpty())
+        ImpostaDataRiferimento(dataRiferimento_);
+    query.bindValue(primo, giornoDal_);
+    query.bindValue(primo + 1, giornoAl_);
+}
+
+QStringList Recordset::PianiQuery() const
+{
+    RichiediIndice();
+    QStringList piani;
+    for (const QSqlQuery *query : {&seek_, &successiva_, &precedente_, &prima_, &ultima_}) {
+        // The plan does not depend on the values: every placeholder (the only
+        // "?" in these texts) is bound to NULL.
+        const QString sql = query->lastQuery();
+        QSqlQuery piano(QSqlDatabase::database(nomeConnessione_, false));
+        if (!piano.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + sql))
+            throw ErroreDaSql(piano.lastError());
+        for (int i = 0; i < sql.count(u'?'); ++i)
+            piano.bindValue(i, QVariant());
+        if (!piano.exec())
+            throw ErroreDaSql(piano.lastError());
+        QStringList passi;
+        while (piano.next())
+            passi << piano.value(3).toString();
+        piani << passi.join(QStringLiteral("; "));
+    }
+    return piani;
 }
 
 void Recordset::RichiediIndice() const
@@ -101,9 +229,20 @@ bool Recordset::Esegui(QSqlQuery &query)
                 nomiCampi_.append(record.fieldName(i));
             riga_.resize(nomiCampi_.size());
             posizioneIndice_ = static_cast<int>(PosizioneCampo(colonnaIndice_));
+            posizioneDal_ = static_cast<int>(PosizioneCampo(ColonnaDal));
+            posizioneAl_ = static_cast<int>(PosizioneCampo(ColonnaAl));
         }
         for (qsizetype i = 0; i < nomiCampi_.size(); ++i)
             riga_[i] = query.value(static_cast<int>(i));
+        if (validita_) {
+            try {
+                VerificaDate();
+            } catch (const ErroreCatalogo &) {
+                query.finish();
+                rigaCorrente_ = false;
+                throw;
+            }
+        }
     }
     // Ends the statement so that no read lock stays on the file between keys.
     query.finish();
@@ -114,6 +253,7 @@ void Recordset::Seek(const QString &chiave)
 {
     RichiediIndice();
     seek_.bindValue(0, chiave);
+    LegaData(seek_, 1);
     const bool trovata = Esegui(seek_);
     noMatch_ = !trovata;
     rigaCorrente_ = trovata;
@@ -131,9 +271,12 @@ void Recordset::Muovi(Direzione direzione)
         query.bindValue(0, nome);
         query.bindValue(1, nome);
         query.bindValue(2, riga_[0]);
+        LegaData(query, 3);
         trovata = Esegui(query);
     } else if (avanti ? bof_ : eof_) {
-        trovata = Esegui(avanti ? prima_ : ultima_);
+        QSqlQuery &query = avanti ? prima_ : ultima_;
+        LegaData(query, 0);
+        trovata = Esegui(query);
     } else {
         throw ErroreNumero(ErroreCatalogo::NessunaRigaCorrente);
     }

@@ -12,24 +12,37 @@ struct RigaComune
     QString descr; // COMU_DESCR
     QString prov;  // COMU_PROV
     QString cod;   // COMU_COD
+    QString dal{}; // COMU_DAL: the first valid day, yyyy-mm-dd; empty (NULL) where open
+    QString al{};  // COMU_AL: the last valid day, yyyy-mm-dd; empty (NULL) where open
 };
 
 // Turns data/comuni.csv into the SQLite catalogue Comuni.mdb: table Comuni
-// (COMU_DESCR TEXT NOT NULL COLLATE NOCASE, COMU_PROV TEXT, COMU_COD TEXT)
-// with index COMU_DESCR on COMU_DESCR.
+// (COMU_DESCR TEXT NOT NULL COLLATE NOCASE, COMU_PROV TEXT, COMU_COD TEXT,
+// COMU_DAL TEXT, COMU_AL TEXT) with index COMU_DESCR on COMU_DESCR.
 class CostruttoreCatalogo
 {
 public:
-    static const QByteArray Intestazione; // "COMU_DESCR,COMU_PROV,COMU_COD"
+    // "COMU_DESCR,COMU_PROV,COMU_COD,COMU_DAL,COMU_AL"
+    static const QByteArray Intestazione;
+    // The longest name the place box holds.
+    static constexpr qsizetype LunghezzaMassimaNome = 40;
 
-    // Reads the CSV: UTF-8, the header line, then one "name,province,code"
-    // line per municipality (LF or CRLF; no quoting). On the first malformed
-    // line, returns false with a message that names the line.
+    // The table's columns: the catalogue as the program writes it, or the
+    // earlier layout without COMU_DAL and COMU_AL (for tests and benchmarks of
+    // catalogues written before the validity dates).
+    enum class Struttura { ConValidita, SenzaValidita };
+
+    // Reads the CSV: UTF-8, the header line, then one
+    // "name,province,code,from,to" line per place (LF or CRLF; no quoting).
+    // The name is 1 to 40 characters, the code 4; from and to are yyyy-mm-dd
+    // dates or empty, and to is not before from. On the first malformed line,
+    // returns false with a message that names the line.
     static bool LeggiCsv(const QByteArray &contenuto, QList<RigaComune> &righe, QString &errore);
 
     // Writes a new catalogue at percorso, replacing any file there only once
     // the new one is complete. Returns false with a message on failure.
-    static bool Scrivi(const QString &percorso, const QList<RigaComune> &righe, QString &errore);
+    static bool Scrivi(const QString &percorso, const QList<RigaComune> &righe, QString &errore,
+                       Struttura struttura = Struttura::ConValidita);
 };
 
 } // namespace sorvelo

@@ -21,6 +21,7 @@
 #endif
 
 using namespace sorvelo;
+using sorvelo::CostruttoreCatalogo;
 using sorvelo::test::AvvisiRegistrati;
 using sorvelo::test::CasellaMemoria;
 
@@ -39,6 +40,11 @@ enum class Guasto {
     IndiceSuAltraColonna,
     ProvinciaNulla,
     ApertoDaAltraConnessione,
+    StrutturaPrecedente,
+    NomeNullo,
+    DataNonUnaData,
+    DataInesistente,
+    DataSenzaTrattini,
 };
 Q_DECLARE_METATYPE(Guasto)
 
@@ -59,6 +65,14 @@ private slots:
 
     void guasti_data();
     void guasti();
+
+    void dataRiferimento_data();
+    void dataRiferimento();
+    void camminaSoloValide_data();
+    void camminaSoloValide();
+    void camminataChiedeLaData();
+    void queryIndicizzate_data();
+    void queryIndicizzate();
 
 private:
     std::unique_ptr<QTemporaryDir> cartella_;
@@ -137,7 +151,40 @@ std::shared_ptr<void> Prepara(Guasto guasto, const QString &percorso)
         "COMU_COD TEXT)");
     const QString righe =
         QStringLiteral("INSERT INTO Comuni VALUES ('Roma', 'RM', 'H501'), ('Ro', NULL, 'H360')");
+    // A table the builder would refuse to write: names may be NULL, days any text.
+    const QString tabellaLibera = QStringLiteral(
+        "CREATE TABLE Comuni (COMU_DESCR TEXT COLLATE NOCASE, COMU_PROV TEXT, COMU_COD TEXT, "
+        "COMU_DAL TEXT, COMU_AL TEXT)");
+    const QString indice = QStringLiteral("CREATE INDEX COMU_DESCR ON Comuni (COMU_DESCR)");
+    const QString righeDatate =
+        QStringLiteral("INSERT INTO Comuni VALUES ('Roma', 'RM', 'H501', '1884-09-11', NULL), "
+                       "('Ro', 'FE', 'H360', NULL, NULL)");
+    // The row given comes after a sound first row and before the sound "Ro",
+    // so the opening reads a sound row and the seek of "Ro" reads this one.
+    const auto conRiga = [&](const QString &riga) {
+        EseguiSql(percorso,
+                  {tabellaLibera,
+                   QStringLiteral("INSERT INTO Comuni VALUES ('Abano Terme', 'PD', 'A001', NULL, "
+                                  "NULL)"),
+                   QStringLiteral("INSERT INTO Comuni VALUES ") + riga, righeDatate, indice});
+    };
     switch (guasto) {
+    case Guasto::StrutturaPrecedente:
+        ScriviCatalogoProva(percorso, sorvelo::test::RigheProva(),
+                            CostruttoreCatalogo::Struttura::SenzaValidita);
+        break;
+    case Guasto::NomeNullo:
+        conRiga(QStringLiteral("(NULL, 'TO', 'A074', NULL, NULL)"));
+        break;
+    case Guasto::DataNonUnaData:
+        conRiga(QStringLiteral("('Ro', 'FE', 'H360', 'ieri', NULL)"));
+        break;
+    case Guasto::DataInesistente:
+        conRiga(QStringLiteral("('Ro', 'FE', 'H360', '2023-02-30', NULL)"));
+        break;
+    case Guasto::DataSenzaTrattini:
+        conRiga(QStringLiteral("('Ro', 'FE', 'H360', NULL, '20991231')"));
+        break;
     case Guasto::Nessuno:
         ScriviCatalogoProva(percorso);
         break;
@@ -396,6 +443,19 @@ void TestCatalogo::guasti_data()
         << Guasto::ProvinciaNulla << 0 << true << true << int(E::ValoreNullo);
     QTest::newRow("held open by another connection")
         << Guasto::ApertoDaAltraConnessione << 0 << true << true << 0;
+    QTest::newRow("earlier layout without validity days")
+        << Guasto::StrutturaPrecedente << 0 << true << true << 0;
+    QTest::newRow("a row without a name")
+        << Guasto::NomeNullo << int(E::NomeNullo) << true << true << int(E::SenzaIndice);
+    // A row with a malformed day is never passed over (as text, 'ieri' sorts
+    // after every day): the seek that reaches it fails, and the rest of the
+    // catalogue stays usable.
+    QTest::newRow("a first day that is not a date")
+        << Guasto::DataNonUnaData << 0 << true << true << int(E::DataNonValida);
+    QTest::newRow("a first day that does not exist")
+        << Guasto::DataInesistente << 0 << true << true << int(E::DataNonValida);
+    QTest::newRow("a last day without dashes")
+        << Guasto::DataSenzaTrattini << 0 << true << true << int(E::DataNonValida);
 }
 
 void TestCatalogo::guasti()
@@ -469,6 +529,221 @@ void TestCatalogo::guasti()
     }
     QCOMPARE(avvisi.eventi, QStringList()); // closing shows nothing
     QCOMPARE(Istantanea(cartella_->path()), prima);
+}
+
+void TestCatalogo::dataRiferimento_data()
+{
+    QTest::addColumn<bool>("strutturaPrecedente");
+    QTest::addColumn<QString>("digitato");
+    QTest::addColumn<QDate>("data");   // invalid: no date given, today
+    QTest::addColumn<QString>("nome"); // empty: not in the list
+    QTest::addColumn<QString>("codice");
+
+    const QDate nascita1985(1985, 3, 3);
+    const QDate fusione(2024, 1, 22); // Alano di Piave's last day, Setteville's first
+    const QDate dopoFusione(2024, 2, 1);
+    QTest::newRow("born 1985: a ceased Abbadia is passed over")
+        << false << "abbadia" << nascita1985 << "Abbadia Cerreto"
+        << "A004";
+    QTest::newRow("born 1900: the Abbadia of then")
+        << false << "abbadia" << QDate(1900, 1, 1) << "Abbadia Alpina"
+        << "A003";
+    QTest::newRow("born 1980: before the merger")
+        << false << "alano" << QDate(1980, 6, 1) << "Alano di Piave"
+        << "A121";
+    QTest::newRow("the day of the merger: the old one still valid")
+        << false << "alano" << fusione << "Alano di Piave"
+        << "A121";
+    QTest::newRow("the day of the merger: the new one already valid")
+        << false << "settev" << fusione << "Setteville"
+        << "M437";
+    QTest::newRow("after the merger: the old one is gone")
+        << false << "alano" << dopoFusione << QString() << QString();
+    QTest::newRow("after the merger: the new one")
+        << false << "settev" << dopoFusione << "Setteville"
+        << "M437";
+    QTest::newRow("before the merger: the new one not yet")
+        << false << "settev" << QDate(2020, 1, 1) << QString() << QString();
+    QTest::newRow("equal names: the one valid then, though later by rowid")
+        << false << "castro" << QDate(1970, 1, 1) << "Castro"
+        << "C337";
+    QTest::newRow("equal names: both valid, the first by rowid")
+        << false << "castro" << nascita1985 << "Castro"
+        << "M261";
+    QTest::newRow("a foreign state in 1861") << false << "francia" << QDate(1861, 1, 1) << "Francia"
+                                             << "Z110";
+    QTest::newRow("a foreign state today") << false << "francia" << QDate() << "Francia"
+                                           << "Z110";
+    QTest::newRow("no date: today, after the merger")
+        << false << "alano" << QDate() << QString() << QString();
+    QTest::newRow("no date: today, the new place") << false << "settev" << QDate() << "Setteville"
+                                                   << "M437";
+    QTest::newRow("earlier layout: every row counts, ceased ones too")
+        << true << "abbadia" << nascita1985 << "Abbadia Alpina"
+        << "A003";
+    QTest::newRow("earlier layout: a merged place after its merger")
+        << true << "alano" << dopoFusione << "Alano di Piave"
+        << "A121";
+}
+
+void TestCatalogo::dataRiferimento()
+{
+    QFETCH(bool, strutturaPrecedente);
+    QFETCH(QString, digitato);
+    QFETCH(QDate, data);
+    QFETCH(QString, nome);
+    QFETCH(QString, codice);
+
+    QVERIFY(sorvelo::test::ScriviCatalogoProva(percorso_, sorvelo::test::RigheStoriche(),
+                                               strutturaPrecedente
+                                                   ? CostruttoreCatalogo::Struttura::SenzaValidita
+                                                   : CostruttoreCatalogo::Struttura::ConValidita));
+    Catalogo catalogo;
+    AvvisiRegistrati avvisi;
+    QVERIFY(!catalogo.ApriComuni(percorso_));
+
+    CasellaMemoria text1, text2, text3;
+    CompletamentoLuogo completamento(text1, text2, text3, catalogo, avvisi);
+    if (data.isValid())
+        completamento.ImpostaDataRiferimento([data] { return data; });
+    // A first letter that begins a name makes the text black, as typing does,
+    // so that a text that begins none is warned about.
+    text1.testo = digitato.left(1);
+    completamento.KeyUp();
+    QCOMPARE(completamento.Colore(), ColoreInput::Nero);
+    text1.testo = digitato;
+    completamento.KeyUp();
+    if (nome.isEmpty()) {
+        QCOMPARE(completamento.Colore(), ColoreInput::RossoScuro);
+        QCOMPARE(text1.testo, digitato);
+        QCOMPARE(text3.testo, QString());
+        QCOMPARE(avvisi.eventi.size(), 2); // the beep and the warning
+        QVERIFY(avvisi.eventi.last().contains(QStringLiteral("Comune non in elenco")));
+    } else {
+        QCOMPARE(avvisi.eventi, QStringList());
+        QCOMPARE(completamento.Colore(), ColoreInput::Nero);
+        QCOMPARE(text1.testo, nome);
+        QCOMPARE(text3.testo, codice);
+        QCOMPARE(text1.selStart, digitato.size());
+    }
+}
+
+void TestCatalogo::camminaSoloValide_data()
+{
+    QTest::addColumn<QDate>("data");         // invalid: no reference date
+    QTest::addColumn<QStringList>("valide"); // name and province, in catalogue order
+
+    QTest::newRow("1900") << QDate(1900, 1, 1)
+                          << QStringList{
+                                 "Abbadia Alpina TO", "Abbadia Cerreto LO", "Abbadia Sopra Adda CO",
+                                 "Alano di Piave BL", "Castro BG",          "Francia EE",
+                                 "Zungri VV"};
+    QTest::newRow("1985") << QDate(1985, 3, 3)
+                          << QStringList{"Abbadia Cerreto LO", "Abbadia Lariana LC",
+                                         "Alano di Piave BL",  "Castro LE",
+                                         "Castro BG",          "Francia EE",
+                                         "Zungri VV"};
+    QTest::newRow("the day of the merger")
+        << QDate(2024, 1, 22)
+        << QStringList{"Abbadia Cerreto LO", "Abbadia Lariana LC", "Alano di Piave BL",
+                       "Castro LE",          "Castro BG",          "Francia EE",
+                       "Setteville BL",      "Zungri VV"};
+    QTest::newRow("no reference date: every row")
+        << QDate() << QStringList{"Abbadia Alpina TO",  "Abbadia Cerreto LO",
+                                  "Abbadia Lariana LC", "Abbadia Sopra Adda CO",
+                                  "Alano di Piave BL",  "Castro LE",
+                                  "Castro BG",          "Francia EE",
+                                  "Setteville BL",      "Zungri VV"};
+}
+
+void TestCatalogo::camminaSoloValide()
+{
+    QFETCH(QDate, data);
+    QFETCH(QStringList, valide);
+
+    QVERIFY(sorvelo::test::ScriviCatalogoProva(percorso_, sorvelo::test::RigheStoriche()));
+    Catalogo catalogo;
+    AvvisiRegistrati avvisi;
+    QVERIFY(!catalogo.ApriComuni(percorso_));
+    Recordset &r = *catalogo.COMUNI;
+    QVERIFY(r.ConValidita());
+    r.ImpostaDataRiferimento(data);
+    const auto riga = [&] { return Descr(r) + u' ' + r.Campo(QStringLiteral("COMU_PROV")); };
+
+    r.Seek(QStringLiteral(""));
+    QStringList avanti{riga()};
+    for (r.MoveNext(); !r.Eof(); r.MoveNext())
+        avanti << riga();
+    QCOMPARE(avanti, valide);
+
+    // Back from past the end to before the first row, then forward again
+    // from there: the first and last rows are the first and last valid ones.
+    QStringList indietro;
+    for (r.MovePrevious(); !r.Bof(); r.MovePrevious())
+        indietro.prepend(riga());
+    QCOMPARE(indietro, valide);
+    r.MoveNext();
+    QCOMPARE(riga(), valide.first());
+}
+
+void TestCatalogo::camminataChiedeLaData()
+{
+    // The walk asks the reference date at each key: changed after the seek,
+    // the next row is the next one valid on the new day.
+    QVERIFY(sorvelo::test::ScriviCatalogoProva(percorso_, sorvelo::test::RigheStoriche()));
+    Catalogo catalogo;
+    AvvisiRegistrati avvisi;
+    QVERIFY(!catalogo.ApriComuni(percorso_));
+    CasellaMemoria text1, text2, text3;
+    CompletamentoLuogo completamento(text1, text2, text3, catalogo, avvisi);
+    QDate data(1900, 1, 1);
+    completamento.ImpostaDataRiferimento([&data] { return data; });
+
+    text1.testo = QStringLiteral("abbadia c");
+    completamento.KeyUp();
+    QCOMPARE(text1.testo, QStringLiteral("Abbadia Cerreto"));
+    data = QDate(1985, 3, 3);
+    completamento.KeyDown(CompletamentoLuogo::TastoGiu);
+    QCOMPARE(text1.testo, QStringLiteral("Abbadia Lariana"));
+    QCOMPARE(text3.testo, QStringLiteral("A005"));
+    data = QDate(1900, 1, 1);
+    completamento.KeyDown(CompletamentoLuogo::TastoSu);
+    QCOMPARE(text1.testo, QStringLiteral("Abbadia Cerreto"));
+    completamento.KeyDown(CompletamentoLuogo::TastoSu);
+    QCOMPARE(text1.testo, QStringLiteral("Abbadia Alpina"));
+    QCOMPARE(text3.testo, QStringLiteral("A003"));
+}
+
+void TestCatalogo::queryIndicizzate_data()
+{
+    QTest::addColumn<bool>("strutturaPrecedente");
+    QTest::newRow("validity days") << false;
+    QTest::newRow("earlier layout") << true;
+}
+
+void TestCatalogo::queryIndicizzate()
+{
+    QFETCH(bool, strutturaPrecedente);
+
+    QVERIFY(sorvelo::test::ScriviCatalogoProva(percorso_, sorvelo::test::RigheStoriche(),
+                                               strutturaPrecedente
+                                                   ? CostruttoreCatalogo::Struttura::SenzaValidita
+                                                   : CostruttoreCatalogo::Struttura::ConValidita));
+    Catalogo catalogo;
+    AvvisiRegistrati avvisi;
+    QVERIFY(!catalogo.ApriComuni(percorso_));
+    QCOMPARE(catalogo.COMUNI->ConValidita(), !strutturaPrecedente);
+    const QStringList piani = catalogo.COMUNI->PianiQuery();
+    QCOMPARE(piani.size(), 5);
+    // Seek, next and previous descend the index; first and last walk it from
+    // one end. None sorts: a sort would read every row at each key.
+    for (qsizetype i = 0; i < piani.size(); ++i) {
+        const QString &piano = piani[i];
+        QVERIFY2(piano.contains(i < 3 ? QStringLiteral("SEARCH Comuni USING INDEX COMU_DESCR")
+                                      : QStringLiteral("SCAN Comuni USING INDEX COMU_DESCR")),
+                 qPrintable(piano));
+        QVERIFY2(!piano.contains(QStringLiteral("TEMP B-TREE")), qPrintable(piano));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestCatalogo)

@@ -49,11 +49,34 @@ inline QStringList NomiInOrdine()
             "Zungri"};
 }
 
-inline bool ScriviCatalogoProva(const QString &percorso,
-                                const QList<RigaComune> &righe = RigheProva())
+// Places with validity days, as the real catalogue holds them: "Abbadia"
+// names valid at different times (Alpina and Sopra Adda ceased in 1928), a
+// merger (Alano di Piave's last day is Setteville's first), a foreign state
+// open at both ends, two "Castro" of which only one exists before 1975, and
+// a last name valid throughout.
+inline const QList<RigaComune> &RigheStoriche()
+{
+    static const QList<RigaComune> righe{
+        {"Setteville", "BL", "M437", "2024-01-22", ""},
+        {"Abbadia Sopra Adda", "CO", "A002", "1863-02-23", "1928-03-07"},
+        {"Castro", "LE", "M261", "1975-05-28", ""},
+        {"Abbadia Cerreto", "LO", "A004", "1861-03-17", ""},
+        {"Alano di Piave", "BL", "A121", "1867-04-12", "2024-01-22"},
+        {"Abbadia Alpina", "TO", "A003", "1864-04-01", "1928-12-06"},
+        {"Francia", "EE", "Z110", "", ""},
+        {"Castro", "BG", "C337", "1861-03-17", ""},
+        {"Abbadia Lariana", "LC", "A005", "1928-03-06", ""},
+        {"Zungri", "VV", "M204", "1861-03-17", ""},
+    };
+    return righe;
+}
+
+inline bool ScriviCatalogoProva(
+    const QString &percorso, const QList<RigaComune> &righe = RigheProva(),
+    CostruttoreCatalogo::Struttura struttura = CostruttoreCatalogo::Struttura::ConValidita)
 {
     QString errore;
-    return CostruttoreCatalogo::Scrivi(percorso, righe, errore);
+    return CostruttoreCatalogo::Scrivi(percorso, righe, errore, struttura);
 }
 
 // Runs statements on a file of its own connection (creating the file), for

@@ -2,6 +2,8 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -48,24 +50,42 @@ void TestCostruisciComuni::rifiuti_data()
     QTest::addColumn<QByteArray>("csv");
     QTest::addColumn<QString>("errore");
 
-    const QByteArray testa = "COMU_DESCR,COMU_PROV,COMU_COD\n";
+    const QByteArray testa = "COMU_DESCR,COMU_PROV,COMU_COD,COMU_DAL,COMU_AL\n";
     QTest::newRow("empty file") << QByteArray() << "line 1: the header must be";
-    QTest::newRow("wrong header") << QByteArray("NOME,PROV,COD\nRoma,RM,H501\n")
-                                  << "line 1: the header must be";
-    QTest::newRow("two fields") << testa + "Roma,RM,H501\nRo,FE\n"
-                                << "line 3: expected 3 fields, found 2";
-    QTest::newRow("four fields") << testa + "Roma,RM,H501,X\n"
-                                 << "line 2: expected 3 fields, found 4";
-    QTest::newRow("blank line") << testa + "Roma,RM,H501\n\nRo,FE,H360\n"
-                                << "line 3: expected 3 fields, found 1";
-    QTest::newRow("empty name") << testa + ",RM,H501\n"
+    QTest::newRow("header of the earlier three columns")
+        << QByteArray("COMU_DESCR,COMU_PROV,COMU_COD\nRoma,RM,H501\n")
+        << "line 1: the header must be";
+    QTest::newRow("four fields") << testa + "Roma,RM,H501,,\nRo,FE,H360,\n"
+                                 << "line 3: expected 5 fields, found 4";
+    QTest::newRow("six fields") << testa + "Roma,RM,H501,,,X\n"
+                                << "line 2: expected 5 fields, found 6";
+    QTest::newRow("blank line") << testa + "Roma,RM,H501,,\n\nRo,FE,H360,,\n"
+                                << "line 3: expected 5 fields, found 1";
+    QTest::newRow("empty name") << testa + ",RM,H501,,\n"
                                 << "line 2: empty name";
-    QTest::newRow("code of 3 characters") << testa + "Roma,RM,H50\n"
+    QTest::newRow("name of 41 characters")
+        << testa + QByteArray(41, 'a') + ",AO,C592,,\n"
+        << "line 2: the name \"" + QString(41, u'a') + "\" is longer than 40 characters";
+    QTest::newRow("code of 3 characters") << testa + "Roma,RM,H50,,\n"
                                           << "line 2: the cadastral code \"H50\" is not 4";
-    QTest::newRow("code of 5 characters") << testa + "Roma,RM,H5012\n"
+    QTest::newRow("code of 5 characters") << testa + "Roma,RM,H5012,,\n"
                                           << "line 2: the cadastral code \"H5012\" is not 4";
-    QTest::newRow("invalid UTF-8") << testa + "Agli\xe8,TO,A074\n"
+    QTest::newRow("invalid UTF-8") << testa + "Agli\xe8,TO,A074,,\n"
                                    << "line 2: not valid UTF-8";
+    QTest::newRow("first day not a date") << testa + "Roma,RM,H501,ieri,\n"
+                                          << "line 2: \"ieri\" is not a yyyy-mm-dd date";
+    QTest::newRow("last day in another format")
+        << testa + "Alano di Piave,BL,A121,,22/01/2024\n"
+        << "line 2: \"22/01/2024\" is not a yyyy-mm-dd date";
+    QTest::newRow("a day that does not exist")
+        << testa + "Roma,RM,H501,2023-02-29,\n"
+        << "line 2: \"2023-02-29\" is not a yyyy-mm-dd date";
+    QTest::newRow("date without leading zeros")
+        << testa + "Roma,RM,H501,1884-9-11,\n"
+        << "line 2: \"1884-9-11\" is not a yyyy-mm-dd date";
+    QTest::newRow("last day before the first")
+        << testa + "Abbadia Sopra Adda,CO,A002,1928-03-07,1863-02-23\n"
+        << "line 2: valid until 1863-02-23, before its first day 1928-03-07";
 }
 
 void TestCostruisciComuni::rifiuti()
@@ -86,19 +106,38 @@ void TestCostruisciComuni::costruisce()
 {
     const QString catalogo = cartella_.filePath(QStringLiteral("Comuni.mdb"));
     QFile::remove(catalogo);
-    const Esito esito =
-        Esegui("COMU_DESCR,COMU_PROV,COMU_COD\r\nRoma,RM,H501\r\nAgli\xc3\xa8,TO,A074", catalogo);
+    // CRLF, no newline at the end, a name of exactly 40 characters, open
+    // and closed validity.
+    const QByteArray csv = "COMU_DESCR,COMU_PROV,COMU_COD,COMU_DAL,COMU_AL\r\n"
+                           "Roma,RM,H501,1884-09-11,\r\n"
+                           "Challant S. Anselme e Challant S. Victor,AO,C592,1928-06-15,1946-09-28\r\n"
+                           "Agli\xc3\xa8,TO,A074,,";
+    const Esito esito = Esegui(csv, catalogo);
     QCOMPARE(esito.codice, 0);
     QCOMPARE(esito.errori, QString());
     QVERIFY(QFile::exists(catalogo));
     QVERIFY(!QFile::exists(catalogo + QStringLiteral("-journal")));
 
-    QList<sorvelo::RigaComune> righe;
-    QString errore;
-    QVERIFY(sorvelo::CostruttoreCatalogo::LeggiCsv(
-        "COMU_DESCR,COMU_PROV,COMU_COD\r\nRoma,RM,H501\r\nAgli\xc3\xa8,TO,A074", righe, errore));
-    QCOMPARE(righe.size(), 2);
-    QCOMPARE(righe[1].descr, QString::fromUtf8("Agliè"));
+    // Empty days are stored as NULL, days as their text.
+    QStringList righe;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "lettura");
+        db.setDatabaseName(catalogo);
+        QVERIFY(db.open());
+        QSqlQuery query(QStringLiteral("SELECT COMU_DESCR, COMU_COD, quote(COMU_DAL), "
+                                       "quote(COMU_AL) FROM Comuni ORDER BY rowid"),
+                        db);
+        while (query.next())
+            righe << QStringList{query.value(0).toString(), query.value(1).toString(),
+                                 query.value(2).toString(), query.value(3).toString()}
+                         .join(u'|');
+    }
+    QSqlDatabase::removeDatabase("lettura");
+    QCOMPARE(righe, (QStringList{
+                        "Roma|H501|'1884-09-11'|NULL",
+                        "Challant S. Anselme e Challant S. Victor|C592|'1928-06-15'|'1946-09-28'",
+                        QString::fromUtf8("Agliè|A074|NULL|NULL"),
+                    }));
 }
 
 QTEST_GUILESS_MAIN(TestCostruisciComuni)
