@@ -56,9 +56,9 @@ bool CostruttoreCatalogo::LeggiCsv(const QByteArray &contenuto, QList<RigaComune
         }
         const QStringList campi = testo.split(u',');
         if (campi.size() != NumeroCampi) {
-            errore = numero + QStringLiteral("expected %1 fields, found %2")
-                                  .arg(NumeroCampi)
-                                  .arg(campi.size());
+            errore =
+                numero +
+                QStringLiteral("expected %1 fields, found %2").arg(NumeroCampi).arg(campi.size());
             return false;
         }
         if (campi[0].isEmpty()) {
@@ -84,8 +84,9 @@ bool CostruttoreCatalogo::LeggiCsv(const QByteArray &contenuto, QList<RigaComune
         }
         // ISO dates compare as text.
         if (!campi[3].isEmpty() && !campi[4].isEmpty() && campi[4] < campi[3]) {
-            errore = numero + QStringLiteral("valid until %1, before its first day %2")
-                                  .arg(campi[4], campi[3]);
+            errore =
+                numero +
+                QStringLiteral("valid until %1, before its first day %2").arg(campi[4], campi[3]);
             return false;
         }
         righe.append({campi[0], campi[1], campi[2], campi[3], campi[4]});

@@ -77,12 +77,10 @@ void TestCostruisciComuni::rifiuti_data()
     QTest::newRow("last day in another format")
         << testa + "Alano di Piave,BL,A121,,22/01/2024\n"
         << "line 2: \"22/01/2024\" is not a yyyy-mm-dd date";
-    QTest::newRow("a day that does not exist")
-        << testa + "Roma,RM,H501,2023-02-29,\n"
-        << "line 2: \"2023-02-29\" is not a yyyy-mm-dd date";
-    QTest::newRow("date without leading zeros")
-        << testa + "Roma,RM,H501,1884-9-11,\n"
-        << "line 2: \"1884-9-11\" is not a yyyy-mm-dd date";
+    QTest::newRow("a day that does not exist") << testa + "Roma,RM,H501,2023-02-29,\n"
+                                               << "line 2: \"2023-02-29\" is not a yyyy-mm-dd date";
+    QTest::newRow("date without leading zeros") << testa + "Roma,RM,H501,1884-9-11,\n"
+                                                << "line 2: \"1884-9-11\" is not a yyyy-mm-dd date";
     QTest::newRow("last day before the first")
         << testa + "Abbadia Sopra Adda,CO,A002,1928-03-07,1863-02-23\n"
         << "line 2: valid until 1863-02-23, before its first day 1928-03-07";
@@ -108,10 +106,11 @@ void TestCostruisciComuni::costruisce()
     QFile::remove(catalogo);
     // CRLF, no newline at the end, a name of exactly 40 characters, open
     // and closed validity.
-    const QByteArray csv = "COMU_DESCR,COMU_PROV,COMU_COD,COMU_DAL,COMU_AL\r\n"
-                           "Roma,RM,H501,1884-09-11,\r\n"
-                           "Challant S. Anselme e Challant S. Victor,AO,C592,1928-06-15,1946-09-28\r\n"
-                           "Agli\xc3\xa8,TO,A074,,";
+    const QByteArray csv =
+        "COMU_DESCR,COMU_PROV,COMU_COD,COMU_DAL,COMU_AL\r\n"
+        "Roma,RM,H501,1884-09-11,\r\n"
+        "Challant S. Anselme e Challant S. Victor,AO,C592,1928-06-15,1946-09-28\r\n"
+        "Agli\xc3\xa8,TO,A074,,";
     const Esito esito = Esegui(csv, catalogo);
     QCOMPARE(esito.codice, 0);
     QCOMPARE(esito.errori, QString());
