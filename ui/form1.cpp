@@ -18,12 +18,12 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
-#include <QShortcut>
 #include <QStyle>
 
 #include <array>
@@ -241,9 +241,6 @@ void Form1::Collega()
     connect(c_.cmdEsci, &QPushButton::clicked, this, &Form1::cmdEsci_Click);
     connect(c_.cmdStampa, &QPushButton::clicked, this, [this] { stampa_.cmdStampa_Click(); });
     CollegaSitoEPosta(c_.lblSito, c_.lblIndirizzo);
-    // Escape clicks "&Chiudi" whichever control has the focus.
-    new QShortcut(QKeySequence(Qt::Key_Escape), this, c_.cmdEsci, &QPushButton::click,
-                  Qt::WindowShortcut);
 }
 
 void Form1::Carica()
@@ -298,6 +295,19 @@ bool Form1::eventFilter(QObject *oggetto, QEvent *evento)
             txtDataNascita_LostFocus();
     }
     return QWidget::eventFilter(oggetto, evento);
+}
+
+void Form1::keyPressEvent(QKeyEvent *evento)
+{
+    // Escape clicks "&Chiudi" whichever control has the focus: no control of
+    // the window uses the key, so it comes up to the window. A pop-up (the
+    // open sex list, a context menu) gets the key first and only closes,
+    // which a window-wide shortcut would not let it do.
+    if (evento->matches(QKeySequence::Cancel)) {
+        c_.cmdEsci->click();
+        return;
+    }
+    QWidget::keyPressEvent(evento);
 }
 
 void Form1::paintEvent(QPaintEvent *)

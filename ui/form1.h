@@ -73,6 +73,7 @@ public:
     ColoreInput ColoreLuogo() const { return completamento_.Colore(); }
 
 protected:
+    void keyPressEvent(QKeyEvent *evento) override;
     void paintEvent(QPaintEvent *event) override;
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
 

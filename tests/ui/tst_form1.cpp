@@ -39,6 +39,8 @@ private slots:
     void catalogoMancante();
     void chiusuraDallaBarra();
     void collegamentiCliccabili();
+    void escConElencoAperto_data();
+    void escConElencoAperto();
 };
 
 namespace {
@@ -425,6 +427,39 @@ void TestForm1::collegamentiCliccabili()
     }
     QVERIFY(f.avvisi.eventi.isEmpty());
     QCOMPARE(f.terminazioni, 0);
+}
+
+void TestForm1::escConElencoAperto_data()
+{
+    QTest::addColumn<int>("tasto");
+    QTest::addColumn<int>("modificatori");
+    QTest::newRow("F4") << int(Qt::Key_F4) << int(Qt::NoModifier);
+    QTest::newRow("Alt+Down") << int(Qt::Key_Down) << int(Qt::AltModifier);
+}
+
+// Escape with the sex list open closes the list and nothing else; the next
+// Escape ends the program.
+void TestForm1::escConElencoAperto()
+{
+    QFETCH(int, tasto);
+    QFETCH(int, modificatori);
+    FinestraProva f;
+    QVERIFY(MostraAttiva(*f.form));
+    auto *sesso = f.controllo<QComboBox>("cboSesso");
+    sesso->setFocus();
+    QTest::keyClick(sesso, Qt::Key(tasto), Qt::KeyboardModifiers(modificatori));
+    QTRY_VERIFY(QApplication::activePopupWidget());
+
+    QTest::keyClick(Fuoco(), Qt::Key_Escape);
+    QCOMPARE(f.terminazioni, 0);
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+    QVERIFY(f.form->isVisible());
+    QCOMPARE(sesso->currentText(), QStringLiteral("M"));
+    QTRY_COMPARE(Fuoco(), sesso);
+
+    QTest::keyClick(Fuoco(), Qt::Key_Escape);
+    QCOMPARE(f.terminazioni, 1);
+    QVERIFY(f.avvisi.eventi.isEmpty());
 }
 
 QTEST_MAIN(TestForm1)
