@@ -129,13 +129,14 @@ Form1::Form1(DipendenzeForm1 dipendenze, QWidget *parent)
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint)
     , dip_(std::move(dipendenze))
+    , avvisi_(dip_.avvisi)
     , c_(CreaControlli())
-    , completamento_(c_.Text1, c_.Text2, c_.Text3, catalogo_, dip_.avvisi)
+    , completamento_(c_.Text1, c_.Text2, c_.Text3, catalogo_, avvisi_)
     , finestraStampabile_(*this, {.cmdStampa = c_.cmdStampa,
                                   .cmdElabora = c_.cmdElabora,
                                   .cmdEsci = c_.cmdEsci,
                                   .Text3 = c_.Text3})
-    , stampa_(finestraStampabile_, *dip_.stampante, dip_.avvisi)
+    , stampa_(finestraStampabile_, *dip_.stampante, avvisi_)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(u' ' + QString::fromUtf8(AppInfo::Titolo));
@@ -239,7 +240,7 @@ void Form1::Collega()
     c_.txtDataNascita->installEventFilter(this);
     connect(c_.cmdElabora, &QPushButton::clicked, this, &Form1::cmdElabora_Click);
     connect(c_.cmdEsci, &QPushButton::clicked, this, &Form1::cmdEsci_Click);
-    connect(c_.cmdStampa, &QPushButton::clicked, this, [this] { stampa_.cmdStampa_Click(); });
+    connect(c_.cmdStampa, &QPushButton::clicked, this, &Form1::cmdStampa_Click);
     CollegaSitoEPosta(c_.lblSito, c_.lblIndirizzo);
 }
 
@@ -250,11 +251,13 @@ void Form1::Carica()
     c_.cboSesso->addItem(QStringLiteral("F"));
     c_.cboSesso->setCurrentIndex(0);
     if (const auto errore = catalogo_.ApriComuni(dip_.percorsoCatalogo))
-        dip_.avvisi.Messaggio(QStringLiteral("Errore n° ") + errore->Testo());
+        avvisi_.Messaggio(QStringLiteral("Errore n° ") + errore->Testo());
 }
 
 void Form1::cmdElabora_Click()
 {
+    if (avvisi_.MessaggioAperto())
+        return;
     const CampiRichiesta campi{.cognome = c_.txtCognome->text(),
                                .nome = c_.txtNome->text(),
                                .dataNascita = c_.txtDataNascita->text(),
@@ -263,8 +266,8 @@ void Form1::cmdElabora_Click()
                                .codiceCatastale = c_.Text3->text()};
     const EsitoRichiesta esito = ElaboraRichiesta(campi, dip_.locale);
     if (!esito.accettata()) {
-        dip_.avvisi.Beep();
-        dip_.avvisi.Messaggio(esito.messaggio);
+        avvisi_.Beep();
+        avvisi_.Messaggio(esito.messaggio);
         return;
     }
     c_.txtCognome->setText(esito.cognome);
@@ -272,8 +275,17 @@ void Form1::cmdElabora_Click()
     c_.txtCodiceFiscale->setText(esito.codiceFiscale);
 }
 
+void Form1::cmdStampa_Click()
+{
+    if (avvisi_.MessaggioAperto())
+        return;
+    stampa_.cmdStampa_Click();
+}
+
 void Form1::cmdEsci_Click()
 {
+    if (avvisi_.MessaggioAperto())
+        return;
     catalogo_.ChiudiComuni();
     dip_.termina();
 }

@@ -41,6 +41,8 @@ private slots:
     void collegamentiCliccabili();
     void escConElencoAperto_data();
     void escConElencoAperto();
+    void comandiDuranteUnMessaggio_data();
+    void comandiDuranteUnMessaggio();
 };
 
 namespace {
@@ -460,6 +462,48 @@ void TestForm1::escConElencoAperto()
     QTest::keyClick(Fuoco(), Qt::Key_Escape);
     QCOMPARE(f.terminazioni, 1);
     QVERIFY(f.avvisi.eventi.isEmpty());
+}
+
+void TestForm1::comandiDuranteUnMessaggio_data()
+{
+    QTest::addColumn<int>("tasto");
+    QTest::addColumn<int>("modificatori");
+    QTest::newRow("Alt+E") << int(Qt::Key_E) << int(Qt::AltModifier);
+    QTest::newRow("Alt+S") << int(Qt::Key_S) << int(Qt::AltModifier);
+    QTest::newRow("Alt+C") << int(Qt::Key_C) << int(Qt::AltModifier);
+    QTest::newRow("Escape") << int(Qt::Key_Escape) << int(Qt::NoModifier);
+}
+
+// A command that reaches the window while one of its messages is open does
+// not run inside that message; once it is closed, commands run again.
+void TestForm1::comandiDuranteUnMessaggio()
+{
+    QFETCH(int, tasto);
+    QFETCH(int, modificatori);
+    FinestraProva f;
+    QVERIFY(MostraAttiva(*f.form));
+    f.controllo<QLineEdit>("txtCognome")->setText("Rossi");
+    bool premuto = false;
+    f.avvisi.allApertura = [&](const QString &) {
+        if (premuto)
+            return;
+        premuto = true;
+        QTest::keyClick(Fuoco(), Qt::Key(tasto), Qt::KeyboardModifiers(modificatori));
+        // A real message box runs the event loop until it is closed: an access
+        // key's delayed click would land in it.
+        QTest::qWait(300);
+    };
+
+    QTest::keyClick(Fuoco(), Qt::Key_E, Qt::AltModifier);
+    QTRY_VERIFY(premuto);
+    const QStringList unMessaggio{sorvelo::test::AvvisiRegistrati::BeepSegno,
+                                  QStringLiteral("Nome non valido.")};
+    QCOMPARE(f.avvisi.eventi, unMessaggio);
+    QCOMPARE(f.terminazioni, 0);
+    QVERIFY(f.controllo<QWidget>("cmdStampa")->isVisible());
+
+    QTest::keyClick(Fuoco(), Qt::Key_E, Qt::AltModifier);
+    QTRY_COMPARE(f.avvisi.eventi, unMessaggio + unMessaggio);
 }
 
 QTEST_MAIN(TestForm1)
