@@ -226,6 +226,17 @@ Form1::Controlli Form1::CreaControlli()
     c.cmdEsci = CreaControllo<QPushButton>(
         this, Pulsante("cmdEsci", "&Chiudi", {5880, 4320, 1095, 315}, false));
 
+    // Each caption is the buddy of the box beside it and gives it its name for
+    // screen readers, without the spaces that keep the caption off the box.
+    const std::pair<const char *, QWidget *> compagni[] = {
+        {"Label5", c.txtCodiceFiscale}, {"lblTitolo", c.txtCognome},  {"Label1", c.txtNome},
+        {"Label3", c.cboSesso},         {"Label2", c.txtDataNascita}, {"Label4", c.Text1}};
+    for (const auto &[nome, casella] : compagni) {
+        auto *didascalia = findChild<QLabel *>(QLatin1String(nome));
+        didascalia->setBuddy(casella);
+        casella->setAccessibleName(didascalia->text().trimmed());
+    }
+
     const std::array<QWidget *, 10> giro{
         c.txtCognome, c.txtNome,   c.txtDataNascita, c.cboSesso,         c.Text1,
         c.cmdElabora, c.cmdStampa, c.cmdEsci,        c.txtCodiceFiscale, c.txtCognome};

@@ -66,6 +66,7 @@ private slots:
     void collegamenti_data();
     void collegamenti();
     void aperturaFallita();
+    void nomiAccessibili();
 
 private:
     // Opens the window the way the title click does and waits until it is active.
@@ -380,6 +381,14 @@ void TestFrmInformazioniSu::aperturaFallita()
     // Still usable: Escape still closes it.
     QTest::keyClick(Fuoco(), Qt::Key_Escape);
     QVERIFY(!informazioni->Finestra());
+}
+
+void TestFrmInformazioniSu::nomiAccessibili()
+{
+    frmInformazioniSu *f = Apri();
+    QVERIFY(f);
+    QCOMPARE(sorvelo::test::NomiAccessibili(*f),
+             (QStringList{"cmdOK: Chiudi", "cmdDonazione: Sostieni il mio lavoro"}));
 }
 
 QTEST_MAIN(TestFrmInformazioniSu)

@@ -2,6 +2,7 @@
 
 #include "risorse.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -11,6 +12,8 @@
 #include <QStringList>
 #include <QTest>
 #include <QWidget>
+
+#include <functional>
 
 // Small helpers for the tests that drive real windows.
 namespace sorvelo::test {
@@ -95,4 +98,35 @@ inline QStringList Tratti(const QWidget *w)
     return tratti;
 }
 
+// What a screen reader announces as the name of each control of a window
+// that the keyboard can reach, as "objectName: name", in the accessible
+// tree's order. A drop-down list is named by the label it is labelled by:
+// on Linux Qt gives it its current entry as name, and screen readers read
+// the label through that relation instead.
+inline QStringList NomiAccessibili(QWidget &finestra)
+{
+    QStringList nomi;
+    std::function<void(QAccessibleInterface *)> visita = [&](QAccessibleInterface *nodo) {
+        for (int i = 0; i < nodo->childCount(); ++i) {
+            QAccessibleInterface *figlio = nodo->child(i);
+            if (!figlio)
+                continue;
+            const QAccessible::State stato = figlio->state();
+            if (stato.focusable && !stato.invisible && !stato.disabled) {
+                QString nome = figlio->text(QAccessible::Name);
+                if (figlio->role() == QAccessible::ComboBox) {
+                    const auto etichette = figlio->relations(QAccessible::Label);
+                    nome = etichette.isEmpty()
+                               ? QString()
+                               : etichette.first().first->text(QAccessible::Name).trimmed();
+                }
+                nomi << figlio->object()->objectName() + QStringLiteral(": ") + nome;
+                continue;
+            }
+            visita(figlio);
+        }
+    };
+    visita(QAccessible::queryAccessibleInterface(&finestra));
+    return nomi;
+}
 } // namespace sorvelo::test

@@ -43,6 +43,7 @@ private slots:
     void escConElencoAperto();
     void comandiDuranteUnMessaggio_data();
     void comandiDuranteUnMessaggio();
+    void nomiAccessibili();
 };
 
 namespace {
@@ -504,6 +505,24 @@ void TestForm1::comandiDuranteUnMessaggio()
 
     QTest::keyClick(Fuoco(), Qt::Key_E, Qt::AltModifier);
     QTRY_COMPARE(f.avvisi.eventi, unMessaggio + unMessaggio);
+}
+
+// Every control the keyboard reaches has a name for screen readers: a box the
+// text of the caption beside it (its buddy), a button its caption.
+void TestForm1::nomiAccessibili()
+{
+    FinestraProva f;
+    QVERIFY(MostraAttiva(*f.form));
+    QCOMPARE(sorvelo::test::NomiAccessibili(*f.form),
+             (QStringList{"txtCodiceFiscale: Codice Fiscale", "txtCognome: Cognome",
+                          "txtNome: Nome", "cboSesso: Sesso", "txtDataNascita: Data di nascita",
+                          "Text1: Luogo di nascita", "cmdElabora: Elabora", "cmdStampa: Stampa",
+                          "cmdEsci: Chiudi"}));
+    const std::pair<const char *, const char *> compagni[] = {
+        {"Label5", "txtCodiceFiscale"}, {"lblTitolo", "txtCognome"},  {"Label1", "txtNome"},
+        {"Label3", "cboSesso"},         {"Label2", "txtDataNascita"}, {"Label4", "Text1"}};
+    for (const auto &[didascalia, casella] : compagni)
+        QCOMPARE(f.controllo<QLabel>(didascalia)->buddy(), f.controllo<QWidget>(casella));
 }
 
 QTEST_MAIN(TestForm1)
