@@ -258,6 +258,7 @@ void Form1::Collega()
 void Form1::Carica()
 {
     c_.lblCopyRightBy->setText(RigaCopyright(dip_.orologio.Oggi()));
+    AllargaAlTesto(c_.lblCopyRightBy);
     c_.cboSesso->addItem(QStringLiteral("M"));
     c_.cboSesso->addItem(QStringLiteral("F"));
     c_.cboSesso->setCurrentIndex(0);

@@ -5,14 +5,19 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QString>
 #include <QStringList>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QWidget>
 
+#include <algorithm>
 #include <functional>
 
 // Small helpers for the tests that drive real windows.
@@ -98,6 +103,41 @@ inline QStringList Tratti(const QWidget *w)
     return tratti;
 }
 
+// The captions of a window (labels and buttons) whose text needs more room
+// than its control gives it, measured with the font the control really
+// renders with, as "objectName (family): needed > available".
+inline QStringList DidascalieTagliate(const QWidget &finestra)
+{
+    QStringList tagliate;
+    for (const QWidget *w : finestra.findChildren<QWidget *>()) {
+        QString testo;
+        QRect spazio;
+        if (auto *e = qobject_cast<const QLabel *>(w); e && !e->text().isEmpty()) {
+            testo = e->text();
+            spazio = e->contentsRect().adjusted(e->margin(), 0, -e->margin(), 0);
+        } else if (auto *p = qobject_cast<const QPushButton *>(w)) {
+            testo = QString(p->text()).remove(u'&');
+            QStyleOptionButton opzione;
+            opzione.initFrom(p);
+            opzione.text = p->text();
+            spazio = p->style()->subElementRect(QStyle::SE_PushButtonContents, &opzione, p);
+        } else {
+            continue;
+        }
+        // The advance places the text; the ink may reach past it on either side.
+        const QFontMetricsF metriche(w->font(), w);
+        const QRectF inchiostro = metriche.boundingRect(testo);
+        const qreal serve = std::max(metriche.horizontalAdvance(testo), inchiostro.right()) -
+                            std::min<qreal>(0, inchiostro.left());
+        if (serve > spazio.width())
+            tagliate << QStringLiteral("%1 (%2): %3 > %4")
+                            .arg(w->objectName(), QFontInfo(w->font()).family())
+                            .arg(serve)
+                            .arg(spazio.width());
+    }
+    return tagliate;
+}
+
 // What a screen reader announces as the name of each control of a window
 // that the keyboard can reach, as "objectName: name", in the accessible
 // tree's order. A drop-down list is named by the label it is labelled by:
@@ -129,4 +169,5 @@ inline QStringList NomiAccessibili(QWidget &finestra)
     visita(QAccessible::queryAccessibleInterface(&finestra));
     return nomi;
 }
+
 } // namespace sorvelo::test

@@ -44,6 +44,7 @@ private slots:
     void comandiDuranteUnMessaggio_data();
     void comandiDuranteUnMessaggio();
     void nomiAccessibili();
+    void didascalieIntere();
 };
 
 namespace {
@@ -186,9 +187,25 @@ void TestForm1::controlli()
     const QWidget *w = f.controllo<QWidget>(QTest::currentDataTag());
     QVERIFY(w);
 
+    const auto *etichetta = qobject_cast<const QLabel *>(w);
     if (posto.size().isEmpty()) {
+        // Sized to its text: its own hint, or wider where a glyph's ink
+        // reaches past the text's advance.
         QCOMPARE(w->pos(), posto.topLeft());
-        QCOMPARE(w->size(), w->sizeHint());
+        QCOMPARE(w->height(), w->sizeHint().height());
+        QVERIFY(w->width() >= w->sizeHint().width() && w->width() <= w->sizeHint().width() + 2);
+    } else if (etichetta) {
+        // A caption keeps the edge its alignment holds and grows from it as
+        // far as its text needs, with whatever font the platform gives it.
+        QCOMPARE(w->y(), posto.y());
+        QCOMPARE(w->height(), posto.height());
+        QCOMPARE(w->width(), std::max(posto.width(), w->sizeHint().width()));
+        if (etichetta->alignment() & Qt::AlignRight)
+            QCOMPARE(w->geometry().right(), posto.right());
+        else if (etichetta->alignment() & Qt::AlignHCenter)
+            QVERIFY(qAbs(w->geometry().center().x() - posto.center().x()) <= 1);
+        else
+            QCOMPARE(w->x(), posto.x());
     } else {
         QCOMPARE(w->geometry(), posto);
     }
@@ -523,6 +540,16 @@ void TestForm1::nomiAccessibili()
         {"Label3", "cboSesso"},         {"Label2", "txtDataNascita"}, {"Label4", "Text1"}};
     for (const auto &[didascalia, casella] : compagni)
         QCOMPARE(f.controllo<QLabel>(didascalia)->buddy(), f.controllo<QWidget>(casella));
+}
+
+// No caption loses part of its text, whatever font stands in for Verdana
+// and Impact; run at scale factors 1 and 2.
+void TestForm1::didascalieIntere()
+{
+    FinestraProva f;
+    QVERIFY(MostraAttiva(*f.form));
+    const QStringList tagliate = sorvelo::test::DidascalieTagliate(*f.form);
+    QVERIFY2(tagliate.isEmpty(), qPrintable(tagliate.join(QStringLiteral("; "))));
 }
 
 QTEST_MAIN(TestForm1)
