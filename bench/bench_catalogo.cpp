@@ -6,22 +6,21 @@
 // and the 99th percentile in microseconds (counters p50_us and p99_us).
 
 #include "catalogo.h"
-#include "costruttorecatalogo.h"
+#include "comunibench.h"
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <vector>
 
 namespace {
 
 using sorvelo::Catalogo;
+using sorvelo::bench::Chiavi;
+using sorvelo::bench::PercorsoGrande;
+using sorvelo::bench::Tempi;
 
 // Opens the catalogue; a benchmark cannot go on without it.
 void Apri(Catalogo &catalogo, const QString &percorso)
@@ -32,88 +31,15 @@ void Apri(Catalogo &catalogo, const QString &percorso)
     }
 }
 
-constexpr int RigheGrandi = 1'000'000;
-
 QString PercorsoReale()
 {
     return Catalogo::PercorsoPredefinito();
-}
-
-// The real names with a number after them, so that the large catalogue has
-// the same spread of prefixes, many times over. Built once per run.
-QString PercorsoGrande()
-{
-    static QTemporaryDir cartella;
-    static const QString percorso = [] {
-        const QString file = cartella.filePath(QStringLiteral("Comuni.mdb"));
-        QFile csv(QStringLiteral(SORVELO_COMUNI_CSV));
-        QList<sorvelo::RigaComune> reali, righe;
-        QString errore;
-        if (!csv.open(QIODevice::ReadOnly) ||
-            !sorvelo::CostruttoreCatalogo::LeggiCsv(csv.readAll(), reali, errore))
-            std::abort();
-        righe.reserve(RigheGrandi);
-        for (int i = 0; i < RigheGrandi; ++i) {
-            const sorvelo::RigaComune &r = reali[i % reali.size()];
-            righe.append({r.descr + u' ' + QString::number(i / reali.size()), r.prov, r.cod});
-        }
-        if (!sorvelo::CostruttoreCatalogo::Scrivi(file, righe, errore))
-            std::abort();
-        return file;
-    }();
-    return percorso;
 }
 
 QString Percorso(const benchmark::State &state)
 {
     return state.range(0) == 0 ? PercorsoReale() : PercorsoGrande();
 }
-
-// Keys as a user types them: the first one to six letters of names spread
-// over the whole catalogue, in lower case.
-std::vector<QString> Chiavi()
-{
-    QFile csv(QStringLiteral(SORVELO_COMUNI_CSV));
-    QList<sorvelo::RigaComune> reali;
-    QString errore;
-    if (!csv.open(QIODevice::ReadOnly) ||
-        !sorvelo::CostruttoreCatalogo::LeggiCsv(csv.readAll(), reali, errore))
-        std::abort();
-    std::vector<QString> chiavi;
-    for (qsizetype i = 0; i < reali.size(); i += 37)
-        chiavi.push_back(reali[i].descr.left(1 + i % 6).toLower());
-    return chiavi;
-}
-
-class Tempi
-{
-public:
-    explicit Tempi(std::size_t previsti) { campioni_.reserve(previsti); }
-    template <typename F>
-    void Misura(F &&operazione)
-    {
-        const auto inizio = std::chrono::steady_clock::now();
-        operazione();
-        campioni_.push_back(
-            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - inizio)
-                .count());
-    }
-    void Riporta(benchmark::State &state)
-    {
-        if (campioni_.empty())
-            return;
-        std::sort(campioni_.begin(), campioni_.end());
-        const auto quantile = [&](double q) {
-            return campioni_[std::min(campioni_.size() - 1,
-                                      static_cast<std::size_t>(q * campioni_.size()))];
-        };
-        state.counters["p50_us"] = quantile(0.50);
-        state.counters["p99_us"] = quantile(0.99);
-    }
-
-private:
-    std::vector<double> campioni_;
-};
 
 void LeggiTreCampi(const sorvelo::Recordset &comuni)
 {
