@@ -86,6 +86,13 @@ void Digita(benchmark::State &state, const char *nome)
     QLineEdit *casella = finestra.casella(nome);
     casella->setFocus();
     const std::vector<QString> chiavi = Chiavi();
+    // A first pass, not timed, fills the font, glyph and catalogue caches, so
+    // that whichever benchmark runs first pays no extra.
+    for (std::size_t k = 0; k < 200; ++k) {
+        casella->clear();
+        for (const QChar lettera : chiavi[k % chiavi.size()])
+            Tasto(casella, lettera);
+    }
     Tempi tempi(1 << 16);
     std::size_t i = 0;
     qsizetype lettera = 0;
