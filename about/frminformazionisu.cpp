@@ -177,7 +177,7 @@ void frmInformazioniSu::Carica()
     lblTitle_->setText(titolo);
     lblCopyRightBy_->setText(RigaCopyright(orologio_.Oggi()));
     for (QLabel *e : {lblVersion_, lblTitle_, lblCopyRightBy_})
-        e->adjustSize();
+        AdattaAlTesto(e);
     emit Caricato();
 }
 

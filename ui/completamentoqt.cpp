@@ -82,10 +82,19 @@ bool CompletamentoQt::eventFilter(QObject *oggetto, QEvent *evento)
 {
     if (oggetto == text1_) {
         if (evento->type() == QEvent::KeyPress) {
-            completamento_.KeyDown(CodiceTasto(static_cast<QKeyEvent *>(evento)->key()));
+            const int tasto = static_cast<QKeyEvent *>(evento)->key();
+            if (!tastiPremuti_.contains(tasto))
+                tastiPremuti_.append(tasto);
+            completamento_.KeyDown(CodiceTasto(tasto));
         } else if (evento->type() == QEvent::KeyRelease) {
-            if (!static_cast<QKeyEvent *>(evento)->isAutoRepeat())
+            const auto *rilascio = static_cast<QKeyEvent *>(evento);
+            // Forgotten before KeyUp runs: a message it shows may bring back a
+            // release of its own.
+            if (!rilascio->isAutoRepeat() && tastiPremuti_.removeOne(rilascio->key()))
                 completamento_.KeyUp();
+        } else if (evento->type() == QEvent::FocusOut) {
+            // Keys still down when the focus leaves are released elsewhere.
+            tastiPremuti_.clear();
         }
     }
     // The line edit still gets every key and handles it its own way.

@@ -6,6 +6,7 @@
 #include "coloreinput.h"
 #include "completamentoluogo.h"
 
+#include <QList>
 #include <QObject>
 
 class QLineEdit;
@@ -31,7 +32,8 @@ private:
 
 // Runs the place-of-birth type-ahead on three line edits: an event filter on
 // Text1 calls KeyDown at each key press (auto-repeats included) and KeyUp at
-// each final key release. The key events always go on to Text1.
+// each final key release of a key whose press Text1 received. The key events
+// always go on to Text1.
 //
 // It refers to the line edits and to the catalogue, so its owner destroys it
 // before either.
@@ -52,6 +54,10 @@ protected:
 
 private:
     QLineEdit *text1_;
+    // The keys pressed in Text1 and not yet released. A release of any other
+    // key began elsewhere: typically the key that closed a message box, whose
+    // release lands in Text1 once the box is gone.
+    QList<int> tastiPremuti_;
     CasellaQt caselle_[3];
     CompletamentoLuogo completamento_;
 };

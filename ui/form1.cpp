@@ -18,12 +18,12 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
-#include <QShortcut>
 #include <QStyle>
 
 #include <array>
@@ -129,13 +129,14 @@ Form1::Form1(DipendenzeForm1 dipendenze, QWidget *parent)
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint)
     , dip_(std::move(dipendenze))
+    , avvisi_(dip_.avvisi)
     , c_(CreaControlli())
-    , completamento_(c_.Text1, c_.Text2, c_.Text3, catalogo_, dip_.avvisi)
+    , completamento_(c_.Text1, c_.Text2, c_.Text3, catalogo_, avvisi_)
     , finestraStampabile_(*this, {.cmdStampa = c_.cmdStampa,
                                   .cmdElabora = c_.cmdElabora,
                                   .cmdEsci = c_.cmdEsci,
                                   .Text3 = c_.Text3})
-    , stampa_(finestraStampabile_, *dip_.stampante, dip_.avvisi)
+    , stampa_(finestraStampabile_, *dip_.stampante, avvisi_)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(u' ' + QString::fromUtf8(AppInfo::Titolo));
@@ -225,6 +226,17 @@ Form1::Controlli Form1::CreaControlli()
     c.cmdEsci = CreaControllo<QPushButton>(
         this, Pulsante("cmdEsci", "&Chiudi", {5880, 4320, 1095, 315}, false));
 
+    // Each caption is the buddy of the box beside it and gives it its name for
+    // screen readers, without the spaces that keep the caption off the box.
+    const std::pair<const char *, QWidget *> compagni[] = {
+        {"Label5", c.txtCodiceFiscale}, {"lblTitolo", c.txtCognome},  {"Label1", c.txtNome},
+        {"Label3", c.cboSesso},         {"Label2", c.txtDataNascita}, {"Label4", c.Text1}};
+    for (const auto &[nome, casella] : compagni) {
+        auto *didascalia = findChild<QLabel *>(QLatin1String(nome));
+        didascalia->setBuddy(casella);
+        casella->setAccessibleName(didascalia->text().trimmed());
+    }
+
     const std::array<QWidget *, 10> giro{
         c.txtCognome, c.txtNome,   c.txtDataNascita, c.cboSesso,         c.Text1,
         c.cmdElabora, c.cmdStampa, c.cmdEsci,        c.txtCodiceFiscale, c.txtCognome};
@@ -239,25 +251,25 @@ void Form1::Collega()
     c_.txtDataNascita->installEventFilter(this);
     connect(c_.cmdElabora, &QPushButton::clicked, this, &Form1::cmdElabora_Click);
     connect(c_.cmdEsci, &QPushButton::clicked, this, &Form1::cmdEsci_Click);
-    connect(c_.cmdStampa, &QPushButton::clicked, this, [this] { stampa_.cmdStampa_Click(); });
+    connect(c_.cmdStampa, &QPushButton::clicked, this, &Form1::cmdStampa_Click);
     CollegaSitoEPosta(c_.lblSito, c_.lblIndirizzo);
-    // Escape clicks "&Chiudi" whichever control has the focus.
-    new QShortcut(QKeySequence(Qt::Key_Escape), this, c_.cmdEsci, &QPushButton::click,
-                  Qt::WindowShortcut);
 }
 
 void Form1::Carica()
 {
     c_.lblCopyRightBy->setText(RigaCopyright(dip_.orologio.Oggi()));
+    AllargaAlTesto(c_.lblCopyRightBy);
     c_.cboSesso->addItem(QStringLiteral("M"));
     c_.cboSesso->addItem(QStringLiteral("F"));
     c_.cboSesso->setCurrentIndex(0);
     if (const auto errore = catalogo_.ApriComuni(dip_.percorsoCatalogo))
-        dip_.avvisi.Messaggio(QStringLiteral("Errore n° ") + errore->Testo());
+        avvisi_.Messaggio(QStringLiteral("Errore n° ") + errore->Testo());
 }
 
 void Form1::cmdElabora_Click()
 {
+    if (avvisi_.MessaggioAperto())
+        return;
     const CampiRichiesta campi{.cognome = c_.txtCognome->text(),
                                .nome = c_.txtNome->text(),
                                .dataNascita = c_.txtDataNascita->text(),
@@ -266,8 +278,8 @@ void Form1::cmdElabora_Click()
                                .codiceCatastale = c_.Text3->text()};
     const EsitoRichiesta esito = ElaboraRichiesta(campi, dip_.locale);
     if (!esito.accettata()) {
-        dip_.avvisi.Beep();
-        dip_.avvisi.Messaggio(esito.messaggio);
+        avvisi_.Beep();
+        avvisi_.Messaggio(esito.messaggio);
         return;
     }
     c_.txtCognome->setText(esito.cognome);
@@ -275,8 +287,17 @@ void Form1::cmdElabora_Click()
     c_.txtCodiceFiscale->setText(esito.codiceFiscale);
 }
 
+void Form1::cmdStampa_Click()
+{
+    if (avvisi_.MessaggioAperto())
+        return;
+    stampa_.cmdStampa_Click();
+}
+
 void Form1::cmdEsci_Click()
 {
+    if (avvisi_.MessaggioAperto())
+        return;
     catalogo_.ChiudiComuni();
     dip_.termina();
 }
@@ -298,6 +319,19 @@ bool Form1::eventFilter(QObject *oggetto, QEvent *evento)
             txtDataNascita_LostFocus();
     }
     return QWidget::eventFilter(oggetto, evento);
+}
+
+void Form1::keyPressEvent(QKeyEvent *evento)
+{
+    // Escape clicks "&Chiudi" whichever control has the focus: no control of
+    // the window uses the key, so it comes up to the window. A pop-up (the
+    // open sex list, a context menu) gets the key first and only closes,
+    // which a window-wide shortcut would not let it do.
+    if (evento->matches(QKeySequence::Cancel)) {
+        c_.cmdEsci->click();
+        return;
+    }
+    QWidget::keyPressEvent(evento);
 }
 
 void Form1::paintEvent(QPaintEvent *)

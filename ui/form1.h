@@ -1,5 +1,6 @@
 #pragma once
 
+#include "avvisifinestra.h"
 #include "catalogo.h"
 #include "coloreinput.h"
 #include "completamentoqt.h"
@@ -48,7 +49,8 @@ struct DipendenzeForm1
 // Click of cmdEsci and Escape (close the catalogue, end the program), the
 // Click of cmdStampa (printing, through StampaForm1), the Clicks of lblSito and
 // lblIndirizzo (the links). The click of Label7 (the About window) is left to
-// whoever connects to its accessor.
+// whoever connects to its accessor. While one of its messages is open, its
+// commands (the three buttons and Escape) do not run.
 class Form1 : public QWidget
 {
     Q_OBJECT
@@ -73,6 +75,7 @@ public:
     ColoreInput ColoreLuogo() const { return completamento_.Colore(); }
 
 protected:
+    void keyPressEvent(QKeyEvent *evento) override;
     void paintEvent(QPaintEvent *event) override;
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
 
@@ -100,6 +103,7 @@ private:
     void Collega();
     void Carica();
     void cmdElabora_Click();
+    void cmdStampa_Click();
     void cmdEsci_Click();
     void txtDataNascita_LostFocus();
 
@@ -107,6 +111,7 @@ private:
     // to the controls, so they are destroyed first; the controls themselves
     // are Qt children of the window and go last.
     DipendenzeForm1 dip_;
+    AvvisiFinestra avvisi_;
     Catalogo catalogo_;
     Controlli c_;
     ColoreInput coloreDataNascita_ = ColoreInput::Predefinito;

@@ -3,8 +3,10 @@
 #include "avvisi.h"
 #include "stampante.h"
 
-#include <QImage>
-#include <QPixmap>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPicture>
 
 #include <array>
 #include <functional>
@@ -53,13 +55,30 @@ bool FinestraStampabileQt::Ridisegna()
     return true;
 }
 
-QImage FinestraStampabileQt::AreaClient()
+QPicture FinestraStampabileQt::AreaClient()
 {
     if (!finestra_)
-        return {};
-    // grab() paints the widget and its visible children off screen: the
-    // client area exactly as it is now, without the frame.
-    return finestra_->grab().toImage();
+        return QPicture();
+    // A read-only box draws no caret: the focused box is made read-only for
+    // the moment of the recording, keeping its focus, text and selection.
+    auto *casella = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    if (casella && (casella->window() != finestra_ || casella->isReadOnly()))
+        casella = nullptr;
+    if (casella)
+        casella->setReadOnly(true);
+
+    // render() paints the window and its visible children as they are now:
+    // the client area without the frame.
+    QPicture area;
+    QPainter pittore(&area);
+    finestra_->render(&pittore, QPoint(), QRegion(),
+                      QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    pittore.end();
+    area.setBoundingRect(finestra_->rect());
+
+    if (casella)
+        casella->setReadOnly(false);
+    return area;
 }
 
 StampaForm1::StampaForm1(FinestraStampabile &finestra, Stampante &stampante, Avvisi &avvisi)
@@ -108,10 +127,10 @@ void StampaForm1::cmdStampa_Click()
 
 bool StampaForm1::StampaAreaClient()
 {
-    const QImage immagine = finestra_.AreaClient();
-    if (immagine.isNull())
+    const QPicture area = finestra_.AreaClient();
+    if (area.isNull())
         return false;
-    return stampante_.StampaImmagine(immagine);
+    return stampante_.Stampa(area);
 }
 
 } // namespace sorvelo

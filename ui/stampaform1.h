@@ -3,7 +3,7 @@
 #include <QPointer>
 #include <QWidget>
 
-class QImage;
+class QPicture;
 
 namespace sorvelo {
 
@@ -26,9 +26,11 @@ public:
     virtual bool ImpostaStileBordo(StileBordo stile) = 0;
     // Returns when the window has been repainted.
     virtual bool Ridisegna() = 0;
-    // The client area as it is now, without the frame and without the hidden
-    // controls; a null image when it cannot be taken.
-    virtual QImage AreaClient() = 0;
+    // The client area as it is now, without the frame, the hidden controls
+    // and the caret, recorded as drawing commands (text stays text), so that
+    // the printer can replay it at its own resolution. Its bounding rectangle
+    // is the client area. A null picture when it cannot be taken.
+    virtual QPicture AreaClient() = 0;
 };
 
 // The controls that printing hides, as the window hands them over.
@@ -57,7 +59,7 @@ public:
     bool ImpostaVisibile(Controllo controllo, bool visibile) override;
     bool ImpostaStileBordo(StileBordo stile) override;
     bool Ridisegna() override;
-    QImage AreaClient() override;
+    QPicture AreaClient() override;
 
 private:
     QPointer<QWidget> finestra_;

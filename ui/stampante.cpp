@@ -2,8 +2,8 @@
 
 #include "appinfo.h"
 
-#include <QImage>
 #include <QPainter>
+#include <QPicture>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -11,7 +11,7 @@ namespace sorvelo {
 
 Stampante::~Stampante() = default;
 
-bool StampanteQt::StampaImmagine(const QImage &immagine)
+bool StampanteQt::Stampa(const QPicture &immagine)
 {
     if (immagine.isNull())
         return false;
@@ -35,9 +35,17 @@ bool StampanteQt::StampaImmagine(const QImage &immagine)
     // on any usual page the width decides the scale; the height only limits it
     // on a page too short for that.
     const QSize pagina(stampante.width(), stampante.height());
-    const QSize dimensione = immagine.size().scaled(pagina, Qt::KeepAspectRatio);
-    pittore.setRenderHint(QPainter::SmoothPixmapTransform);
-    pittore.drawImage(QRect(QPoint(0, 0), dimensione), immagine);
+    const QRect origine = immagine.boundingRect();
+    const QSize dimensione = origine.size().scaled(pagina, Qt::KeepAspectRatio);
+    // A picture replays in its own units, points of its own resolution, which
+    // the painter already maps onto the printer's: the scale only makes up
+    // the rest.
+    const qreal scala = qreal(dimensione.width()) / origine.width() * immagine.logicalDpiX() /
+                        stampante.logicalDpiX();
+    pittore.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
+                           QPainter::SmoothPixmapTransform);
+    pittore.scale(scala, scala);
+    pittore.drawPicture(-origine.topLeft(), immagine);
     if (!pittore.end())
         return false;
     return stampante.printerState() != QPrinter::Error;

@@ -1,6 +1,6 @@
 #pragma once
 
-class QImage;
+class QPicture;
 
 namespace sorvelo {
 
@@ -11,9 +11,10 @@ class Stampante
 public:
     virtual ~Stampante();
 
-    // Prints the picture on one page, scaled to the page width keeping its
-    // proportions. Returns false when it could not be printed.
-    virtual bool StampaImmagine(const QImage &immagine) = 0;
+    // Prints the picture (its bounding rectangle) on one page, scaled to the
+    // page width keeping its proportions. Returns false when it could not be
+    // printed.
+    virtual bool Stampa(const QPicture &immagine) = 0;
 };
 
 // The system's default printer through Qt Print Support, without a dialog.
@@ -22,7 +23,9 @@ public:
 class StampanteQt : public Stampante
 {
 public:
-    bool StampaImmagine(const QImage &immagine) override;
+    // The picture is replayed at the printer's resolution: its text is
+    // printed as text, sharp at any scale.
+    bool Stampa(const QPicture &immagine) override;
 };
 
 } // namespace sorvelo

@@ -6,11 +6,15 @@
 #include "risorse.h"
 
 #include <QComboBox>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
 
+#include <QtMath>
+
+#include <algorithm>
 #include <initializer_list>
 
 namespace sorvelo {
@@ -51,6 +55,47 @@ QWidget *Nuovo(QWidget *finestra, const RigaControllo &riga)
 }
 
 } // namespace
+
+namespace {
+
+// The width a label needs to show all of its text: its size hint, or more
+// where a glyph's ink reaches past the text's advance (the hint counts the
+// advance only, in whole pixels).
+int LarghezzaNecessaria(const QLabel *etichetta)
+{
+    const QFontMetricsF metriche(etichetta->font(), etichetta);
+    const QRectF inchiostro = metriche.boundingRect(etichetta->text());
+    const qreal testo =
+        std::max(metriche.horizontalAdvance(etichetta->text()), inchiostro.right()) -
+        std::min<qreal>(0, inchiostro.left());
+    return std::max(etichetta->sizeHint().width(), qCeil(testo) + 2 * etichetta->margin());
+}
+
+} // namespace
+
+void AdattaAlTesto(QLabel *etichetta)
+{
+    etichetta->adjustSize();
+    etichetta->resize(LarghezzaNecessaria(etichetta), etichetta->height());
+}
+
+void AllargaAlTesto(QLabel *etichetta)
+{
+    QRect posto = etichetta->geometry();
+    const int manca = LarghezzaNecessaria(etichetta) - posto.width();
+    if (manca <= 0)
+        return;
+    const Qt::Alignment allineamento = etichetta->alignment();
+    if (allineamento & Qt::AlignRight) {
+        posto.setLeft(posto.left() - manca);
+    } else if (allineamento & Qt::AlignHCenter) {
+        posto.setLeft(posto.left() - manca / 2);
+        posto.setRight(posto.right() + (manca - manca / 2));
+    } else {
+        posto.setRight(posto.right() + manca);
+    }
+    etichetta->setGeometry(posto);
+}
 
 QWidget *CreaControllo(QWidget *finestra, const RigaControllo &riga)
 {
@@ -119,8 +164,15 @@ QWidget *CreaControllo(QWidget *finestra, const RigaControllo &riga)
         break;
     }
 
-    if (riga.tratti & RigaControllo::AdattaAlTesto)
+    if (riga.tipo == Tipo::Etichetta || riga.tipo == Tipo::Collegamento) {
+        auto *etichetta = static_cast<QLabel *>(controllo);
+        if (riga.tratti & RigaControllo::AdattaAlTesto)
+            AdattaAlTesto(etichetta);
+        else
+            AllargaAlTesto(etichetta);
+    } else if (riga.tratti & RigaControllo::AdattaAlTesto) {
         controllo->adjustSize();
+    }
     if (riga.tratti & RigaControllo::Opaco ||
         (riga.coloreFondo.isValid() &&
          (riga.tipo == Tipo::Etichetta || riga.tipo == Tipo::Collegamento)))

@@ -6,6 +6,7 @@
 
 #include <optional>
 
+class QLabel;
 class QWidget;
 
 namespace sorvelo {
@@ -47,6 +48,8 @@ struct RigaControllo
         Mano = 1u << 5,          // the pointing-hand cursor
         AdattaAlTesto = 1u << 6, // sized to its text from its top-left corner
     };
+    // A label not sized to its text still grows where its text needs more
+    // room than its place gives (see AllargaAlTesto).
 
     const char *nome;
     Tipo tipo;
@@ -62,6 +65,17 @@ struct RigaControllo
     QString suggerimento = {};
     int spessore = 1; // lines only, in pixels
 };
+
+// Sizes a label to its text from its top-left corner, wide enough for every
+// glyph's ink.
+void AdattaAlTesto(QLabel *etichetta);
+
+// Widens a label whose text needs more room than its place gives: a
+// right-aligned label keeps its right edge and grows to the left, a centred
+// one grows on both sides, any other keeps its left edge and grows to the
+// right. It never shrinks. The layout's fonts may be missing, and the one the
+// platform puts in their place is often wider.
+void AllargaAlTesto(QLabel *etichetta);
 
 // Creates the control of the row as a child of finestra, named after the row.
 QWidget *CreaControllo(QWidget *finestra, const RigaControllo &riga);

@@ -66,6 +66,8 @@ private slots:
     void collegamenti_data();
     void collegamenti();
     void aperturaFallita();
+    void nomiAccessibili();
+    void didascalieIntere();
 
 private:
     // Opens the window the way the title click does and waits until it is active.
@@ -195,8 +197,11 @@ void TestFrmInformazioniSu::controlli()
     QVERIFY(w);
     QVERIFY(w->isVisible());
     if (posto.size().isEmpty()) {
+        // Sized to its text: its own hint, or wider where a glyph's ink
+        // reaches past the text's advance.
         QCOMPARE(w->pos(), posto.topLeft());
-        QCOMPARE(w->size(), w->sizeHint());
+        QCOMPARE(w->height(), w->sizeHint().height());
+        QVERIFY(w->width() >= w->sizeHint().width() && w->width() <= w->sizeHint().width() + 2);
     } else {
         QCOMPARE(w->geometry(), posto);
     }
@@ -380,6 +385,24 @@ void TestFrmInformazioniSu::aperturaFallita()
     // Still usable: Escape still closes it.
     QTest::keyClick(Fuoco(), Qt::Key_Escape);
     QVERIFY(!informazioni->Finestra());
+}
+
+void TestFrmInformazioniSu::nomiAccessibili()
+{
+    frmInformazioniSu *f = Apri();
+    QVERIFY(f);
+    QCOMPARE(sorvelo::test::NomiAccessibili(*f),
+             (QStringList{"cmdOK: Chiudi", "cmdDonazione: Sostieni il mio lavoro"}));
+}
+
+// No caption loses part of its text, whatever font stands in for Verdana;
+// run at scale factors 1 and 2.
+void TestFrmInformazioniSu::didascalieIntere()
+{
+    frmInformazioniSu *f = Apri();
+    QVERIFY(f);
+    const QStringList tagliate = sorvelo::test::DidascalieTagliate(*f);
+    QVERIFY2(tagliate.isEmpty(), qPrintable(tagliate.join(QStringLiteral("; "))));
 }
 
 QTEST_MAIN(TestFrmInformazioniSu)

@@ -2,15 +2,23 @@
 
 #include "risorse.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QString>
 #include <QStringList>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QWidget>
+
+#include <algorithm>
+#include <functional>
 
 // Small helpers for the tests that drive real windows.
 namespace sorvelo::test {
@@ -93,6 +101,73 @@ inline QStringList Tratti(const QWidget *w)
     if (allineamento & Qt::AlignHCenter)
         tratti << "centrato";
     return tratti;
+}
+
+// The captions of a window (labels and buttons) whose text needs more room
+// than its control gives it, measured with the font the control really
+// renders with, as "objectName (family): needed > available".
+inline QStringList DidascalieTagliate(const QWidget &finestra)
+{
+    QStringList tagliate;
+    for (const QWidget *w : finestra.findChildren<QWidget *>()) {
+        QString testo;
+        QRect spazio;
+        if (auto *e = qobject_cast<const QLabel *>(w); e && !e->text().isEmpty()) {
+            testo = e->text();
+            spazio = e->contentsRect().adjusted(e->margin(), 0, -e->margin(), 0);
+        } else if (auto *p = qobject_cast<const QPushButton *>(w)) {
+            testo = QString(p->text()).remove(u'&');
+            QStyleOptionButton opzione;
+            opzione.initFrom(p);
+            opzione.text = p->text();
+            spazio = p->style()->subElementRect(QStyle::SE_PushButtonContents, &opzione, p);
+        } else {
+            continue;
+        }
+        // The advance places the text; the ink may reach past it on either side.
+        const QFontMetricsF metriche(w->font(), w);
+        const QRectF inchiostro = metriche.boundingRect(testo);
+        const qreal serve = std::max(metriche.horizontalAdvance(testo), inchiostro.right()) -
+                            std::min<qreal>(0, inchiostro.left());
+        if (serve > spazio.width())
+            tagliate << QStringLiteral("%1 (%2): %3 > %4")
+                            .arg(w->objectName(), QFontInfo(w->font()).family())
+                            .arg(serve)
+                            .arg(spazio.width());
+    }
+    return tagliate;
+}
+
+// What a screen reader announces as the name of each control of a window
+// that the keyboard can reach, as "objectName: name", in the accessible
+// tree's order. A drop-down list is named by the label it is labelled by:
+// on Linux Qt gives it its current entry as name, and screen readers read
+// the label through that relation instead.
+inline QStringList NomiAccessibili(QWidget &finestra)
+{
+    QStringList nomi;
+    std::function<void(QAccessibleInterface *)> visita = [&](QAccessibleInterface *nodo) {
+        for (int i = 0; i < nodo->childCount(); ++i) {
+            QAccessibleInterface *figlio = nodo->child(i);
+            if (!figlio)
+                continue;
+            const QAccessible::State stato = figlio->state();
+            if (stato.focusable && !stato.invisible && !stato.disabled) {
+                QString nome = figlio->text(QAccessible::Name);
+                if (figlio->role() == QAccessible::ComboBox) {
+                    const auto etichette = figlio->relations(QAccessible::Label);
+                    nome = etichette.isEmpty()
+                               ? QString()
+                               : etichette.first().first->text(QAccessible::Name).trimmed();
+                }
+                nomi << figlio->object()->objectName() + QStringLiteral(": ") + nome;
+                continue;
+            }
+            visita(figlio);
+        }
+    };
+    visita(QAccessible::queryAccessibleInterface(&finestra));
+    return nomi;
 }
 
 } // namespace sorvelo::test

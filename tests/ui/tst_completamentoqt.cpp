@@ -7,8 +7,10 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -83,6 +85,8 @@ private slots:
     void ripetizioneAutomaticaPercorreIDuplicati();
     void camminoDopoSeekSenzaRiga();
     void catalogoNonAperto();
+    void rilascioDelTastoCheChiudeIlMessaggio_data();
+    void rilascioDelTastoCheChiudeIlMessaggio();
 
 private:
     QTemporaryDir cartella_;
@@ -363,6 +367,41 @@ void TestCompletamentoQt::catalogoNonAperto()
     QCOMPARE(f.Text1->cursorPosition(), 2);
     QCOMPARE(f.colore(), ColoreInput::Nero);
     QCOMPARE(f.tag(), QStringLiteral("ro"));
+}
+
+void TestCompletamentoQt::rilascioDelTastoCheChiudeIlMessaggio_data()
+{
+    QTest::addColumn<Qt::Key>("tasto");
+    QTest::newRow("Enter") << Qt::Key_Return;
+    QTest::newRow("Escape") << Qt::Key_Escape;
+}
+
+// A real message box closes at the press of Enter or Escape; the key's release
+// then lands in Text1, which never saw its press: it must not run the
+// completion again (which would show the same failure for ever).
+void TestCompletamentoQt::rilascioDelTastoCheChiudeIlMessaggio()
+{
+    QFETCH(Qt::Key, tasto);
+    Finestra f{QString()};
+    int aperti = 0;
+    f.avvisi.allApertura = [&](const QString &testo) {
+        if (++aperti > 3) // enough to show the loop without running it for ever
+            return;
+        QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Sorvelo"), testo, QMessageBox::Ok);
+        QTimer::singleShot(0, &box, [&] { QTest::keyPress(&box, tasto); });
+        box.exec();
+        QTest::keyRelease(f.Text1, tasto);
+    };
+
+    QTest::keyClick(f.Text1, Qt::Key_R);
+    QCOMPARE(aperti, 1);
+    QCOMPARE(f.avvisi.messaggi(),
+             QStringList{QStringLiteral("FasMsg: 91 Catalogo dei comuni non aperto.")});
+
+    // Typing goes on as before: the next letter runs the completion again.
+    f.avvisi.allApertura = {};
+    QTest::keyClick(f.Text1, Qt::Key_O);
+    QCOMPARE(f.avvisi.messaggi().size(), 2);
 }
 
 QTEST_MAIN(TestCompletamentoQt)

@@ -39,6 +39,12 @@ private slots:
     void catalogoMancante();
     void chiusuraDallaBarra();
     void collegamentiCliccabili();
+    void escConElencoAperto_data();
+    void escConElencoAperto();
+    void comandiDuranteUnMessaggio_data();
+    void comandiDuranteUnMessaggio();
+    void nomiAccessibili();
+    void didascalieIntere();
 };
 
 namespace {
@@ -181,9 +187,25 @@ void TestForm1::controlli()
     const QWidget *w = f.controllo<QWidget>(QTest::currentDataTag());
     QVERIFY(w);
 
+    const auto *etichetta = qobject_cast<const QLabel *>(w);
     if (posto.size().isEmpty()) {
+        // Sized to its text: its own hint, or wider where a glyph's ink
+        // reaches past the text's advance.
         QCOMPARE(w->pos(), posto.topLeft());
-        QCOMPARE(w->size(), w->sizeHint());
+        QCOMPARE(w->height(), w->sizeHint().height());
+        QVERIFY(w->width() >= w->sizeHint().width() && w->width() <= w->sizeHint().width() + 2);
+    } else if (etichetta) {
+        // A caption keeps the edge its alignment holds and grows from it as
+        // far as its text needs, with whatever font the platform gives it.
+        QCOMPARE(w->y(), posto.y());
+        QCOMPARE(w->height(), posto.height());
+        QCOMPARE(w->width(), std::max(posto.width(), w->sizeHint().width()));
+        if (etichetta->alignment() & Qt::AlignRight)
+            QCOMPARE(w->geometry().right(), posto.right());
+        else if (etichetta->alignment() & Qt::AlignHCenter)
+            QVERIFY(qAbs(w->geometry().center().x() - posto.center().x()) <= 1);
+        else
+            QCOMPARE(w->x(), posto.x());
     } else {
         QCOMPARE(w->geometry(), posto);
     }
@@ -425,6 +447,109 @@ void TestForm1::collegamentiCliccabili()
     }
     QVERIFY(f.avvisi.eventi.isEmpty());
     QCOMPARE(f.terminazioni, 0);
+}
+
+void TestForm1::escConElencoAperto_data()
+{
+    QTest::addColumn<int>("tasto");
+    QTest::addColumn<int>("modificatori");
+    QTest::newRow("F4") << int(Qt::Key_F4) << int(Qt::NoModifier);
+    QTest::newRow("Alt+Down") << int(Qt::Key_Down) << int(Qt::AltModifier);
+}
+
+// Escape with the sex list open closes the list and nothing else; the next
+// Escape ends the program.
+void TestForm1::escConElencoAperto()
+{
+    QFETCH(int, tasto);
+    QFETCH(int, modificatori);
+    FinestraProva f;
+    QVERIFY(MostraAttiva(*f.form));
+    auto *sesso = f.controllo<QComboBox>("cboSesso");
+    sesso->setFocus();
+    QTest::keyClick(sesso, Qt::Key(tasto), Qt::KeyboardModifiers(modificatori));
+    QTRY_VERIFY(QApplication::activePopupWidget());
+
+    QTest::keyClick(Fuoco(), Qt::Key_Escape);
+    QCOMPARE(f.terminazioni, 0);
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+    QVERIFY(f.form->isVisible());
+    QCOMPARE(sesso->currentText(), QStringLiteral("M"));
+    QTRY_COMPARE(Fuoco(), sesso);
+
+    QTest::keyClick(Fuoco(), Qt::Key_Escape);
+    QCOMPARE(f.terminazioni, 1);
+    QVERIFY(f.avvisi.eventi.isEmpty());
+}
+
+void TestForm1::comandiDuranteUnMessaggio_data()
+{
+    QTest::addColumn<int>("tasto");
+    QTest::addColumn<int>("modificatori");
+    QTest::newRow("Alt+E") << int(Qt::Key_E) << int(Qt::AltModifier);
+    QTest::newRow("Alt+S") << int(Qt::Key_S) << int(Qt::AltModifier);
+    QTest::newRow("Alt+C") << int(Qt::Key_C) << int(Qt::AltModifier);
+    QTest::newRow("Escape") << int(Qt::Key_Escape) << int(Qt::NoModifier);
+}
+
+// A command that reaches the window while one of its messages is open does
+// not run inside that message; once it is closed, commands run again.
+void TestForm1::comandiDuranteUnMessaggio()
+{
+    QFETCH(int, tasto);
+    QFETCH(int, modificatori);
+    FinestraProva f;
+    QVERIFY(MostraAttiva(*f.form));
+    f.controllo<QLineEdit>("txtCognome")->setText("Rossi");
+    bool premuto = false;
+    f.avvisi.allApertura = [&](const QString &) {
+        if (premuto)
+            return;
+        premuto = true;
+        QTest::keyClick(Fuoco(), Qt::Key(tasto), Qt::KeyboardModifiers(modificatori));
+        // A real message box runs the event loop until it is closed: an access
+        // key's delayed click would land in it.
+        QTest::qWait(300);
+    };
+
+    QTest::keyClick(Fuoco(), Qt::Key_E, Qt::AltModifier);
+    QTRY_VERIFY(premuto);
+    const QStringList unMessaggio{sorvelo::test::AvvisiRegistrati::BeepSegno,
+                                  QStringLiteral("Nome non valido.")};
+    QCOMPARE(f.avvisi.eventi, unMessaggio);
+    QCOMPARE(f.terminazioni, 0);
+    QVERIFY(f.controllo<QWidget>("cmdStampa")->isVisible());
+
+    QTest::keyClick(Fuoco(), Qt::Key_E, Qt::AltModifier);
+    QTRY_COMPARE(f.avvisi.eventi, unMessaggio + unMessaggio);
+}
+
+// Every control the keyboard reaches has a name for screen readers: a box the
+// text of the caption beside it (its buddy), a button its caption.
+void TestForm1::nomiAccessibili()
+{
+    FinestraProva f;
+    QVERIFY(MostraAttiva(*f.form));
+    QCOMPARE(sorvelo::test::NomiAccessibili(*f.form),
+             (QStringList{"txtCodiceFiscale: Codice Fiscale", "txtCognome: Cognome",
+                          "txtNome: Nome", "cboSesso: Sesso", "txtDataNascita: Data di nascita",
+                          "Text1: Luogo di nascita", "cmdElabora: Elabora", "cmdStampa: Stampa",
+                          "cmdEsci: Chiudi"}));
+    const std::pair<const char *, const char *> compagni[] = {
+        {"Label5", "txtCodiceFiscale"}, {"lblTitolo", "txtCognome"},  {"Label1", "txtNome"},
+        {"Label3", "cboSesso"},         {"Label2", "txtDataNascita"}, {"Label4", "Text1"}};
+    for (const auto &[didascalia, casella] : compagni)
+        QCOMPARE(f.controllo<QLabel>(didascalia)->buddy(), f.controllo<QWidget>(casella));
+}
+
+// No caption loses part of its text, whatever font stands in for Verdana
+// and Impact; run at scale factors 1 and 2.
+void TestForm1::didascalieIntere()
+{
+    FinestraProva f;
+    QVERIFY(MostraAttiva(*f.form));
+    const QStringList tagliate = sorvelo::test::DidascalieTagliate(*f.form);
+    QVERIFY2(tagliate.isEmpty(), qPrintable(tagliate.join(QStringLiteral("; "))));
 }
 
 QTEST_MAIN(TestForm1)

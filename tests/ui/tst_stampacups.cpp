@@ -1,6 +1,7 @@
 // Prints the main window for real: through Qt's print support to a CUPS
 // scheduler started by this test, whose default queue is a cups-pdf printer.
-// The PDF is rasterised with pdftoppm and the picture is checked by pixels.
+// The PDF is rasterised with pdftoppm and the picture is checked by pixels;
+// pdftotext and pdfimages tell whether the code is sharp on paper.
 
 #include "cupsprivato.h"
 #include "provastampa.h"
@@ -14,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 using sorvelo::test::AvvisiRegistrati;
@@ -74,6 +76,38 @@ Conteggio Conta(const QImage &pagina, QRect area, QColor sfondo)
             c.sfondo += Vicino(p, sfondo) ? 1 : 0;
         }
     return c;
+}
+
+// Runs a poppler tool on the PDF and returns what it writes, empty on failure.
+QString Poppler(const QString &strumento, const QStringList &argomenti)
+{
+    const QString programma = QStandardPaths::findExecutable(strumento);
+    if (programma.isEmpty())
+        return {};
+    QProcess processo;
+    processo.start(programma, argomenti);
+    if (!processo.waitForFinished(60000) || processo.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(processo.readAllStandardOutput());
+}
+
+// The lowest resolution, in pixels per inch, of the pictures on the page as
+// "pdfimages -list" gives it (columns x-ppi and y-ppi); 0 when there is none.
+int RisoluzioneMinima(const QString &elenco)
+{
+    int minima = 0;
+    const QStringList righe = elenco.split(u'\n', Qt::SkipEmptyParts);
+    const QStringList titoli = righe.value(0).split(u' ', Qt::SkipEmptyParts);
+    const qsizetype x = titoli.indexOf(QStringLiteral("x-ppi"));
+    const qsizetype y = titoli.indexOf(QStringLiteral("y-ppi"));
+    if (x < 0 || y < 0)
+        return 0;
+    for (qsizetype i = 2; i < righe.size(); ++i) { // after the titles and the dashes
+        const QStringList campi = righe[i].split(u' ', Qt::SkipEmptyParts);
+        for (const int ppi : {campi.value(x).toInt(), campi.value(y).toInt()})
+            minima = minima == 0 ? ppi : std::min(minima, ppi);
+    }
+    return minima;
 }
 
 } // namespace
@@ -160,6 +194,21 @@ void TestStampaCups::stampaDopoIlCalcolo()
     const QString pdf = cups_->AttendiPdf(60000);
     QVERIFY2(!pdf.isEmpty(),
              qPrintable("no PDF from cups-pdf; scheduler log:\n" + cups_->Registro()));
+
+    // The code is sharp on paper: text, or a picture of at least 300 pixels
+    // per inch (the screen's 96 stretched over the page give about 62).
+    const QString codice = prova.testo("txtCodiceFiscale");
+    const QString testo = Poppler(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    if (!testo.contains(codice)) {
+        const QString immagini =
+            Poppler(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
+        const int ppi = RisoluzioneMinima(immagini);
+        QVERIFY2(ppi >= 300, qPrintable(QStringLiteral("the code is not text (\"%1\") and the "
+                                                       "pictures have %2 ppi:\n%3")
+                                            .arg(testo.simplified())
+                                            .arg(ppi)
+                                            .arg(immagini)));
+    }
 
     QTemporaryDir cartella;
     QVERIFY(cartella.isValid());

@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QPainter>
+#include <QPicture>
 #include <QTest>
 
 #include <memory>
@@ -22,8 +24,14 @@ const char *const Nascosti[] = {"cmdStampa", "cmdElabora", "cmdEsci", "Text3"};
 class StampanteFinta : public sorvelo::Stampante
 {
 public:
-    bool StampaImmagine(const QImage &immagine) override
+    // Keeps each picture as the image it gives, replayed at the screen's scale.
+    bool Stampa(const QPicture &area) override
     {
+        QImage immagine(area.boundingRect().size(), QImage::Format_RGB32);
+        immagine.fill(Qt::magenta); // shows wherever the picture leaves a gap
+        QPainter pittore(&immagine);
+        pittore.drawPicture(-area.boundingRect().topLeft(), area);
+        pittore.end();
         immagini << immagine;
         return riesce;
     }
@@ -77,6 +85,7 @@ class TestStampaFinestra : public QObject
 private slots:
     void senzaStampante();
     void stampaRiuscita();
+    void senzaCursore();
 };
 
 void TestStampaFinestra::senzaStampante()
@@ -127,12 +136,8 @@ void TestStampaFinestra::stampaRiuscita()
     // One picture of the client area alone, frame excluded.
     QCOMPARE(stampante->immagini.size(), 1);
     const QImage immagine = stampante->immagini.first();
-    const qreal dpr = immagine.devicePixelRatio();
-    QCOMPARE(immagine.size() / dpr, prova.form.size());
-    auto inImmagine = [&](const char *nome) {
-        const QRect g = prova.controllo(nome)->geometry();
-        return QRect(g.topLeft() * dpr, g.size() * dpr);
-    };
+    QCOMPARE(immagine.size(), prova.form.size());
+    auto inImmagine = [&](const char *nome) { return prova.controllo(nome)->geometry(); };
     // Where the hidden controls are, the picture shows only what lies behind:
     // the window's grey under the buttons, the card's white under Text3.
     for (const char *nome : Nascosti)
@@ -141,6 +146,28 @@ void TestStampaFinestra::stampaRiuscita()
     QCOMPARE(QColor(immagine.pixel(inImmagine("Text3").center())), QColor(Qt::white));
     QVERIFY2(!TintaUnita(immagine, inImmagine("txtCognome")), "the surname is in the picture");
     QVERIFY2(!TintaUnita(immagine, inImmagine("txtCodiceFiscale")), "the code is in the picture");
+}
+
+// The blinking caret of the focused box is not part of the printout: an empty
+// box with the focus prints as its plain background.
+void TestStampaFinestra::senzaCursore()
+{
+    auto stampante = std::make_shared<StampanteFinta>();
+    ProvaStampa prova(stampante);
+    QVERIFY(QTest::qWaitForWindowActive(&prova.form));
+    QWidget *cognome = prova.controllo("txtCognome");
+    cognome->setFocus();
+    QCOMPARE(QApplication::focusWidget(), cognome);
+
+    prova.form.cmdStampa()->click();
+
+    QCOMPARE(prova.avvisi.eventi, QStringList());
+    QCOMPARE(QApplication::focusWidget(), cognome);
+    QCOMPARE(stampante->immagini.size(), 1);
+    const QImage immagine = stampante->immagini.first();
+    // Inside the frame only.
+    QVERIFY2(TintaUnita(immagine, cognome->geometry().adjusted(3, 3, -3, -3)),
+             "no caret in the empty box");
 }
 
 QTEST_MAIN(TestStampaFinestra)

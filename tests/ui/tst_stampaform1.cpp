@@ -2,7 +2,8 @@
 #include "stampaform1.h"
 #include "stampante.h"
 
-#include <QImage>
+#include <QPainter>
+#include <QPicture>
 #include <QSet>
 #include <QTest>
 
@@ -38,13 +39,15 @@ public:
         return passo(QStringLiteral("border %1").arg(static_cast<int>(stile)));
     }
     bool Ridisegna() override { return passo(QStringLiteral("repaint")); }
-    QImage AreaClient() override
+    QPicture AreaClient() override
     {
         if (!passo(QStringLiteral("picture")))
-            return {};
-        QImage immagine(4, 3, QImage::Format_RGB32);
-        immagine.fill(Qt::white);
-        return immagine;
+            return QPicture();
+        QPicture area;
+        QPainter pittore(&area);
+        pittore.fillRect(0, 0, 4, 3, Qt::white);
+        pittore.end();
+        return area;
     }
 
     QSet<int> falliti;   // steps that report a failure
@@ -71,9 +74,10 @@ public:
         : eventi_(eventi)
     {
     }
-    bool StampaImmagine(const QImage &immagine) override
+    bool Stampa(const QPicture &immagine) override
     {
-        eventi_ << QStringLiteral("print %1x%2").arg(immagine.width()).arg(immagine.height());
+        const QRect area = immagine.boundingRect();
+        eventi_ << QStringLiteral("print %1x%2").arg(area.width()).arg(area.height());
         return riesce;
     }
     bool riesce = true;
@@ -167,5 +171,5 @@ void TestStampaForm1::sequenza()
     QCOMPARE(avvisi.eventi, attesi);
 }
 
-QTEST_GUILESS_MAIN(TestStampaForm1)
+QTEST_MAIN(TestStampaForm1)
 #include "tst_stampaform1.moc"
