@@ -49,6 +49,12 @@ public:
     const QString &Tag() const { return completamento_.Tag(); }
     ColoreInput Colore() const { return completamento_.Colore(); }
 
+    // The day as of which places are sought, asked at every key.
+    void ImpostaDataRiferimento(CompletamentoLuogo::FornitoreData fornitore)
+    {
+        completamento_.ImpostaDataRiferimento(std::move(fornitore));
+    }
+
 protected:
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
 

@@ -248,6 +248,11 @@ Form1::Controlli Form1::CreaControlli()
 
 void Form1::Collega()
 {
+    // Places are sought as of the date of birth when the date box holds a
+    // date, as of today otherwise.
+    completamento_.ImpostaDataRiferimento([this] {
+        return RiconosciData(c_.txtDataNascita->text(), dip_.locale).value_or(dip_.orologio.Oggi());
+    });
     c_.txtDataNascita->installEventFilter(this);
     connect(c_.cmdElabora, &QPushButton::clicked, this, &Form1::cmdElabora_Click);
     connect(c_.cmdEsci, &QPushButton::clicked, this, &Form1::cmdEsci_Click);

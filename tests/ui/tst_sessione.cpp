@@ -12,6 +12,7 @@ using sorvelo::ColoreInput;
 using sorvelo::test::AvvisiRegistrati;
 using sorvelo::test::FinestraProva;
 using sorvelo::test::Fuoco;
+using sorvelo::test::MostraAttiva;
 
 // A whole session typed at the keyboard against the real catalogue beside the
 // executable: the type-ahead completes the place, Alt+E computes the code, a
@@ -23,6 +24,9 @@ class TestSessione : public QObject
 
 private slots:
     void sessione();
+    void natoAllEstero();
+    void luogoAllaDataDiNascita_data();
+    void luogoAllaDataDiNascita();
 };
 
 namespace {
@@ -107,6 +111,86 @@ void TestSessione::sessione()
     QCOMPARE(Fuoco(), data);
     Tab();
     QCOMPARE(f.form->ColoreDataNascita(), ColoreInput::RossoScuro);
+}
+
+// A person born abroad: the foreign state stands where a municipality would.
+void TestSessione::natoAllEstero()
+{
+    FinestraProva f;
+    QVERIFY(MostraAttiva(*f.form));
+    Scrivi("rossi");
+    Tab();
+    Scrivi("mario");
+    Tab();
+    Scrivi("12/03/1985");
+    Tab();
+    Tab();
+    Scrivi("francia");
+    QCOMPARE(f.controllo<QLineEdit>("Text1")->text(), QStringLiteral("Francia"));
+    QCOMPARE(f.controllo<QLineEdit>("Text2")->text(), QStringLiteral("EE"));
+    QCOMPARE(f.controllo<QLineEdit>("Text3")->text(), QStringLiteral("Z110"));
+    QTest::keyClick(Fuoco(), Qt::Key_E, Qt::AltModifier);
+    QTRY_COMPARE(f.controllo<QLineEdit>("txtCodiceFiscale")->text(),
+                 QStringLiteral("RSSMRA85C12Z110Q"));
+    QVERIFY2(f.avvisi.eventi.isEmpty(), qPrintable(f.avvisi.eventi.join('|')));
+}
+
+void TestSessione::luogoAllaDataDiNascita_data()
+{
+    QTest::addColumn<QString>("data");
+    QTest::addColumn<QString>("digitato");
+    QTest::addColumn<QString>("luogo"); // empty: not offered, the text turns dark red
+    QTest::addColumn<QString>("codice");
+
+    QTest::newRow("born in 1980: Alano di Piave") << "01/01/1980"
+                                                  << "alano"
+                                                  << "Alano di Piave"
+                                                  << "A121";
+    QTest::newRow("born after the merger: Alano di Piave is gone")
+        << "01/02/2024"
+        << "alano" << QString() << QString();
+    QTest::newRow("born after the merger: Setteville") << "01/02/2024"
+                                                       << "settev"
+                                                       << "Setteville"
+                                                       << "M437";
+    QTest::newRow("born in 1985: Abbadia Cerreto, not the ceased Abbadia Alpina")
+        << "03/03/1985"
+        << "abbadia"
+        << "Abbadia Cerreto"
+        << "A004";
+    QTest::newRow("no date: the places of today") << ""
+                                                  << "alano" << QString() << QString();
+    QTest::newRow("not a date: the places of today") << "31/02/1980"
+                                                     << "settev"
+                                                     << "Setteville"
+                                                     << "M437";
+}
+
+// The place box seeks the places valid on the date typed in the date box, or
+// today (the clock's day) when the box holds no date.
+void TestSessione::luogoAllaDataDiNascita()
+{
+    QFETCH(QString, data);
+    QFETCH(QString, digitato);
+    QFETCH(QString, luogo);
+    QFETCH(QString, codice);
+
+    FinestraProva f;
+    QVERIFY(MostraAttiva(*f.form));
+    f.controllo<QLineEdit>("txtDataNascita")->setText(data);
+    auto *text1 = f.controllo<QLineEdit>("Text1");
+    text1->setFocus();
+    Scrivi(digitato);
+    if (luogo.isEmpty()) {
+        QCOMPARE(f.form->ColoreLuogo(), ColoreInput::RossoScuro);
+        QVERIFY(f.avvisi.messaggi().contains(QStringLiteral("Comune non in elenco")));
+        QCOMPARE(f.controllo<QLineEdit>("Text3")->text(), QString());
+    } else {
+        QCOMPARE(text1->text(), luogo);
+        QCOMPARE(f.controllo<QLineEdit>("Text3")->text(), codice);
+        QCOMPARE(f.form->ColoreLuogo(), ColoreInput::Nero);
+        QVERIFY2(f.avvisi.eventi.isEmpty(), qPrintable(f.avvisi.eventi.join('|')));
+    }
 }
 
 QTEST_MAIN(TestSessione)
