@@ -606,9 +606,9 @@ void TestCatalogo::dataRiferimento()
     CompletamentoLuogo completamento(text1, text2, text3, catalogo, avvisi);
     if (data.isValid())
         completamento.ImpostaDataRiferimento([data] { return data; });
-    // A first letter that begins a name makes the text black, as typing does,
-    // so that a text that begins none is warned about.
-    text1.testo = digitato.left(1);
+    // A text that begins a name valid on every day (Francia) makes the text
+    // black, as typing does, so that a text that begins none is warned about.
+    text1.testo = QStringLiteral("f");
     completamento.KeyUp();
     QCOMPARE(completamento.Colore(), ColoreInput::Nero);
     text1.testo = digitato;
