@@ -1,5 +1,6 @@
 #include "recordset.h"
 
+#include "database.h"
 #include "erroresql.h"
 
 #include <QSqlDatabase>
@@ -14,12 +15,12 @@ QString Identificatore(QString nome)
     return u'"' + nome.replace(u'"', QStringLiteral("\"\"")) + u'"';
 }
 
-QSqlQuery Prepara(const QSqlDatabase &db, const QString &sql)
+QSqlQuery Prepara(const QSqlDatabase &db, const QString &sql, const QString &percorso)
 {
     QSqlQuery query(db);
     query.setForwardOnly(true);
     if (!query.prepare(sql))
-        throw ErroreDaSql(query.lastError());
+        throw ErroreDaSql(query.lastError(), percorso);
     return query;
 }
 
@@ -27,6 +28,7 @@ QSqlQuery Prepara(const QSqlDatabase &db, const QString &sql)
 
 Recordset::Recordset(const QString &nomeConnessione, QString tabella)
     : nomeConnessione_(nomeConnessione)
+    , percorso_(Database::PercorsoFile(nomeConnessione))
     , tabella_(std::move(tabella))
 {
 }
@@ -39,22 +41,30 @@ void Recordset::ImpostaIndex(const QString &indice)
 
     // The index must exist under that name and start with the column of the
     // same name: every query below relies on it to find rows without a scan.
+    // It serves them only when it orders that column ascending without
+    // regard to letter case and covers every row; any other index would
+    // leave each seek and each move to scan the whole table.
     bool trovato = false;
+    bool adatto = false;
     {
         QSqlQuery elenco(db);
-        elenco.prepare(QStringLiteral("SELECT il.name FROM pragma_index_list(:t) AS il "
-                                      "JOIN pragma_index_info(il.name) AS ii "
-                                      "WHERE il.name = :indice COLLATE NOCASE AND ii.seqno = 0 "
-                                      "AND ii.name = :colonna COLLATE NOCASE"));
+        elenco.prepare(QStringLiteral(
+            "SELECT ii.coll = 'NOCASE' COLLATE NOCASE AND NOT ii.desc AND NOT il.partial "
+            "FROM pragma_index_list(:t) AS il JOIN pragma_index_xinfo(il.name) AS ii "
+            "WHERE il.name = :indice COLLATE NOCASE AND ii.seqno = 0 "
+            "AND ii.name = :colonna COLLATE NOCASE"));
         elenco.bindValue(QStringLiteral(":t"), tabella_);
         elenco.bindValue(QStringLiteral(":indice"), indice);
         elenco.bindValue(QStringLiteral(":colonna"), indice);
         if (!elenco.exec())
-            throw ErroreDaSql(elenco.lastError());
+            throw ErroreDaSql(elenco.lastError(), percorso_);
         trovato = elenco.next();
+        adatto = trovato && elenco.value(0).toBool();
     }
     if (!trovato)
         throw ErroreNumero(ErroreCatalogo::IndiceMancante, indice);
+    if (!adatto)
+        throw ErroreNumero(ErroreCatalogo::IndiceNonValido, indice);
 
     // Rows are ordered by (name without ASCII case, rowid): the index holds
     // exactly that key, so each query is one descent of the index.
@@ -64,15 +74,17 @@ void Recordset::ImpostaIndex(const QString &indice)
     const QString indietro = QStringLiteral(" ORDER BY %1 DESC, rowid DESC LIMIT 1").arg(chiave);
     // The next (previous) row: the same name and a later (earlier) rowid, or a
     // later (earlier) name; written so that SQLite searches the index by name.
-    seek_ = Prepara(db, colonne + QStringLiteral("WHERE %1 >= ?").arg(chiave) + avanti);
+    seek_ = Prepara(db, colonne + QStringLiteral("WHERE %1 >= ?").arg(chiave) + avanti, percorso_);
     successiva_ = Prepara(
         db,
-        colonne + QStringLiteral("WHERE %1 >= ? AND (%1 > ? OR rowid > ?)").arg(chiave) + avanti);
+        colonne + QStringLiteral("WHERE %1 >= ? AND (%1 > ? OR rowid > ?)").arg(chiave) + avanti,
+        percorso_);
     precedente_ = Prepara(
         db,
-        colonne + QStringLiteral("WHERE %1 <= ? AND (%1 < ? OR rowid < ?)").arg(chiave) + indietro);
-    prima_ = Prepara(db, colonne + avanti);
-    ultima_ = Prepara(db, colonne + indietro);
+        colonne + QStringLiteral("WHERE %1 <= ? AND (%1 < ? OR rowid < ?)").arg(chiave) + indietro,
+        percorso_);
+    prima_ = Prepara(db, colonne + avanti, percorso_);
+    ultima_ = Prepara(db, colonne + indietro, percorso_);
     indiceImpostato_ = true;
     colonnaIndice_ = indice;
 
@@ -90,10 +102,10 @@ void Recordset::RichiediIndice() const
 bool Recordset::Esegui(QSqlQuery &query)
 {
     if (!query.exec())
-        throw ErroreDaSql(query.lastError());
+        throw ErroreDaSql(query.lastError(), percorso_);
     const bool trovata = query.next();
     if (!trovata && query.lastError().isValid())
-        throw ErroreDaSql(query.lastError());
+        throw ErroreDaSql(query.lastError(), percorso_);
     if (trovata) {
         if (nomiCampi_.isEmpty()) {
             const QSqlRecord record = query.record();
