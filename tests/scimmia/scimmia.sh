@@ -190,14 +190,19 @@ clic() {
 }
 
 # A proof of life: Alt+E with the date box never holding a date always shows
-# a validation message, which only a running event loop can open.
+# a validation message, which only a running event loop can open. Asked up
+# to three times, since a key may be lost while printing rebuilds the
+# window's frame; a program that has stopped answering misses all three.
 risponde() {
-    clic 30 125 # a label: takes nothing, closes an open drop-down list
-    tasti alt+e
-    for _ in $(seq 600); do
-        [ -n "$(messaggio_aperto)" ] && return 0
-        kill -0 "$PID" 2>/dev/null || return 0
-        sleep 0.05
+    local tentativo
+    for tentativo in 1 2 3; do
+        clic 30 125 # a label: takes nothing, closes an open drop-down list
+        tasti alt+e
+        for _ in $(seq 200); do
+            [ -n "$(messaggio_aperto)" ] && return 0
+            kill -0 "$PID" 2>/dev/null || return 0
+            sleep 0.05
+        done
     done
     return 1
 }
