@@ -3,9 +3,11 @@
 #include "erroresql.h"
 #include "recordset.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
 
@@ -15,10 +17,16 @@ namespace {
 
 constexpr QByteArrayView IntestazioneSqlite("SQLite format 3\0", 16);
 constexpr qint64 DimensioneIntestazione = 100;
+// Bytes 18 and 19 of the header, the versions needed to write and to read
+// the file: 2 in write-ahead-log mode.
+constexpr int PosizioneVersioneScrittura = 18;
+constexpr int PosizioneVersioneLettura = 19;
+constexpr char VersioneWal = 2;
 
 // Tells the usual faults apart before SQLite sees the file: SQLite would take
 // an empty file for an empty database and report most others as "cannot open".
-void VerificaFile(const QString &percorso)
+// Returns whether the file is in write-ahead-log mode.
+bool VerificaFile(const QString &percorso)
 {
     const QFileInfo info(percorso);
     if (!info.exists())
@@ -28,8 +36,56 @@ void VerificaFile(const QString &percorso)
     QFile file(percorso);
     if (!file.open(QIODevice::ReadOnly))
         throw ErroreNumero(ErroreCatalogo::FileNonApribile, percorso);
-    if (file.size() < DimensioneIntestazione ||
-        file.read(IntestazioneSqlite.size()) != IntestazioneSqlite)
+    const QByteArray intestazione = file.read(DimensioneIntestazione);
+    if (intestazione.size() < DimensioneIntestazione ||
+        !intestazione.startsWith(IntestazioneSqlite))
+        throw ErroreNumero(ErroreCatalogo::NonUnDatabase);
+    return intestazione.at(PosizioneVersioneScrittura) == VersioneWal ||
+           intestazione.at(PosizioneVersioneLettura) == VersioneWal;
+}
+
+// The URI options of the open. A file in write-ahead-log mode is read with
+// two files beside it (-wal, -shm), which only a connection that can write
+// the file and its folder creates and, as the last to close, removes again:
+// a user who cannot write would fail in a read-only folder, or leave them
+// behind next to a read-only file. With no -wal file present every committed
+// change is in the file itself, so such a user reads it as immutable: no
+// lock and no file beside it. A writer that starts while the program runs is
+// then not seen until the next start.
+QString ModoApertura(const QString &percorso, bool wal)
+{
+    const QFileInfo info(percorso);
+    const bool scrivibile = info.isWritable() && QFileInfo(info.absolutePath()).isWritable();
+    if (wal && !scrivibile && !QFileInfo::exists(percorso + QStringLiteral("-wal")))
+        return QStringLiteral("mode=ro&immutable=1");
+    // mode=rw: read-write where allowed, read-only on a write-protected file,
+    // and an error rather than a new file when the file is gone.
+    return QStringLiteral("mode=rw");
+}
+
+// Up to this size the open checks the file in full: the real catalogue is
+// about 0.4 MB and is checked in a few milliseconds. The full check looks up
+// every row in every index, a cost that grows faster than the file (seconds
+// at a million rows); a larger file gets the quick check, which reads every
+// page once but does not match the index against the table.
+constexpr qint64 LimiteVerificaCompleta = 4 * 1024 * 1024;
+
+// Checks that the file's pages, tables and indexes are sound and agree: a
+// damaged page or an index entry that no longer matches its row would
+// otherwise make the seek find the wrong row without a word. The check stops
+// at the first fault.
+void VerificaIntegrita(const QSqlDatabase &db, const QString &percorso)
+{
+    const bool completa = QFileInfo(percorso).size() <= LimiteVerificaCompleta;
+    QSqlQuery verifica(db);
+    verifica.setForwardOnly(true);
+    if (!verifica.exec(completa ? QStringLiteral("PRAGMA integrity_check(1)")
+                                : QStringLiteral("PRAGMA quick_check(1)")))
+        throw ErroreDaSql(verifica.lastError(), percorso);
+    const bool riga = verifica.next();
+    if (!riga && verifica.lastError().isValid())
+        throw ErroreDaSql(verifica.lastError(), percorso);
+    if (!riga || verifica.value(0).toString() != QStringLiteral("ok"))
         throw ErroreNumero(ErroreCatalogo::NonUnDatabase);
 }
 
@@ -57,7 +113,7 @@ Database::~Database()
 
 std::unique_ptr<Database> Database::OpenDatabase(const QString &percorso)
 {
-    VerificaFile(percorso);
+    const bool wal = VerificaFile(percorso);
 
     const QString nome = NuovoNomeConnessione();
     std::unique_ptr<Database> database(new Database(nome));
@@ -65,12 +121,11 @@ std::unique_ptr<Database> Database::OpenDatabase(const QString &percorso)
     if (!db.isValid())
         throw ErroreNumero(ErroreCatalogo::MotoreNonDisponibile);
 
-    // mode=rw: read-write where allowed, read-only on a write-protected file,
-    // and an error rather than a new file when the file is gone.
     QUrl url = QUrl::fromLocalFile(QFileInfo(percorso).absoluteFilePath());
-    url.setQuery(QStringLiteral("mode=rw"));
+    url.setQuery(ModoApertura(percorso, wal));
     db.setDatabaseName(url.toString(QUrl::FullyEncoded));
-    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
+    db.setConnectOptions(
+        QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(AttesaBloccoMs));
     if (!db.open())
         throw ErroreDaSql(db.lastError(), percorso);
 
@@ -79,6 +134,8 @@ std::unique_ptr<Database> Database::OpenDatabase(const QString &percorso)
     QSqlQuery schema(db);
     if (!schema.exec(QStringLiteral("SELECT count(*) FROM sqlite_schema")))
         throw ErroreDaSql(schema.lastError(), percorso);
+    schema.finish();
+    VerificaIntegrita(db, percorso);
     return database;
 }
 
@@ -90,11 +147,27 @@ std::unique_ptr<Recordset> Database::OpenRecordset(const QString &tabella)
             "SELECT name FROM sqlite_schema WHERE type = 'table' AND name = ? COLLATE NOCASE"));
         query.addBindValue(tabella);
         if (!query.exec())
-            throw ErroreDaSql(query.lastError());
+            throw ErroreDaSql(query.lastError(), PercorsoFile(nomeConnessione_));
         if (!query.next())
             throw ErroreNumero(ErroreCatalogo::TabellaMancante, tabella);
+        // A table WITHOUT ROWID has none: the cursor, which orders equal
+        // names by rowid, cannot walk it. Not a catalogue this program knows.
+        QString nome = query.value(0).toString();
+        QSqlQuery rowid(QSqlDatabase::database(nomeConnessione_, false));
+        if (!rowid.prepare(QStringLiteral("SELECT rowid FROM \"%1\" LIMIT 0")
+                               .arg(nome.replace(u'"', QStringLiteral("\"\""))))) {
+            if (rowid.lastError().nativeErrorCode() == QStringLiteral("1")) // no such column
+                throw ErroreNumero(ErroreCatalogo::NonUnDatabase);
+            throw ErroreDaSql(rowid.lastError(), PercorsoFile(nomeConnessione_));
+        }
     }
     return std::make_unique<Recordset>(nomeConnessione_, tabella);
+}
+
+QString Database::PercorsoFile(const QString &nomeConnessione)
+{
+    const QSqlDatabase db = QSqlDatabase::database(nomeConnessione, false);
+    return QDir::toNativeSeparators(QUrl(db.databaseName()).toLocalFile());
 }
 
 } // namespace sorvelo

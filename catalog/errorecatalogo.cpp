@@ -18,6 +18,10 @@ ErroreCatalogo ErroreNumero(ErroreCatalogo::Numero numero, const QString &oggett
         return {numero, QStringLiteral("Impossibile trovare la tabella '%1'.").arg(oggetto)};
     case ErroreCatalogo::IndiceMancante:
         return {numero, QStringLiteral("'%1' non è un indice di questa tabella.").arg(oggetto)};
+    case ErroreCatalogo::IndiceNonValido:
+        return {numero, QStringLiteral("Definizione dell'indice '%1' non valida: l'indice deve "
+                                       "ignorare maiuscole e minuscole.")
+                            .arg(oggetto)};
     case ErroreCatalogo::SenzaIndice:
         return {numero, QStringLiteral("Operazione non valida senza un indice corrente.")};
     case ErroreCatalogo::NessunaRigaCorrente:

@@ -27,6 +27,7 @@ struct ErroreCatalogo
         NonUnDatabase = 3343,   // not a database, or a damaged one
         TabellaMancante = 3078, // no table Comuni
         IndiceMancante = 3800,  // COMU_DESCR is not an index of the table
+        IndiceNonValido = 3285, // an index COMU_DESCR that cannot serve the seek
         SenzaIndice = 3019,     // seek or move on a cursor without a current index
         NessunaRigaCorrente = 3021,
         CampoMancante = 3265,

@@ -1,5 +1,6 @@
 #include "recordset.h"
 
+#include "database.h"
 #include "erroresql.h"
 
 #include <QSqlDatabase>
@@ -21,12 +22,12 @@ const QString ColonnaAl = QStringLiteral("COMU_AL");
 const QString SenzaLimiteDal = QStringLiteral("9999-12-31");
 const QString SenzaLimiteAl = QStringLiteral("0000-01-01");
 
-QSqlQuery Prepara(const QSqlDatabase &db, const QString &sql)
+QSqlQuery Prepara(const QSqlDatabase &db, const QString &sql, const QString &percorso)
 {
     QSqlQuery query(db);
     query.setForwardOnly(true);
     if (!query.prepare(sql))
-        throw ErroreDaSql(query.lastError());
+        throw ErroreDaSql(query.lastError(), percorso);
     return query;
 }
 
@@ -55,6 +56,7 @@ bool GiornoIso(const QString &testo)
 
 Recordset::Recordset(const QString &nomeConnessione, QString tabella)
     : nomeConnessione_(nomeConnessione)
+    , percorso_(Database::PercorsoFile(nomeConnessione))
     , tabella_(std::move(tabella))
 {
 }
@@ -67,22 +69,30 @@ void Recordset::ImpostaIndex(const QString &indice)
 
     // The index must exist under that name and start with the column of the
     // same name: every query below relies on it to find rows without a scan.
+    // It serves them only when it orders that column ascending without
+    // regard to letter case and covers every row; any other index would
+    // leave each seek and each move to scan the whole table.
     bool trovato = false;
+    bool adatto = false;
     {
         QSqlQuery elenco(db);
-        elenco.prepare(QStringLiteral("SELECT il.name FROM pragma_index_list(:t) AS il "
-                                      "JOIN pragma_index_info(il.name) AS ii "
-                                      "WHERE il.name = :indice COLLATE NOCASE AND ii.seqno = 0 "
-                                      "AND ii.name = :colonna COLLATE NOCASE"));
+        elenco.prepare(QStringLiteral(
+            "SELECT ii.coll = 'NOCASE' COLLATE NOCASE AND NOT ii.desc AND NOT il.partial "
+            "FROM pragma_index_list(:t) AS il JOIN pragma_index_xinfo(il.name) AS ii "
+            "WHERE il.name = :indice COLLATE NOCASE AND ii.seqno = 0 "
+            "AND ii.name = :colonna COLLATE NOCASE"));
         elenco.bindValue(QStringLiteral(":t"), tabella_);
         elenco.bindValue(QStringLiteral(":indice"), indice);
         elenco.bindValue(QStringLiteral(":colonna"), indice);
         if (!elenco.exec())
-            throw ErroreDaSql(elenco.lastError());
+            throw ErroreDaSql(elenco.lastError(), percorso_);
         trovato = elenco.next();
+        adatto = trovato && elenco.value(0).toBool();
     }
     if (!trovato)
         throw ErroreNumero(ErroreCatalogo::IndiceMancante, indice);
+    if (!adatto)
+        throw ErroreNumero(ErroreCatalogo::IndiceNonValido, indice);
 
     // The validity columns are looked for by name, in any letter case.
     {
@@ -94,7 +104,7 @@ void Recordset::ImpostaIndex(const QString &indice)
         colonne.bindValue(QStringLiteral(":dal"), ColonnaDal);
         colonne.bindValue(QStringLiteral(":al"), ColonnaAl);
         if (!colonne.exec() || !colonne.next())
-            throw ErroreDaSql(colonne.lastError());
+            throw ErroreDaSql(colonne.lastError(), percorso_);
         validita_ = colonne.value(0).toInt() == 2;
     }
     VerificaNomi(indice);
@@ -119,16 +129,21 @@ void Recordset::ImpostaIndex(const QString &indice)
                   : QString();
     // The next (previous) row: the same name and a later (earlier) rowid, or a
     // later (earlier) name; written so that SQLite searches the index by name.
-    seek_ = Prepara(db, colonne + QStringLiteral("WHERE %1 >= ?").arg(chiave) + valida + avanti);
-    successiva_ = Prepara(
-        db, colonne + QStringLiteral("WHERE %1 >= ? AND (%1 > ? OR rowid > ?)").arg(chiave) +
-                valida + avanti);
-    precedente_ = Prepara(
-        db, colonne + QStringLiteral("WHERE %1 <= ? AND (%1 < ? OR rowid < ?)").arg(chiave) +
-                valida + indietro);
+    seek_ = Prepara(db, colonne + QStringLiteral("WHERE %1 >= ?").arg(chiave) + valida + avanti,
+                    percorso_);
+    successiva_ =
+        Prepara(db,
+                colonne + QStringLiteral("WHERE %1 >= ? AND (%1 > ? OR rowid > ?)").arg(chiave) +
+                    valida + avanti,
+                percorso_);
+    precedente_ =
+        Prepara(db,
+                colonne + QStringLiteral("WHERE %1 <= ? AND (%1 < ? OR rowid < ?)").arg(chiave) +
+                    valida + indietro,
+                percorso_);
     const QString tutte = validita_ ? QStringLiteral("WHERE 1") + valida : QString();
-    prima_ = Prepara(db, colonne + tutte + avanti);
-    ultima_ = Prepara(db, colonne + tutte + indietro);
+    prima_ = Prepara(db, colonne + tutte + avanti, percorso_);
+    ultima_ = Prepara(db, colonne + tutte + indietro, percorso_);
     indiceImpostato_ = true;
     colonnaIndice_ = indice;
 
@@ -147,11 +162,11 @@ void Recordset::VerificaNomi(const QString &indice) const
     query.setForwardOnly(true);
     if (!query.exec(QStringLiteral("SELECT 1 FROM %1 WHERE %2 IS NULL LIMIT 1")
                         .arg(Identificatore(tabella_), Identificatore(indice))))
-        throw ErroreDaSql(query.lastError());
+        throw ErroreDaSql(query.lastError(), percorso_);
     if (query.next())
         throw ErroreNumero(ErroreCatalogo::NomeNullo, indice);
     if (query.lastError().isValid())
-        throw ErroreDaSql(query.lastError());
+        throw ErroreDaSql(query.lastError(), percorso_);
 }
 
 void Recordset::VerificaDate() const
@@ -196,11 +211,11 @@ QStringList Recordset::PianiQuery() const
         const QString sql = query->lastQuery();
         QSqlQuery piano(QSqlDatabase::database(nomeConnessione_, false));
         if (!piano.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + sql))
-            throw ErroreDaSql(piano.lastError());
+            throw ErroreDaSql(piano.lastError(), percorso_);
         for (int i = 0; i < sql.count(u'?'); ++i)
             piano.bindValue(i, QVariant());
         if (!piano.exec())
-            throw ErroreDaSql(piano.lastError());
+            throw ErroreDaSql(piano.lastError(), percorso_);
         QStringList passi;
         while (piano.next())
             passi << piano.value(3).toString();
@@ -218,10 +233,10 @@ void Recordset::RichiediIndice() const
 bool Recordset::Esegui(QSqlQuery &query)
 {
     if (!query.exec())
-        throw ErroreDaSql(query.lastError());
+        throw ErroreDaSql(query.lastError(), percorso_);
     const bool trovata = query.next();
     if (!trovata && query.lastError().isValid())
-        throw ErroreDaSql(query.lastError());
+        throw ErroreDaSql(query.lastError(), percorso_);
     if (trovata) {
         if (nomiCampi_.isEmpty()) {
             const QSqlRecord record = query.record();

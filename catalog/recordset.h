@@ -72,6 +72,7 @@ private:
     qsizetype PosizioneCampo(const QString &nome) const;
 
     QString nomeConnessione_;
+    QString percorso_; // the catalogue file, named in the messages
     QString tabella_;
     bool indiceImpostato_ = false;
     QString colonnaIndice_; // the indexed column, by name

@@ -3,7 +3,9 @@
 #include "cataloghiprova.h"
 #include "catalogo.h"
 #include "completamentoluogo.h"
+#include "database.h"
 #include "errorecatalogo.h"
+#include "erroresql.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -17,6 +19,7 @@
 #include <memory>
 
 #ifndef _WIN32
+#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
@@ -32,12 +35,17 @@ enum class Guasto {
     FileVuoto,
     FileDiTesto,
     SqliteTroncato,
+    UnByteInMeno,
     Cartella,
     SenzaPermessoLettura,
     SolaLettura,
     TabellaMancante,
     IndiceMancante,
     IndiceSuAltraColonna,
+    IndiceSensibileMaiuscole,
+    IndiceParziale,
+    IndiceNocaseSuColonnaBinaria,
+    SenzaRowid,
     ProvinciaNulla,
     ApertoDaAltraConnessione,
     StrutturaPrecedente,
@@ -73,6 +81,10 @@ private slots:
     void camminataChiedeLaData();
     void queryIndicizzate_data();
     void queryIndicizzate();
+    void bloccoInScrittura();
+    void walSenzaPermessoDiScrittura_data();
+    void walSenzaPermessoDiScrittura();
+    void descrizioniInItaliano();
 
 private:
     std::unique_ptr<QTemporaryDir> cartella_;
@@ -141,6 +153,77 @@ struct LetturaConcorrente
     std::unique_ptr<QSqlQuery> query;
 };
 
+// Holds SQLite's exclusive lock on the file from a second connection, as a
+// writer does in the middle of its transaction.
+struct ScritturaConcorrente
+{
+    explicit ScritturaConcorrente(const QString &percorso)
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nome);
+        db.setDatabaseName(percorso);
+        db.open();
+        query = std::make_unique<QSqlQuery>(db);
+        bloccato = query->exec(QStringLiteral("BEGIN EXCLUSIVE"));
+    }
+    ~ScritturaConcorrente()
+    {
+        query->exec(QStringLiteral("ROLLBACK"));
+        query.reset();
+        QSqlDatabase::database(nome, false).close();
+        QSqlDatabase::removeDatabase(nome);
+    }
+    const QString nome = QStringLiteral("scrittura-concorrente");
+    std::unique_ptr<QSqlQuery> query;
+    bool bloccato = false;
+};
+
+// How long the catalogue's own connection waits for a lock, as SQLite has it.
+int AttesaBloccoConnessione()
+{
+    for (const QString &nome : QSqlDatabase::connectionNames()) {
+        if (!nome.startsWith(QStringLiteral("sorvelo-comuni-")))
+            continue;
+        QSqlQuery query(QSqlDatabase::database(nome, false));
+        if (query.exec(QStringLiteral("PRAGMA busy_timeout")) && query.next())
+            return query.value(0).toInt();
+    }
+    return -1;
+}
+
+#ifndef _WIN32
+// Runs a session in a child process that, when run as root, first drops to
+// the unprivileged user, so that file permissions hold for it as for any
+// user; returns what the session wrote.
+QString ComeUtenteComune(const std::function<QString()> &sessione)
+{
+    int tubo[2];
+    if (pipe(tubo) != 0)
+        return QStringLiteral("pipe failed");
+    const pid_t figlio = fork();
+    if (figlio == 0) {
+        close(tubo[0]);
+        constexpr uid_t Nessuno = 65534;
+        const QByteArray esito = geteuid() == 0 && (setgid(Nessuno) != 0 || setuid(Nessuno) != 0)
+                                     ? QByteArray("cannot drop root")
+                                     : sessione().toUtf8();
+        const ssize_t scritti = write(tubo[1], esito.constData(), esito.size());
+        _exit(scritti == esito.size() ? 0 : 1);
+    }
+    close(tubo[1]);
+    QByteArray esito;
+    char blocco[256];
+    ssize_t letti = 0;
+    while ((letti = read(tubo[0], blocco, sizeof blocco)) > 0)
+        esito.append(blocco, letti);
+    close(tubo[0]);
+    int stato = 0;
+    waitpid(figlio, &stato, 0);
+    if (!WIFEXITED(stato) || WEXITSTATUS(stato) != 0)
+        return QStringLiteral("child failed: ") + QString::fromUtf8(esito);
+    return QString::fromUtf8(esito);
+}
+#endif
+
 // Spoils the file at percorso; what it returns is kept alive for the test.
 std::shared_ptr<void> Prepara(Guasto guasto, const QString &percorso)
 {
@@ -168,6 +251,10 @@ std::shared_ptr<void> Prepara(Guasto guasto, const QString &percorso)
                                   "NULL)"),
                    QStringLiteral("INSERT INTO Comuni VALUES ") + riga, righeDatate, indice});
     };
+    const QString righeComplete =
+        QStringLiteral("INSERT INTO Comuni VALUES ('Roma', 'RM', 'H501'), ('Ro', 'FE', 'H360')");
+    const QString tabellaBinaria = QStringLiteral(
+        "CREATE TABLE Comuni (COMU_DESCR TEXT NOT NULL, COMU_PROV TEXT, COMU_COD TEXT)");
     switch (guasto) {
     case Guasto::StrutturaPrecedente:
         ScriviCatalogoProva(percorso, sorvelo::test::RigheProva(),
@@ -207,6 +294,14 @@ std::shared_ptr<void> Prepara(Guasto guasto, const QString &percorso)
         file.resize(file.size() / 2);
         break;
     }
+    case Guasto::UnByteInMeno: {
+        // The last page, here the index, is lost: the seek would read an
+        // index that no longer matches the table.
+        ScriviCatalogoProva(percorso);
+        QFile file(percorso);
+        file.resize(file.size() - 1);
+        break;
+    }
     case Guasto::Cartella:
         QDir().mkpath(percorso);
         break;
@@ -228,6 +323,27 @@ std::shared_ptr<void> Prepara(Guasto guasto, const QString &percorso)
     case Guasto::IndiceSuAltraColonna:
         EseguiSql(percorso,
                   {tabella, righe, QStringLiteral("CREATE INDEX COMU_DESCR ON Comuni (COMU_COD)")});
+        break;
+    case Guasto::IndiceSensibileMaiuscole:
+        EseguiSql(percorso, {tabellaBinaria, righeComplete,
+                             QStringLiteral("CREATE INDEX COMU_DESCR ON Comuni (COMU_DESCR)")});
+        break;
+    case Guasto::IndiceParziale:
+        EseguiSql(percorso, {tabella, righeComplete,
+                             QStringLiteral("CREATE INDEX COMU_DESCR ON Comuni (COMU_DESCR) "
+                                            "WHERE COMU_PROV <> 'RM'")});
+        break;
+    case Guasto::IndiceNocaseSuColonnaBinaria:
+        EseguiSql(percorso, {tabellaBinaria, righeComplete,
+                             QStringLiteral(
+                                 "CREATE INDEX COMU_DESCR ON Comuni (COMU_DESCR COLLATE NOCASE)")});
+        break;
+    case Guasto::SenzaRowid:
+        EseguiSql(
+            percorso,
+            {QStringLiteral("CREATE TABLE Comuni (COMU_DESCR TEXT PRIMARY KEY COLLATE NOCASE, "
+                            "COMU_PROV TEXT, COMU_COD TEXT) WITHOUT ROWID"),
+             righeComplete, QStringLiteral("CREATE INDEX COMU_DESCR ON Comuni (COMU_DESCR)")});
         break;
     case Guasto::ProvinciaNulla:
         EseguiSql(percorso, {tabella, righe,
@@ -426,6 +542,9 @@ void TestCatalogo::guasti_data()
                                << int(E::CatalogoNonAperto);
     QTest::newRow("truncated SQLite file") << Guasto::SqliteTroncato << int(E::NonUnDatabase)
                                            << false << false << int(E::CatalogoNonAperto);
+    QTest::newRow("one byte short: index no longer matches the table")
+        << Guasto::UnByteInMeno << int(E::NonUnDatabase) << false << false
+        << int(E::CatalogoNonAperto);
     QTest::newRow("folder") << Guasto::Cartella << int(E::FileNonApribile) << false << false
                             << int(E::CatalogoNonAperto);
     QTest::newRow("no read permission") << Guasto::SenzaPermessoLettura << int(E::FileNonApribile)
@@ -439,6 +558,15 @@ void TestCatalogo::guasti_data()
     QTest::newRow("index on another column")
         << Guasto::IndiceSuAltraColonna << int(E::IndiceMancante) << true << true
         << int(E::SenzaIndice);
+    QTest::newRow("case-sensitive index")
+        << Guasto::IndiceSensibileMaiuscole << int(E::IndiceNonValido) << true << true
+        << int(E::SenzaIndice);
+    QTest::newRow("partial index")
+        << Guasto::IndiceParziale << int(E::IndiceNonValido) << true << true << int(E::SenzaIndice);
+    QTest::newRow("index ignoring case on a case-sensitive column")
+        << Guasto::IndiceNocaseSuColonnaBinaria << 0 << true << true << 0;
+    QTest::newRow("table WITHOUT ROWID") << Guasto::SenzaRowid << int(E::NonUnDatabase) << true
+                                         << false << int(E::CatalogoNonAperto);
     QTest::newRow("NULL province in the row found")
         << Guasto::ProvinciaNulla << 0 << true << true << int(E::ValoreNullo);
     QTest::newRow("held open by another connection")
@@ -743,6 +871,108 @@ void TestCatalogo::queryIndicizzate()
                                       : QStringLiteral("SCAN Comuni USING INDEX COMU_DESCR")),
                  qPrintable(piano));
         QVERIFY2(!piano.contains(QStringLiteral("TEMP B-TREE")), qPrintable(piano));
+    }
+}
+
+void TestCatalogo::bloccoInScrittura()
+{
+    QVERIFY(sorvelo::test::ScriviCatalogoProva(percorso_));
+    const QString nonApribile = QStringLiteral("%1 Impossibile aprire il file '%2'.")
+                                    .arg(int(ErroreCatalogo::FileNonApribile))
+                                    .arg(QDir::toNativeSeparators(percorso_));
+    {
+        ScritturaConcorrente scrittura(percorso_);
+        QVERIFY(scrittura.bloccato);
+        Catalogo catalogo;
+        const auto errore = catalogo.ApriComuni(percorso_);
+        QVERIFY(errore);
+        QCOMPARE(errore->Testo(), nonApribile);
+    }
+
+    // Once the writer is done the catalogue opens, and its connection waits
+    // for a later lock only briefly, not SQLite's default five seconds.
+    Catalogo catalogo;
+    QVERIFY(!catalogo.ApriComuni(percorso_));
+    QCOMPARE(AttesaBloccoConnessione(), Database::AttesaBloccoMs);
+
+    AvvisiRegistrati avvisi;
+    CasellaMemoria text1, text2, text3;
+    CompletamentoLuogo completamento(text1, text2, text3, catalogo, avvisi);
+    text1.testo = QStringLiteral("R");
+    {
+        // A writer takes the lock while the window is open: the release
+        // names the file it could not read.
+        ScritturaConcorrente scrittura(percorso_);
+        QVERIFY(scrittura.bloccato);
+        completamento.KeyUp();
+        QCOMPARE(avvisi.eventi, QStringList{QStringLiteral("FasMsg: ") + nonApribile});
+    }
+    avvisi.eventi.clear();
+    completamento.KeyUp();
+    QCOMPARE(avvisi.eventi, QStringList());
+    QCOMPARE(text1.testo, QStringLiteral("Ro"));
+}
+
+void TestCatalogo::walSenzaPermessoDiScrittura_data()
+{
+    QTest::addColumn<int>("permessiFile");
+    QTest::addColumn<int>("permessiCartella");
+
+    const auto r = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    const auto w = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    const auto x = QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+    QTest::newRow("read-only folder") << int(r | w) << int(r | x);
+    QTest::newRow("read-only file") << int(r) << int(r | w | x);
+}
+
+void TestCatalogo::walSenzaPermessoDiScrittura()
+{
+#ifdef Q_OS_WIN
+    QSKIP("the session as another user needs fork()");
+#else
+    QFETCH(int, permessiFile);
+    QFETCH(int, permessiCartella);
+
+    QVERIFY(sorvelo::test::ScriviCatalogoProva(percorso_));
+    QVERIFY(sorvelo::test::EseguiSql(percorso_, {QStringLiteral("PRAGMA journal_mode = WAL")}));
+    QVERIFY(QFile::setPermissions(percorso_, QFileDevice::Permissions(permessiFile)));
+    QVERIFY(QFile::setPermissions(cartella_->path(), QFileDevice::Permissions(permessiCartella)));
+    const QStringList prima = Istantanea(cartella_->path());
+
+    // A whole session of a user who may not write there: open, a key
+    // release's seek and read, close.
+    const QString esito = ComeUtenteComune([this] {
+        Catalogo catalogo;
+        if (const auto errore = catalogo.ApriComuni(percorso_))
+            return QStringLiteral("Errore n° ") + errore->Testo();
+        try {
+            catalogo.COMUNI->Seek(QStringLiteral("R"));
+            return Descr(*catalogo.COMUNI);
+        } catch (const ErroreCatalogo &errore) {
+            return QStringLiteral("FasMsg: ") + errore.Testo();
+        }
+    });
+    QFile::setPermissions(cartella_->path(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QCOMPARE(esito, QStringLiteral("Ro"));
+    QCOMPARE(Istantanea(cartella_->path()), prima); // no -wal or -shm left behind
+#endif
+}
+
+void TestCatalogo::descrizioniInItaliano()
+{
+    // SQLite's result codes, a few extended ones, and Qt's own failures
+    // (no code): each reaches the user in Italian, never in SQLite's words.
+    QStringList codici{QString(), QStringLiteral("1544"), QStringLiteral("266"),
+                       QStringLiteral("2067"), QStringLiteral("999")};
+    for (int codice = 1; codice <= 28; ++codice)
+        codici << QString::number(codice);
+    const QString inglese = QStringLiteral("attempt to write a readonly database");
+    for (const QString &codice : codici) {
+        const QSqlError errore(inglese, inglese, QSqlError::StatementError, codice);
+        const ErroreCatalogo catalogo = ErroreDaSql(errore, percorso_);
+        QVERIFY2(!catalogo.descrizione.isEmpty() && !catalogo.descrizione.contains(inglese),
+                 qPrintable(codice + u' ' + catalogo.Testo()));
     }
 }
 

@@ -1,0 +1,286 @@
+#!/usr/bin/env bash
+# Monkey test of the real main window: on a virtual X server, a fixed seed
+# drives a few thousand random keys and clicks into the program (letters,
+# accented letters, Tab, arrows, PageUp/PageDown, Backspace, Alt+letters,
+# clicks inside the window) and closes every message box as a person would,
+# with Enter, Escape or a click on its button. Escape and Alt+C, which end
+# the program, are never sent to the main window, nor is its "&Chiudi"
+# button clicked; should the program end all the same, it is started again.
+#
+# Fails on a crash or a sanitizer report, a window that stops answering, a
+# message box that keeps coming back, or a catalogue that changed.
+#
+# The program runs from a private copy of its folder, with its catalogue
+# beside it, no print scheduler (so printing fails with its message) and a
+# stand-in for the desktop's URL opener.
+#
+# The run stops after the given number of keys and clicks, or after the given
+# number of seconds on a slow machine, whichever comes first.
+#
+# usage: scimmia.sh <program> <catalogue> [seed] [actions] [seconds]
+set -uo pipefail
+PROGRAMMA=$1
+CATALOGO=$2
+SEME=${3:-20261215}
+AZIONI=${4:-3000}
+DURATA=${5:-150}
+
+for p in Xvfb xdotool sha256sum; do
+    command -v "$p" >/dev/null || { echo "missing: $p" >&2; exit 2; }
+done
+
+TMP=$(mktemp -d)
+XVFB=
+PID=
+fine() {
+    [ -n "$PID" ] && kill "$PID" 2>/dev/null
+    [ -n "$XVFB" ] && kill "$XVFB" 2>/dev/null
+    rm -rf "$TMP"
+}
+trap fine EXIT
+
+fallisci() {
+    echo "FAIL: $*" >&2
+    [ -s "$TMP/stderr.log" ] && { echo "--- program output ---" >&2; tail -n 60 "$TMP/stderr.log" >&2; }
+    exit 1
+}
+
+# The program's folder: the program and its catalogue, nothing else.
+mkdir -p "$TMP/app" "$TMP/home" "$TMP/bin"
+cp "$PROGRAMMA" "$TMP/app/sorvelo"
+cp "$CATALOGO" "$TMP/app/Comuni.mdb"
+istantanea() { (cd "$TMP/app" && ls -A && sha256sum Comuni.mdb); }
+istantanea >"$TMP/prima"
+
+# Links open nothing real: the opener only notes what it was asked to open.
+cat >"$TMP/bin/xdg-open" <<EOS
+#!/bin/sh
+echo "\$*" >>"$TMP/aperture.log"
+EOS
+chmod +x "$TMP/bin/xdg-open"
+
+# A display of its own; started again should it not take connections (a
+# display number that another server was claiming at the same moment).
+avvia_xvfb() {
+    : >"$TMP/display"
+    exec 3<>"$TMP/display"
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$TMP/xvfb.log" 2>&1 &
+    XVFB=$!
+    for _ in $(seq 200); do [ -s "$TMP/display" ] && break; sleep 0.05; done
+    exec 3>&-
+    [ -s "$TMP/display" ] || return 1
+    export DISPLAY=:$(head -n1 "$TMP/display")
+    xdotool getdisplaygeometry >/dev/null 2>&1 && return 0
+    kill "$XVFB" 2>/dev/null
+    wait "$XVFB" 2>/dev/null
+    XVFB=
+    return 1
+}
+for tentativo in 1 2 3 4 5; do
+    avvia_xvfb && break
+    [ "$tentativo" -lt 5 ] || fallisci "Xvfb did not start"
+    sleep 1
+done
+export QT_QPA_PLATFORM=xcb
+unset QT_QPA_PLATFORMTHEME SESSION_MANAGER DBUS_SESSION_BUS_ADDRESS
+export HOME=$TMP/home XDG_RUNTIME_DIR=$TMP/run
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+export PATH=$TMP/bin:$PATH
+export DEFAULT_BROWSER=$TMP/bin/xdg-open BROWSER=$TMP/bin/xdg-open
+# No scheduler answers here: no printer, so every print fails with its message.
+export CUPS_SERVER=$TMP/nessuno-cups.sock
+: "${ASAN_OPTIONS:=detect_leaks=1:abort_on_error=1}"
+: "${LSAN_OPTIONS:=suppressions=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/lsan.supp:print_suppressions=0}"
+: "${UBSAN_OPTIONS:=print_stacktrace=1:halt_on_error=1}"
+export ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
+
+FINESTRA='^ Sorvelo$'
+MESSAGGIO='^Sorvelo$'
+AVVII=0
+
+avvia() {
+    AVVII=$((AVVII + 1))
+    "$TMP/app/sorvelo" >>"$TMP/stderr.log" 2>&1 &
+    PID=$!
+    # Start-up under the sanitizers may take a while; a catalogue that does
+    # not open shows its message before the window.
+    local id
+    for _ in $(seq 600); do
+        xdotool search --onlyvisible --name "$FINESTRA" >/dev/null 2>&1 && return 0
+        kill -0 "$PID" 2>/dev/null || break
+        id=$(messaggio_aperto)
+        [ -n "$id" ] && chiudi_messaggio "$id" $((RANDOM % 3))
+        sleep 0.1
+    done
+    fallisci "the main window did not appear"
+}
+
+# Checks that the program still runs; one that ended with a fault fails the
+# test, one that ended normally (something reached "&Chiudi") starts again.
+controlla_processo() {
+    kill -0 "$PID" 2>/dev/null && return 0
+    wait "$PID"
+    local stato=$?
+    PID=
+    grep -q -E 'Sanitizer|runtime error' "$TMP/stderr.log" && fallisci "sanitizer report"
+    [ "$stato" -eq 0 ] || fallisci "the program ended with status $stato"
+    echo "the program ended by itself; started again" >&2
+    [ "$AVVII" -lt 10 ] || fallisci "the program keeps ending by itself"
+    avvia
+}
+
+messaggio_aperto() {
+    xdotool search --onlyvisible --name "$MESSAGGIO" 2>/dev/null | head -n1
+}
+
+# Closes the message box with Enter (modo 0), Escape (1) or a click on its OK
+# button (2), and waits for it to go.
+chiudi_messaggio() {
+    local id=$1 modo=$2
+    case $modo in
+    0) xdotool windowfocus --sync "$id" key Return ;;
+    1) xdotool windowfocus --sync "$id" key Escape ;;
+    2)
+        eval "$(xdotool getwindowgeometry --shell "$id")"
+        # The single OK button sits in the box's bottom right corner.
+        xdotool mousemove --window "$id" $((WIDTH - 50)) $((HEIGHT - 22)) click 1
+        ;;
+    esac >/dev/null 2>&1
+    for _ in $(seq 300); do
+        xdotool getwindowname "$id" >/dev/null 2>&1 || return 0
+        xdotool search --onlyvisible --name "$MESSAGGIO" 2>/dev/null | grep -qx "$id" || return 0
+        sleep 0.05
+    done
+    # A click can miss on an odd layout: Enter then, as a person would.
+    xdotool windowfocus --sync "$id" key Return >/dev/null 2>&1
+    for _ in $(seq 300); do
+        xdotool search --onlyvisible --name "$MESSAGGIO" 2>/dev/null | grep -qx "$id" || return 0
+        sleep 0.05
+    done
+    fallisci "a message box does not close"
+}
+
+# Closes every box now open, each in the way the first one was closed, as a
+# person who keeps pressing the same key. More boxes in a row, with no action
+# between them, than a print with all of its steps failing shows, is a
+# message that keeps coming back.
+RIPETUTI=0
+chiudi_messaggi() {
+    local id
+    while id=$(messaggio_aperto) && [ -n "$id" ]; do
+        ((RIPETUTI == 0)) && MODO=$((RANDOM % 3))
+        RIPETUTI=$((RIPETUTI + 1))
+        [ "$RIPETUTI" -le 30 ] || fallisci "a message box keeps coming back"
+        chiudi_messaggio "$id" "$MODO"
+        sleep 0.05
+        controlla_processo
+    done
+}
+
+# Sends keys to the main window, found anew each time: printing takes the
+# frame off and puts it back, which may give the window a new id.
+tasti() {
+    xdotool search --onlyvisible --name "$FINESTRA" windowfocus --sync key --delay 5 "$@" \
+        >/dev/null 2>&1
+}
+
+clic() {
+    xdotool search --onlyvisible --name "$FINESTRA" windowfocus --sync \
+        mousemove --window %1 "$1" "$2" click 1 >/dev/null 2>&1
+}
+
+# A proof of life: Alt+E with the date box never holding a date always shows
+# a validation message, which only a running event loop can open. Asked up
+# to three times, since a key may be lost while printing rebuilds the
+# window's frame; a program that has stopped answering misses all three.
+risponde() {
+    local tentativo
+    for tentativo in 1 2 3; do
+        clic 30 125 # a label: takes nothing, closes an open drop-down list
+        tasti alt+e
+        for _ in $(seq 200); do
+            [ -n "$(messaggio_aperto)" ] && return 0
+            kill -0 "$PID" 2>/dev/null || return 0
+            sleep 0.05
+        done
+    done
+    return 1
+}
+
+LETTERE=(a b c d e f g h i l m n o p q r s t u v z j k w x y)
+ACCENTATE=(agrave egrave eacute igrave ograve ugrave)
+ALT=(a b d e f g h i l m n o p r s t u v z)
+FRECCE=(Up Down Left Right)
+
+# One random key (never Escape, Enter, Space or Alt+C).
+tasto_a_caso() {
+    local r=$((RANDOM % 100))
+    if ((r < 45)); then
+        TASTO=${LETTERE[RANDOM % ${#LETTERE[@]}]}
+    elif ((r < 53)); then
+        TASTO=${ACCENTATE[RANDOM % ${#ACCENTATE[@]}]}
+    elif ((r < 60)); then
+        ((RANDOM % 4)) && TASTO=Tab || TASTO=shift+Tab
+    elif ((r < 72)); then
+        TASTO=${FRECCE[RANDOM % 4]}
+    elif ((r < 80)); then
+        ((RANDOM % 2)) && TASTO=Prior || TASTO=Next
+    elif ((r < 93)); then
+        TASTO=BackSpace
+    else
+        TASTO=alt+${ALT[RANDOM % ${#ALT[@]}]}
+    fi
+}
+
+RANDOM=$SEME
+avvia
+INIZIO=$SECONDS
+n=0
+prossima_prova=250
+while ((n < AZIONI && SECONDS - INIZIO < DURATA)); do
+    controlla_processo
+    chiudi_messaggi
+    if ((n >= prossima_prova)); then
+        risponde || fallisci "the window stopped answering (after $n actions)"
+        chiudi_messaggi
+        prossima_prova=$((prossima_prova + 250))
+    fi
+    RIPETUTI=0
+    if ((RANDOM % 100 < 12)); then
+        # Anywhere in the window but on "&Chiudi" (392, 288, 73 x 21 pixels).
+        x=$((RANDOM % 496)) y=$((RANDOM % 315))
+        while ((x >= 380 && y >= 278)); do x=$((RANDOM % 496)) y=$((RANDOM % 315)); done
+        clic "$x" "$y"
+        n=$((n + 1))
+    else
+        # A burst of one to six keys, as a person types.
+        raffica=()
+        for ((k = RANDOM % 6; k >= 0; k--)); do
+            tasto_a_caso
+            raffica+=("$TASTO")
+        done
+        tasti "${raffica[@]}"
+        n=$((n + ${#raffica[@]}))
+    fi
+done
+controlla_processo
+chiudi_messaggi
+
+# The normal end: "&Chiudi" (Alt+C should a drop-down list or the About
+# window take the click), then the leak check at exit must pass.
+clic 428 298
+for i in $(seq 1200); do
+    kill -0 "$PID" 2>/dev/null || break
+    ((i % 100 == 0)) && { chiudi_messaggi; tasti alt+c; }
+    sleep 0.05
+done
+kill -0 "$PID" 2>/dev/null && fallisci "the program did not end on \"&Chiudi\""
+wait "$PID"
+stato=$?
+PID=
+grep -q -E 'Sanitizer|runtime error' "$TMP/stderr.log" && fallisci "sanitizer report"
+[ "$stato" -eq 0 ] || fallisci "the program ended with status $stato"
+
+istantanea >"$TMP/dopo"
+diff "$TMP/prima" "$TMP/dopo" >&2 || fallisci "the catalogue's folder changed"
+echo "$n actions in $((SECONDS - INIZIO)) s, seed $SEME, $AVVII start(s): passed"
