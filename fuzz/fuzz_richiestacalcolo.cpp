@@ -65,14 +65,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *dati, size_t dimensione)
                  dettaglio);
         return 0;
     }
-    VERIFICA(esito.dataNascita == RiconosciData(campi.dataNascita, locale), dettaglio);
-    VERIFICA(esito.provincia == campi.codiceCatastale.trimmed(), dettaglio);
-    VERIFICA(esito.codiceFiscale.size() == 12 + esito.provincia.size(), dettaglio);
+    // An accepted request always has a date, and passes Text3 trimmed as the code.
+    const std::optional<QDate> data = RiconosciData(campi.dataNascita, locale);
+    VERIFICA(data.has_value(), dettaglio);
+    const QString provincia = campi.codiceCatastale.trimmed();
+    VERIFICA(esito.codiceFiscale.size() == 12 + provincia.size(), dettaglio);
     VERIFICA(maiuscoloFedele(campi.cognome, esito.cognome), dettaglio);
     VERIFICA(maiuscoloFedele(campi.nome, esito.nome), dettaglio);
     // The code's letters come from the characters as typed.
-    VERIFICA(esito.codiceFiscale == CalcoloCodFis(campi.cognome, campi.nome, esito.dataNascita,
-                                                  campi.sesso, esito.provincia),
+    VERIFICA(esito.codiceFiscale ==
+                 CalcoloCodFis(campi.cognome, campi.nome, *data, campi.sesso, provincia),
              dettaglio);
     return 0;
 }
