@@ -16,6 +16,7 @@
 // before the runs.
 
 #include "catalogo.h"
+#include "comunibench.h"
 #include "costruttorecatalogo.h"
 
 #include <QCoreApplication>
@@ -38,6 +39,9 @@ namespace {
 using sorvelo::Catalogo;
 using sorvelo::CostruttoreCatalogo;
 using sorvelo::RigaComune;
+using sorvelo::bench::RigheCsv;
+using sorvelo::bench::RigheGrandi;
+using sorvelo::bench::Tempi;
 
 // Opens the catalogue; a benchmark cannot go on without it.
 void Apri(Catalogo &catalogo, const QString &percorso)
@@ -48,24 +52,8 @@ void Apri(Catalogo &catalogo, const QString &percorso)
     }
 }
 
-constexpr int RigheGrandi = 1'000'000;
-
 enum Variante : int64_t { Precedente, Storico, MilionePrecedente, MilioneStorico };
 constexpr std::array NomiVarianti{"precedente", "storico", "milione_precedente", "milione_storico"};
-
-const QList<RigaComune> &RigheCsv()
-{
-    static const QList<RigaComune> righe = [] {
-        QFile csv(QStringLiteral(SORVELO_COMUNI_CSV));
-        QList<RigaComune> lette;
-        QString errore;
-        if (!csv.open(QIODevice::ReadOnly) ||
-            !CostruttoreCatalogo::LeggiCsv(csv.readAll(), lette, errore))
-            std::abort();
-        return lette;
-    }();
-    return righe;
-}
 
 bool ValidaIl(const RigaComune &r, const QString &giorno)
 {
@@ -159,15 +147,10 @@ QString Percorso(int64_t variante)
     }
 }
 
-// Keys as a user types them: the first one to six letters of names spread
-// over the whole catalogue, in lower case; the same keys for every catalogue.
+// The same keys for every catalogue: those of the 2020 list.
 std::vector<QString> Chiavi()
 {
-    const QList<RigaComune> &reali = Righe2020();
-    std::vector<QString> chiavi;
-    for (qsizetype i = 0; i < reali.size(); i += 37)
-        chiavi.push_back(reali[i].descr.left(1 + i % 6).toLower());
-    return chiavi;
+    return sorvelo::bench::Chiavi(Righe2020());
 }
 
 // Birth dates the keys are sought as of, in turn: today (an empty date box)
@@ -178,57 +161,6 @@ const std::array<QDate, 5> &Date()
                                            QDate(1950, 7, 1), QDate(1925, 1, 1), QDate(2005, 5, 5)};
     return date;
 }
-
-// Times each operation twice: elapsed (steady_clock) and the CPU time of
-// this thread, which a machine shared with other work does not inflate.
-class Tempi
-{
-public:
-    explicit Tempi(std::size_t previsti)
-    {
-        campioni_.reserve(previsti);
-        campioniCpu_.reserve(previsti);
-    }
-    template <typename F>
-    void Misura(F &&operazione)
-    {
-        const double cpu = CpuMicrosecondi();
-        const auto inizio = std::chrono::steady_clock::now();
-        operazione();
-        campioni_.push_back(
-            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - inizio)
-                .count());
-        campioniCpu_.push_back(CpuMicrosecondi() - cpu);
-    }
-    void Riporta(benchmark::State &state)
-    {
-        if (campioni_.empty())
-            return;
-        Quantili(state, campioni_, "");
-        Quantili(state, campioniCpu_, "cpu_");
-    }
-
-private:
-    static double CpuMicrosecondi()
-    {
-        timespec t{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-        return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
-    }
-    static void Quantili(benchmark::State &state, std::vector<double> &campioni,
-                         const std::string &prefisso)
-    {
-        std::sort(campioni.begin(), campioni.end());
-        const auto quantile = [&](double q) {
-            return campioni[std::min(campioni.size() - 1,
-                                     static_cast<std::size_t>(q * campioni.size()))];
-        };
-        state.counters["p50_" + prefisso + "us"] = quantile(0.50);
-        state.counters["p99_" + prefisso + "us"] = quantile(0.99);
-    }
-
-    std::vector<double> campioni_, campioniCpu_;
-};
 
 void LeggiTreCampi(const sorvelo::Recordset &comuni)
 {
