@@ -39,8 +39,7 @@ namespace {
 using sorvelo::Catalogo;
 using sorvelo::CostruttoreCatalogo;
 using sorvelo::RigaComune;
-using sorvelo::bench::RigheCsv;
-using sorvelo::bench::RigheGrandi;
+using sorvelo::bench::Righe2020;
 using sorvelo::bench::Tempi;
 
 // Opens the catalogue; a benchmark cannot go on without it.
@@ -55,95 +54,28 @@ void Apri(Catalogo &catalogo, const QString &percorso)
 enum Variante : int64_t { Precedente, Storico, MilionePrecedente, MilioneStorico };
 constexpr std::array NomiVarianti{"precedente", "storico", "milione_precedente", "milione_storico"};
 
-bool ValidaIl(const RigaComune &r, const QString &giorno)
-{
-    return (r.dal.isEmpty() || r.dal <= giorno) && (r.al.isEmpty() || r.al >= giorno);
-}
-
-// The municipalities of 1 January 2020: the catalogue before the validity days.
-const QList<RigaComune> &Righe2020()
-{
-    static const QList<RigaComune> righe = [] {
-        QList<RigaComune> scelte;
-        for (const RigaComune &r : RigheCsv()) {
-            if (!r.cod.startsWith(u'Z') && ValidaIl(r, QStringLiteral("2020-01-01")))
-                scelte.append({r.descr, r.prov, r.cod});
-        }
-        return scelte;
-    }();
-    return righe;
-}
-
-// The rows of the worst case: "Aa" valid, then "Aaa 0000" ... "Aaa 0999",
-// ceased in 1900, then "Aaa 1000" valid. Seeking "aaa", and walking from "Aa"
-// to "Aaa 1000" or back, passes over a thousand rows not valid today.
-constexpr int RighePeggiori = 1000;
-QList<RigaComune> RigheCasoPeggiore()
-{
-    QList<RigaComune> righe{{QStringLiteral("Aa"), QStringLiteral("XX"), QStringLiteral("X000")}};
-    for (int i = 0; i <= RighePeggiori; ++i) {
-        const bool valida = i == RighePeggiori;
-        righe.append({QStringLiteral("Aaa %1").arg(i, 4, 10, QLatin1Char('0')),
-                      QStringLiteral("XX"),
-                      QStringLiteral("X%1").arg(i % 1000, 3, 10, QLatin1Char('0')),
-                      valida ? QString() : QStringLiteral("1864-01-01"),
-                      valida ? QString() : QStringLiteral("1900-12-31")});
-    }
-    return righe;
-}
-
-QString Scrivi(const QString &file, const QList<RigaComune> &righe,
-               CostruttoreCatalogo::Struttura struttura)
-{
-    QString errore;
-    if (!CostruttoreCatalogo::Scrivi(file, righe, errore, struttura))
-        std::abort();
-    return file;
-}
-
-// The real names (of 2020 or of every time) with a number after them, so
-// that the large catalogues have the same spread of prefixes, many times
-// over, and the rows of the worst case first. Each copy of a name takes the
-// validity days of another real place, 1 009 rows further on: the places not
-// valid on a day are then spread along the names as in the real catalogue
-// (where at most 8 follow one another), instead of a ceased place's hundred
-// copies standing in a row.
-QList<RigaComune> RigheGrandiDa(const QList<RigaComune> &reali)
-{
-    QList<RigaComune> righe = RigheCasoPeggiore();
-    righe.reserve(RigheGrandi);
-    const qsizetype n = reali.size();
-    for (qsizetype i = 0; righe.size() < RigheGrandi; ++i) {
-        const RigaComune &r = reali[i % n];
-        const RigaComune &date = reali[(i % n + (i / n) * 1009) % n];
-        righe.append({r.descr + u' ' + QString::number(i / n), r.prov, r.cod, date.dal, date.al});
-    }
-    return righe;
-}
-
 // Each catalogue is built once per run, when first needed.
 QString Percorso(int64_t variante)
 {
-    static QTemporaryDir cartella;
-    const auto file = [](const char *nome) { return cartella.filePath(QString::fromLatin1(nome)); };
+    using sorvelo::bench::FileTemporaneo;
+    using sorvelo::bench::RigheGrandiDa;
+    using sorvelo::bench::Scrivi;
     using S = CostruttoreCatalogo::Struttura;
     switch (variante) {
     case Precedente: {
-        static const QString p = Scrivi(file("precedente.mdb"), Righe2020(), S::SenzaValidita);
+        static const QString p =
+            Scrivi(FileTemporaneo("precedente.mdb"), Righe2020(), S::SenzaValidita);
         return p;
     }
     case Storico:
         return Catalogo::PercorsoPredefinito();
     case MilionePrecedente: {
-        static const QString p =
-            Scrivi(file("milione_precedente.mdb"), RigheGrandiDa(Righe2020()), S::SenzaValidita);
+        static const QString p = Scrivi(FileTemporaneo("milione_precedente.mdb"),
+                                        RigheGrandiDa(Righe2020()), S::SenzaValidita);
         return p;
     }
-    default: {
-        static const QString p =
-            Scrivi(file("milione_storico.mdb"), RigheGrandiDa(RigheCsv()), S::ConValidita);
-        return p;
-    }
+    default:
+        return sorvelo::bench::PercorsoGrande();
     }
 }
 

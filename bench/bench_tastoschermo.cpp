@@ -2,10 +2,12 @@
 // the main window to the end of the repaint that shows its result, on the
 // offscreen platform. The place box Text1 runs the type-ahead (a seek in the
 // catalogue, the completed name, the province and the cadastral code); the
-// surname box txtCognome is a plain line edit of the same window, font and
-// size, without type-ahead. Both run on the real catalogue (milione:0) and on
-// the generated one of a million rows (milione:1). Each keystroke (press,
-// release, repaint) is one sample: counters p50_us and p99_us.
+// plain box is a line edit without type-ahead put in Text1's place, with its
+// size, font and colours, while Text1 is hidden: the cost of a repaint grows
+// with the box and depends on what lies under it. Both run on the real
+// catalogue (milione:0) and on the generated one of a million rows
+// (milione:1). Each keystroke (press, release, repaint) is one sample:
+// counters p50_us and p99_us.
 
 #include "avvisi.h"
 #include "comunibench.h"
@@ -56,14 +58,28 @@ struct Finestra
         QApplication::processEvents();
     }
 
-    QLineEdit *casella(const char *nome) const
+    QLineEdit *Text1() const { return form.findChild<QLineEdit *>(QStringLiteral("Text1")); }
+
+    // A plain line edit in Text1's place, with its size, font and colours;
+    // Text1 is hidden meanwhile.
+    QLineEdit *CasellaSemplice()
     {
-        return form.findChild<QLineEdit *>(QLatin1String(nome));
+        QLineEdit *luogo = Text1();
+        semplice = std::make_unique<QLineEdit>(&form);
+        semplice->setGeometry(luogo->geometry());
+        semplice->setFont(luogo->font());
+        semplice->setPalette(luogo->palette());
+        semplice->setMaxLength(luogo->maxLength());
+        luogo->hide();
+        semplice->show();
+        QApplication::processEvents();
+        return semplice.get();
     }
 
     AvvisiMuti avvisi;
     const sorvelo::Orologio orologio;
     sorvelo::Form1 form;
+    std::unique_ptr<QLineEdit> semplice;
 };
 
 // One keystroke as the window system delivers it, then the repaint it causes.
@@ -78,14 +94,16 @@ void Tasto(QLineEdit *casella, QChar lettera)
     QApplication::processEvents();
 }
 
-// Types the keys into the named box one letter at a time, starting each key
-// on an empty box (not timed).
-void Digita(benchmark::State &state, const char *nome)
+// Types the keys one letter at a time, starting each key
+// on an empty box (not timed): in Text1 with its type-ahead, or in a plain
+// box in its place.
+void Digita(benchmark::State &state, bool completamento)
 {
     Finestra finestra(state);
-    QLineEdit *casella = finestra.casella(nome);
+    QLineEdit *casella = completamento ? finestra.Text1() : finestra.CasellaSemplice();
     casella->setFocus();
-    const std::vector<QString> chiavi = Chiavi();
+    // Keys of places valid today: the date box stays empty.
+    const std::vector<QString> chiavi = Chiavi(sorvelo::bench::RigheOggi());
     // A first pass, not timed, fills the font, glyph and catalogue caches, so
     // that whichever benchmark runs first pays no extra.
     for (std::size_t k = 0; k < 200; ++k) {
@@ -115,12 +133,12 @@ void Digita(benchmark::State &state, const char *nome)
 
 void BM_TastoLuogo(benchmark::State &state)
 {
-    Digita(state, "Text1");
+    Digita(state, true);
 }
 
 void BM_TastoCasellaSemplice(benchmark::State &state)
 {
-    Digita(state, "txtCognome");
+    Digita(state, false);
 }
 
 // range(0): 0 the real catalogue, 1 the generated one of a million rows.

@@ -6,6 +6,7 @@
 
 #include "costruttorecatalogo.h"
 
+#include <QDate>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -37,25 +38,106 @@ inline const QList<RigaComune> &RigheCsv()
     return righe;
 }
 
-// The real names with a number after them, so that the large catalogue has
-// the same spread of prefixes, many times over. Built once per run.
-inline QString PercorsoGrande()
+// Whether a row is valid on a day written yyyy-MM-dd.
+inline bool ValidaIl(const RigaComune &r, const QString &giorno)
+{
+    return (r.dal.isEmpty() || r.dal <= giorno) && (r.al.isEmpty() || r.al >= giorno);
+}
+
+// The municipalities of 1 January 2020, without their validity days: the
+// catalogue as it was before the validity days.
+inline const QList<RigaComune> &Righe2020()
+{
+    static const QList<RigaComune> righe = [] {
+        QList<RigaComune> scelte;
+        for (const RigaComune &r : RigheCsv()) {
+            if (!r.cod.startsWith(u'Z') && ValidaIl(r, QStringLiteral("2020-01-01")))
+                scelte.append({r.descr, r.prov, r.cod});
+        }
+        return scelte;
+    }();
+    return righe;
+}
+
+// The places of today, with their validity days: those the type-ahead
+// offers when no birth date is typed.
+inline const QList<RigaComune> &RigheOggi()
+{
+    static const QList<RigaComune> righe = [] {
+        const QString oggi = QDate::currentDate().toString(Qt::ISODate);
+        QList<RigaComune> scelte;
+        for (const RigaComune &r : RigheCsv()) {
+            if (ValidaIl(r, oggi))
+                scelte.append(r);
+        }
+        return scelte;
+    }();
+    return righe;
+}
+
+// The rows of the worst case of the date filter: "Aa" valid, then "Aaa 0000"
+// ... "Aaa 0999", ceased in 1900, then "Aaa 1000" valid. Seeking "aaa", and
+// walking from "Aa" to "Aaa 1000" or back, passes over a thousand rows not
+// valid today.
+constexpr int RighePeggiori = 1000;
+inline QList<RigaComune> RigheCasoPeggiore()
+{
+    QList<RigaComune> righe{{QStringLiteral("Aa"), QStringLiteral("XX"), QStringLiteral("X000")}};
+    for (int i = 0; i <= RighePeggiori; ++i) {
+        const bool valida = i == RighePeggiori;
+        righe.append({QStringLiteral("Aaa %1").arg(i, 4, 10, QLatin1Char('0')),
+                      QStringLiteral("XX"),
+                      QStringLiteral("X%1").arg(i % 1000, 3, 10, QLatin1Char('0')),
+                      valida ? QString() : QStringLiteral("1864-01-01"),
+                      valida ? QString() : QStringLiteral("1900-12-31")});
+    }
+    return righe;
+}
+
+// The real names (of 2020 or of every time) with a number after them, so
+// that the large catalogues have the same spread of prefixes, many times
+// over, and the rows of the worst case first. Each copy of a name takes the
+// validity days of another real place, 1 009 rows further on: the places not
+// valid on a day are then spread along the names as in the real catalogue
+// (where at most 8 follow one another), instead of a ceased place's hundred
+// copies standing in a row.
+inline QList<RigaComune> RigheGrandiDa(const QList<RigaComune> &reali)
+{
+    QList<RigaComune> righe = RigheCasoPeggiore();
+    righe.reserve(RigheGrandi);
+    const qsizetype n = reali.size();
+    for (qsizetype i = 0; righe.size() < RigheGrandi; ++i) {
+        const RigaComune &r = reali[i % n];
+        const RigaComune &date = reali[(i % n + (i / n) * 1009) % n];
+        righe.append({r.descr + u' ' + QString::number(i / n), r.prov, r.cod, date.dal, date.al});
+    }
+    return righe;
+}
+
+// Writes a catalogue; a benchmark cannot go on without it.
+inline QString Scrivi(const QString &file, const QList<RigaComune> &righe,
+                      CostruttoreCatalogo::Struttura struttura)
+{
+    QString errore;
+    if (!CostruttoreCatalogo::Scrivi(file, righe, errore, struttura))
+        std::abort();
+    return file;
+}
+
+// A folder for the generated catalogues, removed at the end of the run.
+inline QString FileTemporaneo(const char *nome)
 {
     static QTemporaryDir cartella;
-    static const QString percorso = [] {
-        const QString file = cartella.filePath(QStringLiteral("Comuni.mdb"));
-        const QList<RigaComune> &reali = RigheCsv();
-        QList<RigaComune> righe;
-        righe.reserve(RigheGrandi);
-        for (int i = 0; i < RigheGrandi; ++i) {
-            const RigaComune &r = reali[i % reali.size()];
-            righe.append({r.descr + u' ' + QString::number(i / reali.size()), r.prov, r.cod});
-        }
-        QString errore;
-        if (!CostruttoreCatalogo::Scrivi(file, righe, errore))
-            std::abort();
-        return file;
-    }();
+    return cartella.filePath(QString::fromLatin1(nome));
+}
+
+// The million-row catalogue of every place since 1861, with validity days.
+// Built once per run, when first needed.
+inline QString PercorsoGrande()
+{
+    static const QString percorso =
+        Scrivi(FileTemporaneo("milione_storico.mdb"), RigheGrandiDa(RigheCsv()),
+               CostruttoreCatalogo::Struttura::ConValidita);
     return percorso;
 }
 
