@@ -17,13 +17,10 @@ for p in Xvfb xdotool /usr/bin/time bc; do
 done
 [ -x "$BIN/sorvelo" ] && [ -x "$BIN/finestravuota" ] || { echo "build first: $BIN" >&2; exit 2; }
 
+source "$RADICE/scripts/xvfb.sh"
 TMP=$(mktemp -d)
-exec 3<> "$TMP/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$TMP/xvfb.log" 2>&1 &
-XVFB=$!
-trap 'kill $XVFB 2>/dev/null || true; rm -rf "$TMP"' EXIT
-until [ -s "$TMP/display" ]; do sleep 0.05; done
-export DISPLAY=:$(head -n1 "$TMP/display")
+trap 'ferma_xvfb; rm -rf "$TMP"' EXIT
+avvia_xvfb "$TMP"
 export QT_QPA_PLATFORM=xcb
 unset QT_QPA_PLATFORMTHEME
 

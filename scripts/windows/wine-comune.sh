@@ -11,26 +11,8 @@ export WINEARCH=win64
 : "${WINEDEBUG:=-all}"
 export WINEDEBUG
 
-# avvia_xvfb <scratch folder>: starts a virtual X server and exports DISPLAY;
-# XVFB_PID holds its process id (ferma_xvfb ends it).
-avvia_xvfb() {
-    local tmp=$1
-    exec {fd_display}<> "$tmp/display"
-    Xvfb -displayfd "$fd_display" -screen 0 1280x1024x24 -nolisten tcp >"$tmp/xvfb.log" 2>&1 &
-    XVFB_PID=$!
-    local i
-    for i in $(seq 200); do
-        [ -s "$tmp/display" ] && break
-        sleep 0.05
-    done
-    [ -s "$tmp/display" ] || { echo "Xvfb did not start" >&2; return 1; }
-    export DISPLAY=:$(head -n1 "$tmp/display")
-}
-
-ferma_xvfb() {
-    [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null || true
-    XVFB_PID=
-}
+# The virtual X server: avvia_xvfb <scratch folder>, ferma_xvfb.
+source "$(dirname "${BASH_SOURCE[0]}")/../xvfb.sh"
 
 # prepara_prefisso <folder>: exports WINEPREFIX and creates the prefix the first
 # time (about ten seconds or more).

@@ -8,25 +8,17 @@
 set -euo pipefail
 programma=$1
 
-numero=$(mktemp)
-xvfb=
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xvfb.sh"
+tmp=$(mktemp -d)
 pid=
 pulisci() {
     [ -n "$pid" ] && kill "$pid" 2>/dev/null
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
-    rm -f "$numero"
+    ferma_xvfb
+    rm -rf "$tmp"
 }
 trap pulisci EXIT
 
-# -displayfd: the server picks a free display and writes its number.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$numero" 2>/dev/null &
-xvfb=$!
-for _ in $(seq 100); do
-    [ -s "$numero" ] && break
-    sleep 0.1
-done
-[ -s "$numero" ] || { echo "Xvfb did not start"; exit 1; }
-export DISPLAY=":$(head -n1 "$numero")"
+avvia_xvfb "$tmp" 1024x768x24
 unset QT_QPA_PLATFORM
 
 "$programma" &

@@ -14,17 +14,18 @@
 # The package is unpacked with dpkg-deb -x into a temporary root. The window is
 # driven with real key events under a private Xvfb, as the user "nobody".
 set -euo pipefail
+# The private X server: avvia_xvfb, ferma_xvfb.
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xvfb.sh"
 
 prova=$1
 deb=$2
 [ -f "$deb" ] || { echo "no package: $deb" >&2; exit 1; }
 
 radice=$(mktemp -d /tmp/sorvelo-pacchetto.XXXXXX)
-pid_xvfb=
 pid_programma=
 pulisci() {
     [ -n "$pid_programma" ] && kill "$pid_programma" 2>/dev/null || true
-    [ -n "$pid_xvfb" ] && kill "$pid_xvfb" 2>/dev/null || true
+    ferma_xvfb
     rm -rf "$radice"
 }
 trap pulisci EXIT
@@ -105,18 +106,9 @@ richiedi_root() {
     fi
 }
 
-# A private X server; the display number comes back through file descriptor 3.
-avvia_xvfb() {
-    local fd_file=$radice/display
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fd_file" 2>"$radice/xvfb.log" &
-    pid_xvfb=$!
-    local i
-    for i in $(seq 100); do
-        [ -s "$fd_file" ] && break
-        sleep 0.1
-    done
-    [ -s "$fd_file" ] || fallisci "Xvfb did not start: $(cat "$radice/xvfb.log")"
-    export DISPLAY=:$(cat "$fd_file")
+# A private X server.
+avvia_display() {
+    avvia_xvfb "$radice" || fallisci "Xvfb did not start"
 }
 
 # Starts the installed program from usr/bin as "nobody", with a home and a
@@ -188,7 +180,7 @@ installato_() {
     setpriv --reuid=nobody --regid=nogroup --clear-groups test -w "$catalogo" &&
         fallisci "nobody can write the catalogue; the check would prove nothing"
 
-    avvia_xvfb
+    avvia_display
     avvia_programma
     local id
     id=$(finestra '^ Sorvelo$')
@@ -224,7 +216,7 @@ senza_catalogo_() {
     richiedi_root
     installa
     rm "$installato/usr/lib/sorvelo/Comuni.mdb"
-    avvia_xvfb
+    avvia_display
     avvia_programma
     local avviso
     avviso=$(finestra '^Sorvelo$')

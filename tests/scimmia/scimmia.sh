@@ -19,6 +19,8 @@
 #
 # usage: scimmia.sh <program> <catalogue> [seed] [actions] [seconds]
 set -uo pipefail
+# The private X server: avvia_xvfb, ferma_xvfb.
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xvfb.sh"
 PROGRAMMA=$1
 CATALOGO=$2
 SEME=${3:-20261215}
@@ -30,11 +32,10 @@ for p in Xvfb xdotool sha256sum; do
 done
 
 TMP=$(mktemp -d)
-XVFB=
 PID=
 fine() {
     [ -n "$PID" ] && kill "$PID" 2>/dev/null
-    [ -n "$XVFB" ] && kill "$XVFB" 2>/dev/null
+    ferma_xvfb
     rm -rf "$TMP"
 }
 trap fine EXIT
@@ -42,7 +43,37 @@ trap fine EXIT
 fallisci() {
     echo "FAIL: $*" >&2
     [ -s "$TMP/stderr.log" ] && { echo "--- program output ---" >&2; tail -n 60 "$TMP/stderr.log" >&2; }
+    stato_finale >&2
     exit 1
+}
+
+# What a failure leaves to look at: the last actions, the windows on the
+# display and which one has the focus, and where each thread of the program
+# stands.
+stato_finale() {
+    echo "--- last actions ---"
+    printf '%s\n' "${AZIONI_RECENTI[@]}"
+    [ -n "${DISPLAY:-}" ] || return 0
+    echo "--- visible windows ---"
+    local id
+    for id in $(xdotool search --onlyvisible --name '' 2>/dev/null); do
+        printf '%s "%s" ' "$id" "$(xdotool getwindowname "$id" 2>/dev/null)"
+        xdotool getwindowgeometry "$id" 2>/dev/null | tr '\n' ' '
+        echo
+    done
+    echo "focus: $(xdotool getwindowfocus 2>/dev/null) \"$(xdotool getwindowfocus getwindowname 2>/dev/null)\""
+    if [ -n "$PID" ] && kill -0 "$PID" 2>/dev/null && command -v gdb >/dev/null; then
+        echo "--- program threads ---"
+        timeout 60 gdb -p "$PID" -batch -ex 'thread apply all bt 30' 2>/dev/null |
+            grep -E '^(Thread|#)' | head -n 150
+    fi
+}
+
+# The last thirty actions, for the report of a failure.
+AZIONI_RECENTI=()
+ricorda() {
+    AZIONI_RECENTI+=("${n:-0}: $*")
+    ((${#AZIONI_RECENTI[@]} <= 30)) || AZIONI_RECENTI=("${AZIONI_RECENTI[@]:1}")
 }
 
 # The program's folder: the program and its catalogue, nothing else.
@@ -59,28 +90,8 @@ echo "\$*" >>"$TMP/aperture.log"
 EOS
 chmod +x "$TMP/bin/xdg-open"
 
-# A display of its own; started again should it not take connections (a
-# display number that another server was claiming at the same moment).
-avvia_xvfb() {
-    : >"$TMP/display"
-    exec 3<>"$TMP/display"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$TMP/xvfb.log" 2>&1 &
-    XVFB=$!
-    for _ in $(seq 200); do [ -s "$TMP/display" ] && break; sleep 0.05; done
-    exec 3>&-
-    [ -s "$TMP/display" ] || return 1
-    export DISPLAY=:$(head -n1 "$TMP/display")
-    xdotool getdisplaygeometry >/dev/null 2>&1 && return 0
-    kill "$XVFB" 2>/dev/null
-    wait "$XVFB" 2>/dev/null
-    XVFB=
-    return 1
-}
-for tentativo in 1 2 3 4 5; do
-    avvia_xvfb && break
-    [ "$tentativo" -lt 5 ] || fallisci "Xvfb did not start"
-    sleep 1
-done
+# A display of its own.
+avvia_xvfb "$TMP" || fallisci "Xvfb did not start"
 export QT_QPA_PLATFORM=xcb
 unset QT_QPA_PLATFORMTHEME SESSION_MANAGER DBUS_SESSION_BUS_ADDRESS
 export HOME=$TMP/home XDG_RUNTIME_DIR=$TMP/run
@@ -171,6 +182,7 @@ chiudi_messaggi() {
         ((RIPETUTI == 0)) && MODO=$((RANDOM % 3))
         RIPETUTI=$((RIPETUTI + 1))
         [ "$RIPETUTI" -le 30 ] || fallisci "a message box keeps coming back"
+        ricorda "close message $id \"$(xdotool getwindowname "$id" 2>/dev/null)\" (way $MODO)"
         chiudi_messaggio "$id" "$MODO"
         sleep 0.05
         controlla_processo
@@ -180,11 +192,13 @@ chiudi_messaggi() {
 # Sends keys to the main window, found anew each time: printing takes the
 # frame off and puts it back, which may give the window a new id.
 tasti() {
+    ricorda "keys $*"
     xdotool search --onlyvisible --name "$FINESTRA" windowfocus --sync key --delay 5 "$@" \
         >/dev/null 2>&1
 }
 
 clic() {
+    ricorda "click $1,$2"
     xdotool search --onlyvisible --name "$FINESTRA" windowfocus --sync \
         mousemove --window %1 "$1" "$2" click 1 >/dev/null 2>&1
 }
