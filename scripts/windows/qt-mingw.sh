@@ -115,7 +115,10 @@ costruisci_qt_mingw() {
     if [ ! -f "$build/build.ninja" ]; then
         # FreeType (bundled) only because Qt builds the offscreen platform
         # plugin, on which the tests' windows run, with it alone; the program
-        # draws its text through Windows.
+        # draws its text through Windows (GDI). DirectWrite goes with
+        # Direct2D: Qt 6.4 builds its DirectWrite font engine only with
+        # Direct2D, yet links the Windows print engine against it whenever
+        # DirectWrite alone is on.
         echo "Configuring Qt $QT_VERSIONE for Windows in $build"
         basso cmake -G Ninja -S "$SORVELO_CACHE/src/qt6-base" -B "$build" \
             -DCMAKE_TOOLCHAIN_FILE="$RADICE/cmake/mingw-w64-x86_64.cmake" \
@@ -128,7 +131,8 @@ costruisci_qt_mingw() {
             -DFEATURE_dbus=OFF -DFEATURE_network=OFF -DFEATURE_concurrent=OFF \
             -DFEATURE_xml=OFF -DFEATURE_opengl=OFF -DFEATURE_vulkan=OFF \
             -DFEATURE_zstd=OFF -DFEATURE_fontconfig=OFF \
-            -DFEATURE_direct2d=OFF -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF \
+            -DFEATURE_direct2d=OFF -DFEATURE_directwrite=OFF -DFEATURE_directwrite3=OFF \
+            -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF \
             -DFEATURE_ico=OFF -DFEATURE_sql_odbc=OFF -DFEATURE_sql_psql=OFF \
             -DFEATURE_sql_mysql=OFF -DFEATURE_sql_ibase=OFF -DFEATURE_sql_oci=OFF \
             -DFEATURE_sql_db2=OFF -DFEATURE_sql_sqlite=ON -DFEATURE_system_sqlite=ON \
