@@ -205,11 +205,21 @@ clic() {
 
 # A proof of life: Alt+E with the date box never holding a date always shows
 # a validation message, which only a running event loop can open. Asked up
-# to three times, since a key may be lost while printing rebuilds the
-# window's frame; a program that has stopped answering misses all three.
+# to three times; a program that has stopped answering misses all three.
+# Before a second and third try the focus leaves the window and comes back,
+# as a window manager gives it when a person clicks the window. Without one,
+# focus that returns to a window that already holds it brings no focus-in
+# event, and Qt may still count the window inactive after a message box
+# closed: its keys then reach no control, which a person would mend with a
+# click.
 risponde() {
     local tentativo
     for tentativo in 1 2 3; do
+        if ((tentativo > 1)); then
+            ricorda "focus to the root window and back"
+            xdotool windowfocus --sync "$(xdotool search --maxdepth 0 --name '' | head -n1)" \
+                >/dev/null 2>&1
+        fi
         clic 30 125 # a label: takes nothing, closes an open drop-down list
         tasti alt+e
         for _ in $(seq 200); do
