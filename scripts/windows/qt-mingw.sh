@@ -118,7 +118,8 @@ costruisci_qt_mingw() {
         # draws its text through Windows (GDI). DirectWrite goes with
         # Direct2D: Qt 6.4 builds its DirectWrite font engine only with
         # Direct2D, yet links the Windows print engine against it whenever
-        # DirectWrite alone is on.
+        # DirectWrite alone is on. No tablet events: Debian's source leaves
+        # out the WinTab headers that the Windows plugin needs for them.
         echo "Configuring Qt $QT_VERSIONE for Windows in $build"
         basso cmake -G Ninja -S "$SORVELO_CACHE/src/qt6-base" -B "$build" \
             -DCMAKE_TOOLCHAIN_FILE="$RADICE/cmake/mingw-w64-x86_64.cmake" \
@@ -132,7 +133,7 @@ costruisci_qt_mingw() {
             -DFEATURE_xml=OFF -DFEATURE_opengl=OFF -DFEATURE_vulkan=OFF \
             -DFEATURE_zstd=OFF -DFEATURE_fontconfig=OFF \
             -DFEATURE_direct2d=OFF -DFEATURE_directwrite=OFF -DFEATURE_directwrite3=OFF \
-            -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF \
+            -DFEATURE_tabletevent=OFF -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF \
             -DFEATURE_ico=OFF -DFEATURE_sql_odbc=OFF -DFEATURE_sql_psql=OFF \
             -DFEATURE_sql_mysql=OFF -DFEATURE_sql_ibase=OFF -DFEATURE_sql_oci=OFF \
             -DFEATURE_sql_db2=OFF -DFEATURE_sql_sqlite=ON -DFEATURE_system_sqlite=ON \
