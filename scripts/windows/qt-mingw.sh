@@ -120,6 +120,8 @@ costruisci_qt_mingw() {
         # Direct2D, yet links the Windows print engine against it whenever
         # DirectWrite alone is on. No tablet events: Debian's source leaves
         # out the WinTab headers that the Windows plugin needs for them.
+        # Dynamic OpenGL goes with OpenGL: left on, the Windows plugin refers
+        # to OpenGL classes that are not built.
         echo "Configuring Qt $QT_VERSIONE for Windows in $build"
         basso cmake -G Ninja -S "$SORVELO_CACHE/src/qt6-base" -B "$build" \
             -DCMAKE_TOOLCHAIN_FILE="$RADICE/cmake/mingw-w64-x86_64.cmake" \
@@ -130,7 +132,7 @@ costruisci_qt_mingw() {
             -DBUILD_SHARED_LIBS=ON \
             -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF \
             -DFEATURE_dbus=OFF -DFEATURE_network=OFF -DFEATURE_concurrent=OFF \
-            -DFEATURE_xml=OFF -DFEATURE_opengl=OFF -DFEATURE_vulkan=OFF \
+            -DFEATURE_xml=OFF -DFEATURE_opengl=OFF -DFEATURE_dynamicgl=OFF -DFEATURE_vulkan=OFF \
             -DFEATURE_zstd=OFF -DFEATURE_fontconfig=OFF \
             -DFEATURE_direct2d=OFF -DFEATURE_directwrite=OFF -DFEATURE_directwrite3=OFF \
             -DFEATURE_tabletevent=OFF -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF \
