@@ -29,13 +29,14 @@ constexpr char VersioneWal = 2;
 bool VerificaFile(const QString &percorso)
 {
     const QFileInfo info(percorso);
+    const QString nomeFile = QDir::toNativeSeparators(percorso);
     if (!info.exists())
-        throw ErroreNumero(ErroreCatalogo::FileNonTrovato, percorso);
+        throw ErroreNumero(ErroreCatalogo::FileNonTrovato, nomeFile);
     if (info.isDir() || !info.isReadable())
-        throw ErroreNumero(ErroreCatalogo::FileNonApribile, percorso);
+        throw ErroreNumero(ErroreCatalogo::FileNonApribile, nomeFile);
     QFile file(percorso);
     if (!file.open(QIODevice::ReadOnly))
-        throw ErroreNumero(ErroreCatalogo::FileNonApribile, percorso);
+        throw ErroreNumero(ErroreCatalogo::FileNonApribile, nomeFile);
     const QByteArray intestazione = file.read(DimensioneIntestazione);
     if (intestazione.size() < DimensioneIntestazione ||
         !intestazione.startsWith(IntestazioneSqlite))
@@ -114,6 +115,9 @@ Database::~Database()
 std::unique_ptr<Database> Database::OpenDatabase(const QString &percorso)
 {
     const bool wal = VerificaFile(percorso);
+    // Messages name the file the way the system writes paths, as they do once
+    // the catalogue is open.
+    const QString nomeFile = QDir::toNativeSeparators(percorso);
 
     const QString nome = NuovoNomeConnessione();
     std::unique_ptr<Database> database(new Database(nome));
@@ -127,15 +131,15 @@ std::unique_ptr<Database> Database::OpenDatabase(const QString &percorso)
     db.setConnectOptions(
         QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(AttesaBloccoMs));
     if (!db.open())
-        throw ErroreDaSql(db.lastError(), percorso);
+        throw ErroreDaSql(db.lastError(), nomeFile);
 
     // SQLite reads the file lazily: reading the schema now makes a damaged or
     // locked file fail here, at the open, as it should.
     QSqlQuery schema(db);
     if (!schema.exec(QStringLiteral("SELECT count(*) FROM sqlite_schema")))
-        throw ErroreDaSql(schema.lastError(), percorso);
+        throw ErroreDaSql(schema.lastError(), nomeFile);
     schema.finish();
-    VerificaIntegrita(db, percorso);
+    VerificaIntegrita(db, nomeFile);
     return database;
 }
 

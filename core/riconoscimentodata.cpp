@@ -143,15 +143,26 @@ std::optional<QDate> iso(QStringView testo)
     return dataSeEsiste(testo.mid(0, 4).toInt(), testo.mid(5, 2).toInt(), testo.mid(8, 2).toInt());
 }
 
-// Whether a typed word is the given name of a month or weekday, in any letter
-// case: by case folding, or by the locale's own lower case (Turkish "SALI" is
-// "Salı").
-bool stessoNome(const QString &parola, const QString &nome, const QLocale &locale)
+// A name in a form where letter case does not count: case folding, with the
+// dotted and dotless I of Turkish and Azerbaijani taken as a plain i, so that
+// "SALI" is "Salı" and "İ" is "i". The locale's own lower case would do this
+// only where Qt is built with ICU, which the Windows build is not.
+QString senzaMaiuscole(const QString &testo)
 {
-    if (nome.isEmpty())
-        return false;
-    return parola.compare(nome, Qt::CaseInsensitive) == 0 ||
-           locale.toLower(parola) == locale.toLower(nome);
+    QString piegato = testo.toCaseFolded();
+    piegato.remove(QChar(0x0307)); // the dot above that İ leaves on its i
+    for (QChar &c : piegato) {
+        if (c == QChar(0x0131) || c == QChar(0x0130))
+            c = u'i';
+    }
+    return piegato;
+}
+
+// Whether a typed word is the given name of a month or weekday, in any letter
+// case.
+bool stessoNome(const QString &parola, const QString &nome)
+{
+    return !nome.isEmpty() && senzaMaiuscole(parola) == senzaMaiuscole(nome);
 }
 
 // The month (1 to 12) whose full or abbreviated name the word is, or 0.
@@ -159,8 +170,8 @@ int mese(const QString &parola, const QLocale &locale)
 {
     for (int m = 1; m <= 12; ++m)
         for (const auto tipo : {QLocale::LongFormat, QLocale::ShortFormat})
-            if (stessoNome(parola, locale.monthName(m, tipo), locale) ||
-                stessoNome(parola, locale.standaloneMonthName(m, tipo), locale))
+            if (stessoNome(parola, locale.monthName(m, tipo)) ||
+                stessoNome(parola, locale.standaloneMonthName(m, tipo)))
                 return m;
     return 0;
 }
@@ -170,8 +181,8 @@ int mese(const QString &parola, const QLocale &locale)
 bool eGiornoSettimana(const QString &parola, int giorno, const QLocale &locale)
 {
     for (const auto tipo : {QLocale::LongFormat, QLocale::ShortFormat})
-        if (stessoNome(parola, locale.dayName(giorno, tipo), locale) ||
-            stessoNome(parola, locale.standaloneDayName(giorno, tipo), locale))
+        if (stessoNome(parola, locale.dayName(giorno, tipo)) ||
+            stessoNome(parola, locale.standaloneDayName(giorno, tipo)))
             return true;
     return false;
 }

@@ -23,6 +23,29 @@ if(NOT CMAKE_GET_RUNTIME_DEPENDENCIES_COMMAND)
     set(CMAKE_GET_RUNTIME_DEPENDENCIES_COMMAND x86_64-w64-mingw32-objdump)
 endif()
 
+# The walk writes the names of the DLLs in lower case, as Windows, which does
+# not tell case apart, may; on this file system Qt6Core.dll is then not found
+# as qt6core.dll. So it searches twins of the DLL folders that hold lower-case
+# links to their DLLs, and what it finds is traced back to the real file.
+set(gemelle "${DESTINAZIONE}-minuscole")
+file(REMOVE_RECURSE "${gemelle}")
+set(cartelle_ricerca)
+set(indice 0)
+foreach(cartella IN LISTS CARTELLE_DLL)
+    set(gemella "${gemelle}/${indice}")
+    file(MAKE_DIRECTORY "${gemella}")
+    file(GLOB dll_cartella "${cartella}/*.dll" "${cartella}/*.DLL")
+    foreach(f IN LISTS dll_cartella)
+        get_filename_component(nome "${f}" NAME)
+        string(TOLOWER "${nome}" nome)
+        if(NOT EXISTS "${gemella}/${nome}")
+            file(CREATE_LINK "${f}" "${gemella}/${nome}" SYMBOLIC)
+        endif()
+    endforeach()
+    list(APPEND cartelle_ricerca "${gemella}")
+    math(EXPR indice "${indice} + 1")
+endforeach()
+
 # dipendenze(<out resolved> <out unresolved> <binaries...>)
 function(dipendenze risolte mancanti)
     file(GET_RUNTIME_DEPENDENCIES
@@ -30,9 +53,15 @@ function(dipendenze risolte mancanti)
         UNRESOLVED_DEPENDENCIES_VAR u
         EXECUTABLES ${ESEGUIBILE}
         MODULES ${ARGN}
-        DIRECTORIES ${CARTELLE_DLL}
+        DIRECTORIES ${cartelle_ricerca}
         PRE_EXCLUDE_REGEXES "^api-ms-" "^ext-ms-")
-    set(${risolte} ${r} PARENT_SCOPE)
+    set(reali)
+    foreach(d IN LISTS r)
+        file(REAL_PATH "${d}" reale)
+        list(APPEND reali "${reale}")
+    endforeach()
+    list(REMOVE_DUPLICATES reali)
+    set(${risolte} ${reali} PARENT_SCOPE)
     set(${mancanti} ${u} PARENT_SCOPE)
 endfunction()
 
@@ -121,4 +150,5 @@ endforeach()
 list(LENGTH dll n_dll)
 list(JOIN moduli_visti ", " testo_moduli)
 list(JOIN plugin ", " testo_plugin)
+file(REMOVE_RECURSE "${gemelle}")
 message(STATUS "Deployed to ${DESTINAZIONE}: ${n_dll} DLLs; Qt modules ${testo_moduli}; plugins ${testo_plugin}")

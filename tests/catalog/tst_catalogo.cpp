@@ -515,7 +515,12 @@ void TestCatalogo::aperturaSuPrimaRiga()
 void TestCatalogo::percorsoConCaratteriDaUri()
 {
     // The file is opened through a URI: these must reach SQLite as a path.
+#ifdef Q_OS_WIN
+    // No "?" in a Windows file name.
+    const QString cartella = cartella_->filePath(QStringLiteral("a b#c d%20e&mode=rwc"));
+#else
     const QString cartella = cartella_->filePath(QStringLiteral("a b#c?d%20e&mode=rwc"));
+#endif
     QVERIFY(QDir().mkpath(cartella));
     const QString percorso = cartella + QStringLiteral("/Comuni.mdb");
     QVERIFY(sorvelo::test::ScriviCatalogoProva(percorso));

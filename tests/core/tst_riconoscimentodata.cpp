@@ -71,6 +71,10 @@ void TestRiconoscimentoData::riconoscimento_data()
                                          << "12 March 1985" << d;
     QTest::newRow("tr weekday last, capitals")
         << "tr_TR" << QString::fromUtf8("12 MART 1985 SALI") << d;
+    QTest::newRow("tr weekday typed without its dotless i")
+        << "tr_TR" << QString::fromUtf8("12 mart 1985 sali") << d;
+    QTest::newRow("tr month with a dotted capital I")
+        << "tr_TR" << QString::fromUtf8("12 NİSAN 1985") << QDate(1985, 4, 12);
     QTest::newRow("us m/d/yyyy") << "en_US"
                                  << "3/12/1985" << d;
     QTest::newRow("us ISO") << "en_US"
