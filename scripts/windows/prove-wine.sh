@@ -24,7 +24,7 @@ VERSIONE=$(sed -n 's/^ *VERSION \([0-9.]*\)$/\1/p' "$RADICE/CMakeLists.txt" | he
 # The person typed in and the code the program must show for her: Anna
 # Bianchi, born on 2 March 1990 in Milano (F205). The date is typed the Italian
 # way, day first, so a month-first reading would give another code.
-COGNOME=bianchi NOME=anna DATA=02/03/1990 LUOGO=milano
+COGNOME=bianchi NOME=anna DATA=02/03/1990 SESSO=f LUOGO=milano
 CODICE_ATTESO=BNCNNA90C42F205F
 SITO=www.sorvelo.example
 POSTA="mailto:bertaldo@sorvelo.example?SUBJECT=Sorvelo - vers.$VERSIONE"
@@ -126,6 +126,30 @@ clic_casella() {
     bordo=$(((WIDTH - 496) / 2))
     titolo=$((HEIGHT - 315 - bordo))
     xdotool mousemove --window "$1" $((bordo + $2 / 15 + 8)) $((titolo + $3 / 15 + 8)) click 1
+}
+
+# scrivi_persona <window id>: types the person in as a user would, box after
+# box with Tab (the sex list takes the letter of its entry, the place box
+# completes the typed name), then presses Alt+E.
+scrivi_persona() {
+    local id=$1
+    xdotool windowfocus --sync "$id"
+    clic_casella "$id" 1870 2280 # txtCognome
+    sleep 0.3
+    xdotool type --delay 60 "$COGNOME"
+    xdotool key Tab
+    xdotool type --delay 60 "$NOME"
+    xdotool key Tab
+    xdotool type --delay 60 "$DATA"
+    xdotool key Tab
+    sleep 0.3
+    xdotool type --delay 60 "$SESSO"
+    xdotool key Tab
+    sleep 0.3
+    xdotool type --delay 120 "$LUOGO"
+    sleep 0.5
+    xdotool key alt+e
+    sleep 1
 }
 
 nessun_avviso() {
