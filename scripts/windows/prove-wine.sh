@@ -152,6 +152,16 @@ scrivi_persona() {
     sleep 1
 }
 
+# calcola_persona <window id> <which program>: types the person in and checks
+# the code the window shows.
+calcola_persona() {
+    local codice
+    scrivi_persona "$1"
+    codice=$(leggi_codice "$1")
+    [ "$codice" = "$CODICE_ATTESO" ] && ok "$2: typed person gives $codice" ||
+        ko "$2: code '$codice', expected $CODICE_ATTESO"
+}
+
 nessun_avviso() {
     ! xdotool search --onlyvisible --name '^Sorvelo$' >/dev/null 2>&1
 }
@@ -165,10 +175,7 @@ EXE=$(find "$LAVORO/zip" -name sorvelo.exe | head -n1)
 avvia "$EXE" "$LAVORO/zip.log"
 if ID=$(finestra '^ Sorvelo$' 120); then
     ok "sorvelo.exe from the zip shows its window"
-    scrivi_persona "$ID"
-    codice=$(leggi_codice "$ID")
-    [ "$codice" = "$CODICE_ATTESO" ] && ok "typed person gives $codice" ||
-        ko "typed person: code '$codice', expected $CODICE_ATTESO"
+    calcola_persona "$ID" "the zip's program"
 
     echo "-- Link labels"
     clic_casella "$ID" 850 815   # lblIndirizzo, the mail
@@ -261,10 +268,7 @@ fi
 avvia 'C:\Program Files\Sorvelo\sorvelo.exe' "$LAVORO/installato.log"
 if ID=$(finestra '^ Sorvelo$' 120); then
     ok "the installed program starts"
-    scrivi_persona "$ID"
-    codice=$(leggi_codice "$ID")
-    [ "$codice" = "$CODICE_ATTESO" ] && ok "installed program: typed person gives $codice" ||
-        ko "installed program: code '$codice', expected $CODICE_ATTESO"
+    calcola_persona "$ID" "the installed program"
     chiudi "$ID"
 else
     ko "the installed program shows no window"

@@ -356,6 +356,16 @@ std::shared_ptr<void> Prepara(Guasto guasto, const QString &percorso)
     return {};
 }
 
+// The places since 1861, with their validity days or in the earlier layout
+// that has none.
+bool ScriviCatalogoStorico(const QString &percorso, bool strutturaPrecedente)
+{
+    return sorvelo::test::ScriviCatalogoProva(percorso, sorvelo::test::RigheStoriche(),
+                                              strutturaPrecedente
+                                                  ? CostruttoreCatalogo::Struttura::SenzaValidita
+                                                  : CostruttoreCatalogo::Struttura::ConValidita);
+}
+
 } // namespace
 
 void TestCatalogo::init()
@@ -727,10 +737,7 @@ void TestCatalogo::dataRiferimento()
     QFETCH(QString, nome);
     QFETCH(QString, codice);
 
-    QVERIFY(sorvelo::test::ScriviCatalogoProva(percorso_, sorvelo::test::RigheStoriche(),
-                                               strutturaPrecedente
-                                                   ? CostruttoreCatalogo::Struttura::SenzaValidita
-                                                   : CostruttoreCatalogo::Struttura::ConValidita));
+    QVERIFY(ScriviCatalogoStorico(percorso_, strutturaPrecedente));
     Catalogo catalogo;
     AvvisiRegistrati avvisi;
     QVERIFY(!catalogo.ApriComuni(percorso_));
@@ -858,10 +865,7 @@ void TestCatalogo::queryIndicizzate()
 {
     QFETCH(bool, strutturaPrecedente);
 
-    QVERIFY(sorvelo::test::ScriviCatalogoProva(percorso_, sorvelo::test::RigheStoriche(),
-                                               strutturaPrecedente
-                                                   ? CostruttoreCatalogo::Struttura::SenzaValidita
-                                                   : CostruttoreCatalogo::Struttura::ConValidita));
+    QVERIFY(ScriviCatalogoStorico(percorso_, strutturaPrecedente));
     Catalogo catalogo;
     AvvisiRegistrati avvisi;
     QVERIFY(!catalogo.ApriComuni(percorso_));
