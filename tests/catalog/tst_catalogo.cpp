@@ -224,18 +224,16 @@ QString ComeUtenteComune(const std::function<QString()> &sessione)
 // Spoils the file at percorso; what it returns is kept alive for the test.
 std::shared_ptr<void> Prepara(Guasto guasto, const QString &percorso)
 {
+    using sorvelo::test::CreaIndiceNome;
+    using sorvelo::test::CreaTabella;
     using sorvelo::test::EseguiSql;
     using sorvelo::test::ScriviCatalogoProva;
-    const QString tabella = QStringLiteral(
-        "CREATE TABLE Comuni (COMU_DESCR TEXT NOT NULL COLLATE NOCASE, COMU_PROV TEXT, "
-        "COMU_COD TEXT)");
+    const QString tabella = CreaTabella(false);
     const QString righe =
         QStringLiteral("INSERT INTO Comuni VALUES ('Roma', 'RM', 'H501'), ('Ro', NULL, 'H360')");
     // A table the builder would refuse to write: names may be NULL, days any text.
-    const QString tabellaLibera = QStringLiteral(
-        "CREATE TABLE Comuni (COMU_DESCR TEXT COLLATE NOCASE, COMU_PROV TEXT, COMU_COD TEXT, "
-        "COMU_DAL TEXT, COMU_AL TEXT)");
-    const QString indice = QStringLiteral("CREATE INDEX COMU_DESCR ON Comuni (COMU_DESCR)");
+    const QString tabellaLibera = CreaTabella(true, QStringLiteral("TEXT COLLATE NOCASE"));
+    const QString indice = CreaIndiceNome();
     const QString righeDatate =
         QStringLiteral("INSERT INTO Comuni VALUES ('Roma', 'RM', 'H501', '1884-09-11', NULL), "
                        "('Ro', 'FE', 'H360', NULL, NULL)");
@@ -250,8 +248,7 @@ std::shared_ptr<void> Prepara(Guasto guasto, const QString &percorso)
     };
     const QString righeComplete =
         QStringLiteral("INSERT INTO Comuni VALUES ('Roma', 'RM', 'H501'), ('Ro', 'FE', 'H360')");
-    const QString tabellaBinaria = QStringLiteral(
-        "CREATE TABLE Comuni (COMU_DESCR TEXT NOT NULL, COMU_PROV TEXT, COMU_COD TEXT)");
+    const QString tabellaBinaria = CreaTabella(false, QStringLiteral("TEXT NOT NULL"));
     switch (guasto) {
     case Guasto::StrutturaPrecedente:
         ScriviCatalogoProva(percorso, sorvelo::test::RigheProva(),
@@ -318,33 +315,28 @@ std::shared_ptr<void> Prepara(Guasto guasto, const QString &percorso)
         EseguiSql(percorso, {tabella, righe});
         break;
     case Guasto::IndiceSuAltraColonna:
-        EseguiSql(percorso,
-                  {tabella, righe, QStringLiteral("CREATE INDEX COMU_DESCR ON Comuni (COMU_COD)")});
+        EseguiSql(percorso, {tabella, righe, CreaIndiceNome(sorvelo::schema::ColonnaCodice)});
         break;
     case Guasto::IndiceSensibileMaiuscole:
-        EseguiSql(percorso, {tabellaBinaria, righeComplete,
-                             QStringLiteral("CREATE INDEX COMU_DESCR ON Comuni (COMU_DESCR)")});
+        EseguiSql(percorso, {tabellaBinaria, righeComplete, indice});
         break;
     case Guasto::IndiceParziale:
         EseguiSql(percorso, {tabella, righeComplete,
-                             QStringLiteral("CREATE INDEX COMU_DESCR ON Comuni (COMU_DESCR) "
-                                            "WHERE COMU_PROV <> 'RM'")});
+                             CreaIndiceNome(sorvelo::schema::ColonnaNome,
+                                            QStringLiteral(" WHERE COMU_PROV <> 'RM'"))});
         break;
     case Guasto::IndiceNocaseSuColonnaBinaria:
         EseguiSql(percorso, {tabellaBinaria, righeComplete,
-                             QStringLiteral(
-                                 "CREATE INDEX COMU_DESCR ON Comuni (COMU_DESCR COLLATE NOCASE)")});
+                             CreaIndiceNome(sorvelo::schema::ColonnaNome +
+                                            QStringLiteral(" COLLATE NOCASE"))});
         break;
     case Guasto::SenzaRowid:
-        EseguiSql(
-            percorso,
-            {QStringLiteral("CREATE TABLE Comuni (COMU_DESCR TEXT PRIMARY KEY COLLATE NOCASE, "
-                            "COMU_PROV TEXT, COMU_COD TEXT) WITHOUT ROWID"),
-             righeComplete, QStringLiteral("CREATE INDEX COMU_DESCR ON Comuni (COMU_DESCR)")});
+        EseguiSql(percorso, {CreaTabella(false, QStringLiteral("TEXT PRIMARY KEY COLLATE NOCASE"),
+                                         QStringLiteral(" WITHOUT ROWID")),
+                             righeComplete, indice});
         break;
     case Guasto::ProvinciaNulla:
-        EseguiSql(percorso, {tabella, righe,
-                             QStringLiteral("CREATE INDEX COMU_DESCR ON Comuni (COMU_DESCR)")});
+        EseguiSql(percorso, {tabella, righe, indice});
         break;
     case Guasto::ApertoDaAltraConnessione:
         ScriviCatalogoProva(percorso);
@@ -494,7 +486,7 @@ void TestCatalogo::campiMancantiONulli()
     QVERIFY(sorvelo::test::EseguiSql(
         percorso_,
         {QStringLiteral("CREATE TABLE Comuni (COMU_DESCR TEXT COLLATE NOCASE, COMU_PROV TEXT)"),
-         QStringLiteral("CREATE INDEX COMU_DESCR ON Comuni (COMU_DESCR)"),
+         sorvelo::test::CreaIndiceNome(),
          QStringLiteral("INSERT INTO Comuni VALUES ('Roma', NULL)")}));
     Catalogo catalogo;
     QVERIFY(!catalogo.ApriComuni(percorso_));

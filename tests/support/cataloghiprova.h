@@ -1,6 +1,7 @@
 #pragma once
 
 #include "costruttorecatalogo.h"
+#include "schemacatalogo.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -81,6 +82,31 @@ inline bool ScriviCatalogoProva(
 
 // Runs statements on a file of its own connection (creating the file), for
 // catalogues that the builder would never write.
+// The catalogue's table as the builder creates it, or spoiled: with the
+// validity columns or without (the earlier layout), and with another type
+// for the name column; dopo follows the closing parenthesis (" WITHOUT ROWID").
+inline QString CreaTabella(bool validita, const QString &tipoNome = {}, const QString &dopo = {})
+{
+    QStringList colonne;
+    const std::size_t quante = validita ? schema::Colonne.size() : schema::ColonneSenzaValidita;
+    for (std::size_t i = 0; i < quante; ++i) {
+        const schema::Colonna &colonna = schema::Colonne[i];
+        const QString tipo = i == 0 && !tipoNome.isEmpty() ? tipoNome : QString(colonna.tipo);
+        colonne << colonna.nome + u' ' + tipo;
+    }
+    return QStringLiteral("CREATE TABLE %1 (%2)%3")
+        .arg(schema::Tabella, colonne.join(QStringLiteral(", ")), dopo);
+}
+
+// An index named as the seek's index, on the given column text (the name by
+// default), with anything after it (a WHERE clause).
+inline QString CreaIndiceNome(const QString &colonna = schema::ColonnaNome,
+                              const QString &dopo = {})
+{
+    return QStringLiteral("CREATE INDEX %1 ON %2 (%3)%4")
+        .arg(schema::IndiceNome, schema::Tabella, colonna, dopo);
+}
+
 inline bool EseguiSql(const QString &percorso, const QStringList &istruzioni)
 {
     const QString nome = QStringLiteral("prova-sql");
