@@ -8,7 +8,10 @@
 //  - milione_precedente and milione_storico: the same two generated to
 //    1 000 000 rows (the names with a number after them).
 // The worst case of the date filter is measured too: a prefix whose first
-// thousand rows in name order are not valid on the reference date.
+// thousand rows in name order are not valid on the reference date. The whole
+// key release of the type-ahead (CompletamentoLuogo::KeyUp) is timed on the
+// real catalogue with names typed as the catalogue writes them and with
+// accented names typed without their accents, which take a second look-up.
 // Besides Google Benchmark's mean, each benchmark times every operation with
 // steady_clock and reports the median and the 99th percentile in
 // microseconds (counters p50_us and p99_us), and the same of the thread's CPU
@@ -16,6 +19,8 @@
 // before the runs.
 
 #include "catalogo.h"
+#include "chiavenome.h"
+#include "completamentoluogo.h"
 #include "comunibench.h"
 #include "costruttorecatalogo.h"
 
@@ -215,6 +220,38 @@ void BM_CasoPeggiore(benchmark::State &state)
     tempi.Riporta(state);
 }
 
+// The whole key release on the real catalogue: keys that begin a name as
+// written (senza_accenti=0), and the beginnings of accented names up to
+// their first accent, typed without it (senza_accenti=1).
+void BM_KeyUpCompletamento(benchmark::State &state)
+{
+    Catalogo catalogo;
+    Apri(catalogo, Percorso(Storico));
+    std::vector<QString> chiavi;
+    if (state.range(0) == 0) {
+        chiavi = Chiavi();
+    } else {
+        for (const RigaComune &riga : Righe2020()) {
+            for (qsizetype i = 0; i < riga.descr.size(); ++i) {
+                if (riga.descr[i].unicode() >= 0x80) {
+                    chiavi.push_back(sorvelo::ChiaveNome(riga.descr.left(i + 1)).toLower());
+                    break;
+                }
+            }
+        }
+    }
+    // The list read for the second look-up is read once, before the runs.
+    benchmark::DoNotOptimize(catalogo.PrimoPerPrefisso(QStringLiteral("a"), QDate()));
+    Tempi tempi(1 << 20);
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const QString &chiave = chiavi[i++ % chiavi.size()];
+        sorvelo::CompletamentoLuogo completamento(catalogo);
+        tempi.Misura([&] { benchmark::DoNotOptimize(completamento.KeyUp(chiave)); });
+    }
+    tempi.Riporta(state);
+}
+
 void ArgomentiVarianti(benchmark::internal::Benchmark *b)
 {
     b->ArgName("catalogo");
@@ -225,6 +262,11 @@ void ArgomentiVarianti(benchmark::internal::Benchmark *b)
 BENCHMARK(BM_ApriComuni)->Apply(ArgomentiVarianti)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_KeyUpSeek)->Apply(ArgomentiVarianti)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_KeyDownMove)->Apply(ArgomentiVarianti)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KeyUpCompletamento)
+    ->ArgName("senza_accenti")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond);
 // range(0): the million-row catalogues; range(1): seek, walk down, walk up.
 BENCHMARK(BM_CasoPeggiore)
     ->ArgNames({"catalogo", "passo"})
