@@ -250,9 +250,8 @@ void Form1::Collega()
 {
     // Places are sought as of the date of birth when the date box holds a
     // date, as of today otherwise.
-    completamento_.ImpostaDataRiferimento([this] {
-        return RiconosciData(c_.txtDataNascita->text(), dip_.locale).value_or(dip_.orologio.Oggi());
-    });
+    completamento_.ImpostaDataRiferimento(
+        [this] { return DataNascita().value_or(dip_.orologio.Oggi()); });
     c_.txtDataNascita->installEventFilter(this);
     connect(c_.cmdElabora, &QPushButton::clicked, this, &Form1::cmdElabora_Click);
     connect(c_.cmdEsci, &QPushButton::clicked, this, &Form1::cmdEsci_Click);
@@ -281,7 +280,7 @@ void Form1::cmdElabora_Click()
                                .luogoNascita = c_.Text1->text(),
                                .sesso = c_.cboSesso->currentText(),
                                .codiceCatastale = c_.Text3->text()};
-    const EsitoRichiesta esito = ElaboraRichiesta(campi, dip_.locale);
+    const EsitoRichiesta esito = ElaboraRichiesta(campi, dip_.orologio.Oggi(), dip_.locale);
     if (!esito.accettata()) {
         avvisi_.Beep();
         avvisi_.Messaggio(esito.messaggio);
@@ -307,10 +306,14 @@ void Form1::cmdEsci_Click()
     dip_.termina();
 }
 
+std::optional<QDate> Form1::DataNascita() const
+{
+    return RiconosciData(c_.txtDataNascita->text(), dip_.orologio.Oggi(), dip_.locale);
+}
+
 void Form1::txtDataNascita_LostFocus()
 {
-    coloreDataNascita_ = IsDate(c_.txtDataNascita->text(), dip_.locale) ? ColoreInput::Nero
-                                                                        : ColoreInput::RossoScuro;
+    coloreDataNascita_ = DataNascita() ? ColoreInput::Nero : ColoreInput::RossoScuro;
     ImpostaColoreInput(c_.txtDataNascita, coloreDataNascita_);
 }
 
