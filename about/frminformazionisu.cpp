@@ -3,6 +3,7 @@
 #include "annocopyright.h"
 #include "appinfo.h"
 #include "collegamenti.h"
+#include "collocazione.h"
 #include "costruttorefinestra.h"
 #include "etichettacliccabile.h"
 #include "indirizzi.h"
@@ -20,6 +21,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QWindow>
 
 namespace sorvelo {
 
@@ -98,18 +100,35 @@ frmInformazioniSu::frmInformazioniSu(const Orologio &orologio, QWidget *parent)
     tavolozza.setColor(QPalette::Window, Qt::white);
     setPalette(tavolozza);
 
-    // The client area sits at a fixed place from the screen's top-left corner.
-    QRect posto = DaTwip(7980, 4950, 4890, 2460);
-    if (const QScreen *schermo = QGuiApplication::primaryScreen())
-        posto.translate(schermo->geometry().topLeft());
-    setGeometry(posto);
-    setFixedSize(posto.size());
+    setFixedSize(DaTwip(0, 0, 4890, 2460).size());
+    Colloca(nullptr);
 
     CreaControlli();
     cmdOK_->setFocus();
 }
 
 frmInformazioniSu::~frmInformazioniSu() = default;
+
+void frmInformazioniSu::Colloca(const QScreen *schermo)
+{
+    if (!schermo)
+        schermo = QGuiApplication::primaryScreen();
+    QRect posto = DaTwip(7980, 4950, 4890, 2460);
+    if (!schermo) {
+        setGeometry(posto);
+        return;
+    }
+    posto.translate(schermo->geometry().topLeft());
+    // The frame around the client area, as far as the platform knows it
+    // before the window is shown; some learn it only once the window is on
+    // the screen, and give nothing here.
+    create();
+    QMargins margini;
+    if (const QWindow *finestra = windowHandle())
+        margini = finestra->frameMargins();
+    const QRect cornice = DentroArea(posto.marginsAdded(margini), schermo->availableGeometry());
+    setGeometry(cornice.marginsRemoved(margini));
+}
 
 void frmInformazioniSu::CreaControlli()
 {
