@@ -160,9 +160,14 @@ void frmInformazioniSu::CreaControlli()
     Label1_ =
         CreaControllo<QLabel>(this, Etichetta("Label1", QStringLiteral("- Freeware -"), {2950, 360},
                                               0x00C000, Verdana(11.25, true, true)));
-    // Its background is the system's window colour, the one text boxes use.
+    // Its background is the system's window colour, the one text boxes use,
+    // as the classic desktop gives it: white. Its green would not read on a
+    // desktop's own, dark or light.
     Label1_->setBackgroundRole(QPalette::Base);
     Label1_->setForegroundRole(QPalette::WindowText);
+    QPalette fondoLabel1 = Label1_->palette();
+    fondoLabel1.setColor(QPalette::Base, Qt::white);
+    Label1_->setPalette(fondoLabel1);
     // The system's window-text colour, as the palette gives it.
     Line2_ = CreaControllo<Linea>(this, RigaLinea("Line2", 960, 1080, 4707, QColor(), 1));
 

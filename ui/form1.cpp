@@ -171,8 +171,13 @@ Form1::Controlli Form1::CreaControlli()
                                                     .posto = {480, 500, 4335, 375},
                                                     .font = Verdana(),
                                                     .allineamento = Qt::AlignLeft | Qt::AlignTop});
-    // The system's highlighted-text colour, looked up whenever it is painted.
+    // The system's highlighted-text colour, as the classic desktop gives it:
+    // white, like the title beside it. The green band behind it is the
+    // window's own, and a desktop's own colour might not read on it.
     c.lblCopyRightBy->setForegroundRole(QPalette::HighlightedText);
+    QPalette copyright = c.lblCopyRightBy->palette();
+    copyright.setColor(QPalette::HighlightedText, Bianco);
+    c.lblCopyRightBy->setPalette(copyright);
     c.lblIndirizzo = CreaControllo<EtichettaCliccabile>(
         this, Collegamento("lblIndirizzo", IndirizzoPosta, {850, 815}, "Scrivi a Bertaldo",
                            Qt::AlignHCenter));
