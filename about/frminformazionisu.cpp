@@ -3,6 +3,7 @@
 #include "annocopyright.h"
 #include "appinfo.h"
 #include "collegamenti.h"
+#include "collocazione.h"
 #include "costruttorefinestra.h"
 #include "etichettacliccabile.h"
 #include "indirizzi.h"
@@ -20,6 +21,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QWindow>
 
 namespace sorvelo {
 
@@ -98,18 +100,35 @@ frmInformazioniSu::frmInformazioniSu(const Orologio &orologio, QWidget *parent)
     tavolozza.setColor(QPalette::Window, Qt::white);
     setPalette(tavolozza);
 
-    // The client area sits at a fixed place from the screen's top-left corner.
-    QRect posto = DaTwip(7980, 4950, 4890, 2460);
-    if (const QScreen *schermo = QGuiApplication::primaryScreen())
-        posto.translate(schermo->geometry().topLeft());
-    setGeometry(posto);
-    setFixedSize(posto.size());
+    setFixedSize(DaTwip(0, 0, 4890, 2460).size());
+    Colloca(nullptr);
 
     CreaControlli();
     cmdOK_->setFocus();
 }
 
 frmInformazioniSu::~frmInformazioniSu() = default;
+
+void frmInformazioniSu::Colloca(const QScreen *schermo)
+{
+    if (!schermo)
+        schermo = QGuiApplication::primaryScreen();
+    QRect posto = DaTwip(7980, 4950, 4890, 2460);
+    if (!schermo) {
+        setGeometry(posto);
+        return;
+    }
+    posto.translate(schermo->geometry().topLeft());
+    // The frame around the client area, as far as the platform knows it
+    // before the window is shown; some learn it only once the window is on
+    // the screen, and give nothing here.
+    create();
+    QMargins margini;
+    if (const QWindow *finestra = windowHandle())
+        margini = finestra->frameMargins();
+    const QRect cornice = DentroArea(posto.marginsAdded(margini), schermo->availableGeometry());
+    setGeometry(cornice.marginsRemoved(margini));
+}
 
 void frmInformazioniSu::CreaControlli()
 {
@@ -141,9 +160,14 @@ void frmInformazioniSu::CreaControlli()
     Label1_ =
         CreaControllo<QLabel>(this, Etichetta("Label1", QStringLiteral("- Freeware -"), {2950, 360},
                                               0x00C000, Verdana(11.25, true, true)));
-    // Its background is the system's window colour, the one text boxes use.
+    // Its background is the system's window colour, the one text boxes use,
+    // as the classic desktop gives it: white. Its green would not read on a
+    // desktop's own, dark or light.
     Label1_->setBackgroundRole(QPalette::Base);
     Label1_->setForegroundRole(QPalette::WindowText);
+    QPalette fondoLabel1 = Label1_->palette();
+    fondoLabel1.setColor(QPalette::Base, Qt::white);
+    Label1_->setPalette(fondoLabel1);
     // The system's window-text colour, as the palette gives it.
     Line2_ = CreaControllo<Linea>(this, RigaLinea("Line2", 960, 1080, 4707, QColor(), 1));
 

@@ -4,6 +4,7 @@
 
 class QLabel;
 class QPushButton;
+class QScreen;
 
 namespace sorvelo {
 
@@ -29,6 +30,12 @@ public:
     // Load: fills the texts that depend on the build and on today's date.
     // Runs once each time the window is loaded, before it is shown.
     void Carica();
+
+    // Places the client area at its fixed place from the screen's top-left
+    // corner, where the whole window (its frame included) fits within the
+    // screen's available area; otherwise moves it the least needed to lie
+    // wholly within that area. The primary screen when none is given.
+    void Colloca(const QScreen *schermo);
 
 signals:
     // Emitted at the end of each Load.

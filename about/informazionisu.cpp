@@ -22,6 +22,7 @@ void InformazioniSu::Mostra()
         finestra_ = new frmInformazioniSu(orologio_);
         connect(finestra_, &frmInformazioniSu::Caricato, this, &InformazioniSu::Caricata);
         finestra_->Carica();
+        finestra_->Colloca(principale_ ? principale_->screen() : nullptr);
     }
     finestra_->show();
     finestra_->raise();
@@ -30,6 +31,7 @@ void InformazioniSu::Mostra()
 
 void InformazioniSu::MostraAlClic(EtichettaCliccabile *etichetta)
 {
+    principale_ = etichetta->window();
     connect(etichetta, &EtichettaCliccabile::clicked, this, &InformazioniSu::Mostra);
 }
 

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QWidget>
 
 namespace sorvelo {
 
@@ -25,7 +26,8 @@ public:
     // when it is open, shows it again as it is, without another Load.
     void Mostra();
 
-    // Makes a click on the label (the main window's title) show the window.
+    // Makes a click on the label (the main window's title) show the window,
+    // placed on the screen the label's window is on.
     void MostraAlClic(EtichettaCliccabile *etichetta);
 
     // The loaded window, or null.
@@ -38,6 +40,8 @@ signals:
 private:
     const Orologio &orologio_;
     QPointer<frmInformazioniSu> finestra_;
+    // The main window, whose screen the window opens on.
+    QPointer<QWidget> principale_;
 };
 
 } // namespace sorvelo

@@ -17,13 +17,14 @@ EsitoRichiesta rifiutata(const char *messaggio)
 
 } // namespace
 
-EsitoRichiesta ElaboraRichiesta(const CampiRichiesta &campi, const QLocale &locale)
+EsitoRichiesta ElaboraRichiesta(const CampiRichiesta &campi, const QDate &oggi,
+                                const QLocale &locale)
 {
     if (campi.cognome.isEmpty())
         return rifiutata("Cognome non valido.");
     if (campi.nome.isEmpty())
         return rifiutata("Nome non valido.");
-    const auto data = RiconosciData(campi.dataNascita, locale);
+    const auto data = RiconosciData(campi.dataNascita, oggi, locale);
     if (!data)
         return rifiutata("Data di nascita non valida.");
     if (campi.luogoNascita.isEmpty())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QLocale>
 #include <QString>
 
@@ -31,12 +32,13 @@ struct EsitoRichiesta
 
 // Validates the fields in this order, reporting only the first failure:
 // surname empty ("Cognome non valido."), name empty ("Nome non valido."), date
-// not recognised by RiconosciData ("Data di nascita non valida."), place empty
-// ("Immettere il luogo di nascita."). Texts are tested as typed, untrimmed: a
-// surname of one space passes. On success surname and name are upper-cased
-// with MaiuscoloCampo, the same under every locale, and the code is computed
-// from them with CalcoloCodFis. The locale governs the date only.
-EsitoRichiesta ElaboraRichiesta(const CampiRichiesta &campi,
+// not recognised by RiconosciData as of oggi, today ("Data di nascita non
+// valida."), place empty ("Immettere il luogo di nascita."). Texts are tested
+// as typed, untrimmed: a surname of one space passes. On success surname and
+// name are upper-cased with MaiuscoloCampo, the same under every locale, and
+// the code is computed from them with CalcoloCodFis. The locale governs the
+// date only.
+EsitoRichiesta ElaboraRichiesta(const CampiRichiesta &campi, const QDate &oggi,
                                 const QLocale &locale = QLocale::system());
 
 } // namespace sorvelo

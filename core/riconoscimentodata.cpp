@@ -11,11 +11,22 @@ namespace {
 
 enum class Campo { Giorno, Mese, Anno };
 
+constexpr std::array<Campo, 3> GiornoMeseAnno{Campo::Giorno, Campo::Mese, Campo::Anno};
+
+// The fields of a date format in their order, and whether the month is
+// written in digits.
+struct OrdineFormato
+{
+    std::array<Campo, 3> campi = GiornoMeseAnno;
+    bool meseInCifre = false;
+};
+
 // The order of day, month and year in a date format such as "dd/MM/yy" or
 // "dddd d MMMM yyyy"; the weekday ("ddd", "dddd") and quoted texts are passed
 // over. Day, month, year when the format does not hold all three.
-std::array<Campo, 3> ordineCampi(const QString &formato)
+OrdineFormato ordineCampi(const QString &formato)
 {
+    OrdineFormato risultato;
     std::array<Campo, 3> ordine{};
     int trovati = 0;
     bool visti[3] = {false, false, false};
@@ -43,11 +54,13 @@ std::array<Campo, 3> ordineCampi(const QString &formato)
         if (!visti[int(campo)] && trovati < 3) {
             visti[int(campo)] = true;
             ordine[trovati++] = campo;
+            if (campo == Campo::Mese)
+                risultato.meseInCifre = lunghezza <= 2;
         }
     }
-    if (trovati < 3)
-        return {Campo::Giorno, Campo::Mese, Campo::Anno};
-    return ordine;
+    if (trovati == 3)
+        risultato.campi = ordine;
+    return risultato;
 }
 
 bool soloCifre(QStringView testo)
@@ -102,35 +115,16 @@ bool dividiNumerico(QStringView testo, std::array<QStringView, 3> &parti)
     return parte == 3;
 }
 
-std::optional<QDate> numericoLocale(QStringView testo, const QLocale &locale)
+// Day, month and year in digits, in this order whatever the locale.
+std::optional<QDate> numerico(QStringView testo)
 {
     std::array<QStringView, 3> parti;
-    if (!dividiNumerico(testo, parti))
+    if (!dividiNumerico(testo, parti) || parti[0].size() > 2 || parti[1].size() > 2)
         return std::nullopt;
-    const auto ordine = ordineCampi(locale.dateFormat(QLocale::ShortFormat));
-    int giorno = 0, mese = 0, anno = 0;
-    for (int i = 0; i < 3; ++i) {
-        const QStringView parte = parti[i];
-        const int valore = parte.toInt();
-        switch (ordine[i]) {
-        case Campo::Giorno:
-            if (parte.size() > 2)
-                return std::nullopt;
-            giorno = valore;
-            break;
-        case Campo::Mese:
-            if (parte.size() > 2)
-                return std::nullopt;
-            mese = valore;
-            break;
-        case Campo::Anno:
-            anno = annoDaCifre(parte);
-            if (anno == 0)
-                return std::nullopt;
-            break;
-        }
-    }
-    return dataSeEsiste(anno, mese, giorno);
+    const int anno = annoDaCifre(parti[2]);
+    if (anno == 0)
+        return std::nullopt;
+    return dataSeEsiste(anno, parti[1].toInt(), parti[0].toInt());
 }
 
 std::optional<QDate> iso(QStringView testo)
@@ -223,8 +217,8 @@ std::optional<QDate> treParole(const QString *parole, const std::array<Campo, 3>
 std::optional<QDate> treParole(const QString *parole, const QLocale &locale)
 {
     const std::array<Campo, 3> ordini[] = {
-        ordineCampi(locale.dateFormat(QLocale::LongFormat)),
-        {Campo::Giorno, Campo::Mese, Campo::Anno},
+        ordineCampi(locale.dateFormat(QLocale::LongFormat)).campi,
+        GiornoMeseAnno,
         {Campo::Mese, Campo::Giorno, Campo::Anno},
     };
     for (const auto &ordine : ordini)
@@ -279,18 +273,29 @@ std::optional<QDate> aParole(const QString &testo, const QLocale &locale)
     return std::nullopt;
 }
 
+// The locale's own format, unless it puts a month in digits before the day
+// with the year not first: such a format would read "12/03/1985" as 3
+// December, and a text the numeric form refuses, such as "3/25/85", month
+// first. Year-first formats ("yyyy/MM/dd") read no text the other way round.
 std::optional<QDate> formatoLocale(const QString &testo, const QLocale &locale,
                                    QLocale::FormatType tipo)
 {
-    const QDate data = locale.toDate(testo, tipo);
+    const QString formato = locale.dateFormat(tipo);
+    const OrdineFormato ordine = ordineCampi(formato);
+    const auto primo = [&](Campo a, Campo b) {
+        return std::find(ordine.campi.begin(), ordine.campi.end(), a) <
+               std::find(ordine.campi.begin(), ordine.campi.end(), b);
+    };
+    if (ordine.meseInCifre && ordine.campi[0] != Campo::Anno && primo(Campo::Mese, Campo::Giorno))
+        return std::nullopt;
+    const QDate data = locale.toDate(testo, formato);
     if (!annoAccettato(data))
         return std::nullopt;
     return data;
 }
 
-} // namespace
-
-std::optional<QDate> RiconosciData(const QString &testo, const QLocale &locale)
+// The date the text is, whether or not it lies in the future.
+std::optional<QDate> dataDelTesto(const QString &testo, const QLocale &locale)
 {
     // Composed form, so that an accented weekday typed as letter and accent
     // matches the locale's name.
@@ -299,15 +304,29 @@ std::optional<QDate> RiconosciData(const QString &testo, const QLocale &locale)
         return std::nullopt;
     // The numeric form comes first: it settles two-digit years by its own
     // window, where the locale's parser would put them in the 1900s.
-    if (auto data = numericoLocale(pulito, locale))
+    if (auto data = numerico(pulito))
         return data;
     if (auto data = iso(pulito))
         return data;
-    if (auto data = aParole(pulito, locale))
+    static const QLocale italiano(QLocale::Italian, QLocale::Italy);
+    if (auto data = aParole(pulito, italiano))
         return data;
+    if (locale.language() != QLocale::Italian)
+        if (auto data = aParole(pulito, locale))
+            return data;
     if (auto data = formatoLocale(pulito, locale, QLocale::ShortFormat))
         return data;
     return formatoLocale(pulito, locale, QLocale::LongFormat);
+}
+
+} // namespace
+
+std::optional<QDate> RiconosciData(const QString &testo, const QDate &oggi, const QLocale &locale)
+{
+    const auto data = dataDelTesto(testo, locale);
+    if (!data || !oggi.isValid() || *data > oggi)
+        return std::nullopt;
+    return data;
 }
 
 } // namespace sorvelo

@@ -13,13 +13,15 @@ using namespace sorvelo;
 namespace {
 
 // The message of the first test that fails, worked out field by field.
+const QDate Oggi(2026, 12, 15);
+
 QString primoRifiuto(const CampiRichiesta &campi, const QLocale &locale)
 {
     if (campi.cognome.isEmpty())
         return QStringLiteral("Cognome non valido.");
     if (campi.nome.isEmpty())
         return QStringLiteral("Nome non valido.");
-    if (!IsDate(campi.dataNascita, locale))
+    if (!IsDate(campi.dataNascita, Oggi, locale))
         return QStringLiteral("Data di nascita non valida.");
     if (campi.luogoNascita.isEmpty())
         return QStringLiteral("Immettere il luogo di nascita.");
@@ -52,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *dati, size_t dimensione)
     const QStringList c = fuzz::Campi(dati, dimensione, 7);
     const QLocale locale(fuzz::NomeLocale(c[0]));
     const CampiRichiesta campi{c[1], c[2], c[3], c[4], c[5], c[6]};
-    const EsitoRichiesta esito = ElaboraRichiesta(campi, locale);
+    const EsitoRichiesta esito = ElaboraRichiesta(campi, Oggi, locale);
     const QString dettaglio = locale.name() + QStringLiteral(" [") + c.mid(1).join(u'|') +
                               QStringLiteral("] -> ") + esito.messaggio + QStringLiteral(" ") +
                               esito.cognome + QStringLiteral(" ") + esito.nome +
@@ -66,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *dati, size_t dimensione)
         return 0;
     }
     // An accepted request always has a date, and passes Text3 trimmed as the code.
-    const std::optional<QDate> data = RiconosciData(campi.dataNascita, locale);
+    const std::optional<QDate> data = RiconosciData(campi.dataNascita, Oggi, locale);
     VERIFICA(data.has_value(), dettaglio);
     const QString provincia = campi.codiceCatastale.trimmed();
     VERIFICA(esito.codiceFiscale.size() == 12 + provincia.size(), dettaglio);

@@ -36,16 +36,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *dati, size_t dimensione)
     const QStringList c = fuzz::Campi(dati, dimensione, 2);
     const QLocale locale(fuzz::NomeLocale(c[0]));
     const QString &testo = c[1];
-    const auto data = RiconosciData(testo, locale);
+    // A today late enough to leave most dates typed in the past, early enough
+    // that two-digit years and typed years reach past it.
+    const QDate oggi(2026, 12, 15);
+    const auto data = RiconosciData(testo, oggi, locale);
     const QString dettaglio = locale.name() + QStringLiteral(" [") + testo +
                               QStringLiteral("] -> ") +
                               (data ? data->toString(Qt::ISODate) : QStringLiteral("no"));
 
-    VERIFICA(IsDate(testo, locale) == data.has_value(), dettaglio);
+    VERIFICA(IsDate(testo, oggi, locale) == data.has_value(), dettaglio);
     if (!data)
         return 0;
     // No impossible date: an existing day, a year from 100 to 9999.
     VERIFICA(data->isValid() && data->year() >= 100 && data->year() <= 9999, dettaglio);
+    // Nobody is born after today.
+    VERIFICA(*data <= oggi, dettaglio);
+    // Day first in every setting: the text reads the same under Italian ones.
+    const auto italiano = RiconosciData(testo, oggi, QLocale(QLocale::Italian, QLocale::Italy));
+    VERIFICA(!italiano || italiano == data, dettaglio);
     // The day and the year are written in digits in every accepted form, so
     // the date's own day and year must be among the numbers typed (a date
     // moved to another day, such as 31 February read as 3 March, is not).
@@ -58,7 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *dati, size_t dimensione)
     });
     VERIFICA(giorno && anno, dettaglio);
     // The date as the locale writes it, long or ISO, is read back as itself.
-    VERIFICA(RiconosciData(locale.toString(*data, QLocale::LongFormat), locale) == data, dettaglio);
-    VERIFICA(RiconosciData(data->toString(Qt::ISODate), locale) == data, dettaglio);
+    VERIFICA(RiconosciData(locale.toString(*data, QLocale::LongFormat), oggi, locale) == data,
+             dettaglio);
+    VERIFICA(RiconosciData(data->toString(Qt::ISODate), oggi, locale) == data, dettaglio);
     return 0;
 }

@@ -12,17 +12,22 @@ void ImpostaColoreInput(QLineEdit *casella, ColoreInput colore)
     QPalette tavolozza = casella->palette();
     switch (colore) {
     case ColoreInput::Predefinito: {
-        // Back to the text colour that the application's palette gives line edits.
+        // Back to the text and box colours that the application's palette
+        // gives line edits.
         const QPalette base = QApplication::palette(casella);
         for (const auto gruppo : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-            tavolozza.setColor(gruppo, QPalette::Text, base.color(gruppo, QPalette::Text));
+            for (const auto ruolo : {QPalette::Text, QPalette::Base})
+                tavolozza.setColor(gruppo, ruolo, base.color(gruppo, ruolo));
         break;
     }
     case ColoreInput::Nero:
-        tavolozza.setColor(QPalette::Text, QColor(0, 0, 0));
-        break;
     case ColoreInput::RossoScuro:
-        tavolozza.setColor(QPalette::Text, QColor(128, 0, 0));
+        // A text colour of the program's own goes on a box colour of its own,
+        // the white it was chosen for: on a dark desktop's box it would not
+        // be read.
+        tavolozza.setColor(QPalette::Text,
+                           colore == ColoreInput::Nero ? QColor(0, 0, 0) : QColor(128, 0, 0));
+        tavolozza.setColor(QPalette::Base, QColor(255, 255, 255));
         break;
     }
     casella->setPalette(tavolozza);

@@ -172,8 +172,13 @@ Form1::Controlli Form1::CreaControlli()
                                                     .posto = {480, 500, 4335, 375},
                                                     .font = Verdana(),
                                                     .allineamento = Qt::AlignLeft | Qt::AlignTop});
-    // The system's highlighted-text colour, looked up whenever it is painted.
+    // The system's highlighted-text colour, as the classic desktop gives it:
+    // white, like the title beside it. The green band behind it is the
+    // window's own, and a desktop's own colour might not read on it.
     c.lblCopyRightBy->setForegroundRole(QPalette::HighlightedText);
+    QPalette copyright = c.lblCopyRightBy->palette();
+    copyright.setColor(QPalette::HighlightedText, Bianco);
+    c.lblCopyRightBy->setPalette(copyright);
     c.lblIndirizzo = CreaControllo<EtichettaCliccabile>(
         this, Collegamento("lblIndirizzo", IndirizzoPosta, {850, 815}, "Scrivi a Bertaldo",
                            Qt::AlignHCenter));
@@ -253,8 +258,7 @@ void Form1::Collega()
     // date, as of today otherwise: read again whenever the date box changes,
     // not at every key in the place box.
     const auto dataRiferimento = [this] {
-        completamento_.ImpostaDataRiferimento(
-            RiconosciData(c_.txtDataNascita->text(), dip_.locale).value_or(dip_.orologio.Oggi()));
+        completamento_.ImpostaDataRiferimento(DataNascita().value_or(dip_.orologio.Oggi()));
     };
     dataRiferimento();
     connect(c_.txtDataNascita, &QLineEdit::textChanged, this, dataRiferimento);
@@ -287,7 +291,7 @@ void Form1::cmdElabora_Click()
         .luogoNascita = c_.Text1->text(),
         .sesso = c_.cboSesso->currentText(),
         .codiceCatastale = completamento_.Luogo() ? completamento_.Luogo()->codice : QString()};
-    const EsitoRichiesta esito = ElaboraRichiesta(campi, dip_.locale);
+    const EsitoRichiesta esito = ElaboraRichiesta(campi, dip_.orologio.Oggi(), dip_.locale);
     if (!esito.accettata()) {
         avvisi_.Beep();
         avvisi_.Messaggio(esito.messaggio);
@@ -313,10 +317,14 @@ void Form1::cmdEsci_Click()
     dip_.termina();
 }
 
+std::optional<QDate> Form1::DataNascita() const
+{
+    return RiconosciData(c_.txtDataNascita->text(), dip_.orologio.Oggi(), dip_.locale);
+}
+
 void Form1::txtDataNascita_LostFocus()
 {
-    coloreDataNascita_ = IsDate(c_.txtDataNascita->text(), dip_.locale) ? ColoreInput::Nero
-                                                                        : ColoreInput::RossoScuro;
+    coloreDataNascita_ = DataNascita() ? ColoreInput::Nero : ColoreInput::RossoScuro;
     ImpostaColoreInput(c_.txtDataNascita, coloreDataNascita_);
 }
 

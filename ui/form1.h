@@ -7,12 +7,14 @@
 #include "stampaform1.h"
 #include "stampante.h"
 
+#include <QDate>
 #include <QLocale>
 #include <QString>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -32,7 +34,7 @@ void TerminaApplicazione();
 struct DipendenzeForm1
 {
     Avvisi &avvisi;           // beep and message boxes
-    const Orologio &orologio; // today's date, for the copyright line
+    const Orologio &orologio; // today's date: the copyright line, the latest date of birth
     QString percorsoCatalogo = Catalogo::PercorsoPredefinito();
     QLocale locale = QLocale::system(); // the date rule and upper-casing
     // How "&Chiudi" ends the program once the catalogue is closed.
@@ -106,6 +108,8 @@ private:
     void cmdStampa_Click();
     void cmdEsci_Click();
     void txtDataNascita_LostFocus();
+    // The date of birth in txtDataNascita, by the date rule as of today.
+    std::optional<QDate> DataNascita() const;
 
     // In the order of use: the logic objects below refer to the catalogue and
     // to the controls, so they are destroyed first; the controls themselves

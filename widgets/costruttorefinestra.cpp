@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <utility>
 
 namespace sorvelo {
 
@@ -32,6 +33,24 @@ void ImpostaColore(QWidget *controllo, std::initializer_list<QPalette::ColorRole
     for (const QPalette::ColorRole ruolo : ruoli)
         tavolozza.setColor(ruolo, colore);
     controllo->setPalette(tavolozza);
+}
+
+// A box, list or button given a text colour or a back colour of its own gets
+// the other too, the classic desktop's (black text, white box) where the row
+// gives none: a dark desktop's palette would otherwise put its light text on
+// the row's light colour, or its dark box behind the row's dark text.
+std::pair<QColor, QColor> ColoriAppaiati(const RigaControllo &riga)
+{
+    QColor testo = riga.coloreTesto, fondo = riga.coloreFondo;
+    const bool appaia =
+        riga.tipo == Tipo::Casella || riga.tipo == Tipo::Elenco || riga.tipo == Tipo::Pulsante;
+    if (appaia && testo.isValid() != fondo.isValid()) {
+        if (!testo.isValid())
+            testo = QColor(0, 0, 0);
+        if (!fondo.isValid())
+            fondo = QColor(255, 255, 255);
+    }
+    return {testo, fondo};
 }
 
 QWidget *Nuovo(QWidget *finestra, const RigaControllo &riga)
@@ -113,6 +132,7 @@ QWidget *CreaControllo(QWidget *finestra, const RigaControllo &riga)
         controllo->setGeometry(DaTwip(p.sinistra, p.alto, p.larghezza, p.altezza));
     }
 
+    const auto [coloreTesto, coloreFondo] = ColoriAppaiati(riga);
     switch (riga.tipo) {
     case Tipo::Etichetta:
     case Tipo::Collegamento: {
@@ -139,14 +159,14 @@ QWidget *CreaControllo(QWidget *finestra, const RigaControllo &riga)
             casella->setMaxLength(riga.lunghezzaMassima);
         if (riga.allineamento)
             casella->setAlignment(riga.allineamento);
-        ImpostaColore(controllo, {QPalette::Text}, riga.coloreTesto);
-        ImpostaColore(controllo, {QPalette::Base}, riga.coloreFondo);
+        ImpostaColore(controllo, {QPalette::Text}, coloreTesto);
+        ImpostaColore(controllo, {QPalette::Base}, coloreFondo);
         break;
     }
     case Tipo::Elenco:
         static_cast<QComboBox *>(controllo)->setEditable(false);
-        ImpostaColore(controllo, {QPalette::Text, QPalette::ButtonText}, riga.coloreTesto);
-        ImpostaColore(controllo, {QPalette::Base, QPalette::Button}, riga.coloreFondo);
+        ImpostaColore(controllo, {QPalette::Text, QPalette::ButtonText}, coloreTesto);
+        ImpostaColore(controllo, {QPalette::Base, QPalette::Button}, coloreFondo);
         break;
     case Tipo::Pulsante: {
         auto *pulsante = static_cast<QPushButton *>(controllo);
@@ -155,8 +175,8 @@ QWidget *CreaControllo(QWidget *finestra, const RigaControllo &riga)
         // the window's default: each window decides what Enter does.
         pulsante->setAutoDefault(false);
         pulsante->setDefault(false);
-        ImpostaColore(controllo, {QPalette::ButtonText}, riga.coloreTesto);
-        ImpostaColore(controllo, {QPalette::Button}, riga.coloreFondo);
+        ImpostaColore(controllo, {QPalette::ButtonText}, coloreTesto);
+        ImpostaColore(controllo, {QPalette::Button}, coloreFondo);
         break;
     }
     case Tipo::Linea:

@@ -57,8 +57,10 @@ struct RigaControllo
     PostoTwip posto;
     QString testo = {};
     std::optional<QFont> font = {}; // none: the window's font
-    QColor coloreTesto = {};        // invalid: the palette's own
-    QColor coloreFondo = {};        // invalid: the palette's own
+    // Invalid: the palette's own. A box, list or button given only one of
+    // the two gets the other too: black text, a white box.
+    QColor coloreTesto = {};
+    QColor coloreFondo = {};
     unsigned tratti = Nessuno;
     Qt::Alignment allineamento = {}; // none: the control's default
     int lunghezzaMassima = 0;        // 0: no limit

@@ -1,5 +1,7 @@
 #include "appinfo.h"
+#include "collocazione.h"
 #include "controlliprova.h"
+#include "etichettacliccabile.h"
 #include "frminformazionisu.h"
 #include "informazionisu.h"
 #include "linea.h"
@@ -12,6 +14,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWindow>
@@ -25,6 +28,7 @@ namespace {
 
 using sorvelo::test::EliminaChiuse;
 using sorvelo::test::Fuoco;
+using sorvelo::test::MostraAttiva;
 using sorvelo::test::OrologioFisso;
 using sorvelo::test::Testo;
 using sorvelo::test::Tratti;
@@ -68,6 +72,10 @@ private slots:
     void aperturaFallita();
     void nomiAccessibili();
     void didascalieIntere();
+    void dentroArea_data();
+    void dentroArea();
+    void sulloSchermo_data();
+    void sulloSchermo();
 
 private:
     // Opens the window the way the title click does and waits until it is active.
@@ -403,6 +411,94 @@ void TestFrmInformazioniSu::didascalieIntere()
     QVERIFY(f);
     const QStringList tagliate = sorvelo::test::DidascalieTagliate(*f);
     QVERIFY2(tagliate.isEmpty(), qPrintable(tagliate.join(QStringLiteral("; "))));
+}
+
+void TestFrmInformazioniSu::dentroArea_data()
+{
+    QTest::addColumn<QRect>("cornice");
+    QTest::addColumn<QRect>("area");
+    QTest::addColumn<QPoint>("attesa"); // the frame's new top-left corner
+
+    const QRect area(100, 50, 800, 600); // x 100-899, y 50-649
+    QTest::newRow("fits: stays") << QRect(530, 328, 330, 168) << area << QPoint(530, 328);
+    QTest::newRow("fits exactly at the bottom right")
+        << QRect(570, 482, 330, 168) << area << QPoint(570, 482);
+    QTest::newRow("past the right edge: left only")
+        << QRect(700, 328, 330, 168) << area << QPoint(570, 328);
+    QTest::newRow("past the bottom edge: up only")
+        << QRect(530, 600, 330, 168) << area << QPoint(530, 482);
+    QTest::newRow("past both far edges") << QRect(1716, 700, 330, 168) << area << QPoint(570, 482);
+    QTest::newRow("before the near edges") << QRect(0, 0, 330, 168) << area << QPoint(100, 50);
+    QTest::newRow("wider and taller than the area: its corner at the area's")
+        << QRect(300, 300, 900, 700) << area << QPoint(100, 50);
+}
+
+void TestFrmInformazioniSu::dentroArea()
+{
+    QFETCH(QRect, cornice);
+    QFETCH(QRect, area);
+    QFETCH(QPoint, attesa);
+    QCOMPARE(sorvelo::DentroArea(cornice, area), QRect(attesa, cornice.size()));
+}
+
+void TestFrmInformazioniSu::sulloSchermo_data()
+{
+    QTest::addColumn<int>("schermo"); // where the main window is
+    QTest::addColumn<bool>("spostaX");
+    QTest::addColumn<bool>("spostaY");
+
+    // The screens of schermi.json: 1600 x 1200, and 800 x 400 to its right;
+    // at scale 2 the first is 800 x 600 and the window no longer fits across.
+    const bool scala2 = qgetenv("QT_SCALE_FACTOR") == "2";
+    QTest::newRow("main window on the primary screen") << 0 << scala2 << false;
+    QTest::newRow("main window on the second screen") << 1 << true << true;
+}
+
+// Opened from a main window, the window keeps its place from the corner of
+// the screen the main window is on where it fits there; otherwise it moves
+// the least needed to lie wholly within that screen's available area.
+void TestFrmInformazioniSu::sulloSchermo()
+{
+    QFETCH(int, schermo);
+    QFETCH(bool, spostaX);
+    QFETCH(bool, spostaY);
+
+    const QList<QScreen *> schermi = QGuiApplication::screens();
+    QCOMPARE(schermi.size(), 2);
+    QScreen *suo = schermi[schermo];
+    QWidget principale;
+    principale.setGeometry(QRect(suo->geometry().topLeft() + QPoint(20, 40), QSize(200, 100)));
+    auto *titolo = new sorvelo::EtichettaCliccabile(&principale);
+    titolo->setGeometry(0, 0, 200, 100);
+    QVERIFY(MostraAttiva(principale));
+    QCOMPARE(principale.screen(), suo);
+
+    informazioni = std::make_unique<InformazioniSu>(orologio);
+    informazioni->MostraAlClic(titolo);
+    QTest::mouseClick(titolo, Qt::LeftButton);
+    frmInformazioniSu *f = informazioni->Finestra();
+    QVERIFY(f && QTest::qWaitForWindowExposed(f));
+    QCOMPARE(f->screen(), suo);
+
+    const QRect area = suo->availableGeometry();
+    const QRect cornice = f->frameGeometry();
+    QVERIFY2(area.contains(cornice), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                    .arg(cornice.x())
+                                                    .arg(cornice.y())
+                                                    .arg(cornice.width())
+                                                    .arg(cornice.height())));
+    // The place it has where it fits: 532, 330 from the screen's corner.
+    const QMargins margini = f->windowHandle()->frameMargins();
+    const QRect fisso =
+        QRect(suo->geometry().topLeft() + QPoint(532, 330), f->size()).marginsAdded(margini);
+    if (spostaX)
+        QCOMPARE(cornice.right(), area.right());
+    else
+        QCOMPARE(cornice.left(), fisso.left());
+    if (spostaY)
+        QCOMPARE(cornice.bottom(), area.bottom());
+    else
+        QCOMPARE(cornice.top(), fisso.top());
 }
 
 QTEST_MAIN(TestFrmInformazioniSu)

@@ -24,6 +24,8 @@ private slots:
 
 namespace {
 
+const QDate Oggi(2026, 12, 15);
+
 CampiRichiesta campiValidi()
 {
     return {"Rossi", "Mario", "12/03/1985", "Roma", "M", "H501"};
@@ -48,6 +50,10 @@ void TestRichiestaCalcolo::rifiuti_data()
     c = campiValidi();
     c.luogoNascita.clear();
     QTest::newRow("place empty") << c << "Immettere il luogo di nascita.";
+    c = campiValidi();
+    c.dataNascita = "16/12/2026";
+    c.luogoNascita.clear();
+    QTest::newRow("born tomorrow, place empty") << c << "Data di nascita non valida.";
 }
 
 void TestRichiestaCalcolo::rifiuti()
@@ -55,7 +61,7 @@ void TestRichiestaCalcolo::rifiuti()
     QFETCH(CampiRichiesta, campi);
     QFETCH(QString, messaggio);
 
-    const auto esito = ElaboraRichiesta(campi, QLocale(QLocale::Italian, QLocale::Italy));
+    const auto esito = ElaboraRichiesta(campi, Oggi, QLocale(QLocale::Italian, QLocale::Italy));
     QVERIFY(!esito.accettata());
     QCOMPARE(esito.messaggio, messaggio);
     QVERIFY(esito.cognome.isEmpty());
@@ -90,6 +96,11 @@ void TestRichiestaCalcolo::accettata_data()
         << CampiRichiesta{"D'Amico", QString::fromUtf8("Niccolò"), "12/03/1985", "Roma", "M",
                           "H501"}
         << "D'AMICO" << QString::fromUtf8("NICCOLÒ") << "DMCNCL85C12H501E";
+    QTest::newRow("born today") << CampiRichiesta{"Rossi", "Mario", "15/12/2026",
+                                                  "Roma",  "M",     "H501"}
+                                << "ROSSI"
+                                << "MARIO"
+                                << "RSSMRA26T15H501N";
     QTest::newRow("female") << CampiRichiesta{"De Luca", "Anna", "5/1/1990", "Milano", "F", "F205"}
                             << "DE LUCA"
                             << "ANNA"
@@ -103,7 +114,7 @@ void TestRichiestaCalcolo::accettata()
     QFETCH(QString, nome);
     QFETCH(QString, codice);
 
-    const auto esito = ElaboraRichiesta(campi, QLocale(QLocale::Italian, QLocale::Italy));
+    const auto esito = ElaboraRichiesta(campi, Oggi, QLocale(QLocale::Italian, QLocale::Italy));
     QVERIFY(esito.accettata());
     QCOMPARE(esito.cognome, cognome);
     QCOMPARE(esito.nome, nome);
@@ -126,7 +137,7 @@ void TestRichiestaCalcolo::maiuscoleSenzaLocale()
     QFETCH(QString, locale);
 
     const CampiRichiesta campi{"rossi", "Livia", "1985-03-12", "Roma", "M", "H501"};
-    const auto esito = ElaboraRichiesta(campi, QLocale(locale));
+    const auto esito = ElaboraRichiesta(campi, Oggi, QLocale(locale));
     QVERIFY(esito.accettata());
     QCOMPARE(esito.cognome, "ROSSI");
     QCOMPARE(esito.nome, "LIVIA");
@@ -156,7 +167,7 @@ void TestRichiestaCalcolo::lettereFuoriAZ()
     QFETCH(QString, carattere);
 
     const CampiRichiesta campi{"A" + carattere + "o", "Ai", "1985-03-12", "Roma", "M", "H501"};
-    const auto esito = ElaboraRichiesta(campi, QLocale(locale));
+    const auto esito = ElaboraRichiesta(campi, Oggi, QLocale(locale));
     QVERIFY(esito.accettata());
     QCOMPARE(esito.cognome, "A" + carattere + "O");
     QCOMPARE(esito.nome, "AI");

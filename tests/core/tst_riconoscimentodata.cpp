@@ -11,7 +11,17 @@ class TestRiconoscimentoData : public QObject
 private slots:
     void riconoscimento_data();
     void riconoscimento();
+    void ogniImpostazione_data();
+    void ogniImpostazione();
 };
+
+namespace {
+
+// Today, for the rows whose dates are all in the past: far enough that the
+// text alone decides.
+const QDate Lontano(9999, 12, 31);
+
+} // namespace
 
 void TestRiconoscimentoData::riconoscimento_data()
 {
@@ -75,8 +85,8 @@ void TestRiconoscimentoData::riconoscimento_data()
         << "tr_TR" << QString::fromUtf8("12 mart 1985 sali") << d;
     QTest::newRow("tr month with a dotted capital I")
         << "tr_TR" << QString::fromUtf8("12 NİSAN 1985") << QDate(1985, 4, 12);
-    QTest::newRow("us m/d/yyyy") << "en_US"
-                                 << "3/12/1985" << d;
+    QTest::newRow("us day first in digits") << "en_US"
+                                            << "3/12/1985" << QDate(1985, 12, 3);
     QTest::newRow("us ISO") << "en_US"
                             << "1985-03-12" << d;
 
@@ -92,8 +102,10 @@ void TestRiconoscimentoData::riconoscimento_data()
                                        << "29/02/2004" << QDate(2004, 2, 29);
     QTest::newRow("month 13") << "it_IT"
                               << "12/13/1985" << no;
-    QTest::newRow("us order rejects day first") << "en_US"
-                                                << "13/03/1985" << no;
+    QTest::newRow("us day above 12 first") << "en_US"
+                                           << "13/03/1985" << QDate(1985, 3, 13);
+    QTest::newRow("us month first, day above 12") << "en_US"
+                                                  << "03/13/1985" << no;
     QTest::newRow("three-digit year") << "it_IT"
                                       << "12/03/198" << no;
     QTest::newRow("year below 100") << "it_IT"
@@ -129,7 +141,9 @@ void TestRiconoscimentoData::riconoscimento_data()
     QTest::newRow("us weekday not the date's") << "en_US"
                                                << "Wednesday, March 12, 1985" << no;
     QTest::newRow("us Italian month") << "en_US"
-                                      << "12 marzo 1985" << no;
+                                      << "12 marzo 1985" << d;
+    QTest::newRow("us Italian month, English weekday")
+        << "en_US" << QString::fromUtf8("Tuesday 12 marzo 1985") << no;
     QTest::newRow("huge number") << "it_IT"
                                  << "99999999999999999999/1/1985" << no;
 }
@@ -140,8 +154,62 @@ void TestRiconoscimentoData::riconoscimento()
     QFETCH(QString, testo);
     QFETCH(QDate, attesa);
 
-    const auto data = RiconosciData(testo, QLocale(locale));
+    const auto data = RiconosciData(testo, Lontano, QLocale(locale));
     QCOMPARE(data.value_or(QDate()), attesa);
+}
+
+// The forms every regional setting reads, each to the same day: numeric day,
+// month and year, ISO and the Italian month names; and, as of the test's
+// today, no date after today.
+void TestRiconoscimentoData::ogniImpostazione_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("testo");
+    QTest::addColumn<QDate>("attesa"); // invalid: not a date
+
+    const QDate no;
+    const QDate d(1985, 3, 12);
+    const std::pair<const char *, QDate> casi[] = {
+        {"12/03/1985", d},
+        {"12/3/85", d},
+        {"12-03-1985", d},
+        {"12.03.1985", d},
+        {"3/12/1985", QDate(1985, 12, 3)},
+        {"25/03/1985", QDate(1985, 3, 25)},
+        {"1985-03-12", d},
+        {"12 marzo 1985", d},
+        {"12 MAR 85", d},
+        {"martedì, 12 marzo 1985", d},
+        {"03/25/1985", no},
+        {"3/25/85", no},
+        {"12/13/1985", no},
+        // Today is 15 December 2026.
+        {"15/12/2026", QDate(2026, 12, 15)},
+        {"2026-12-15", QDate(2026, 12, 15)},
+        {"15 dicembre 2026", QDate(2026, 12, 15)},
+        {"14/12/26", QDate(2026, 12, 14)},
+        {"16/12/2026", no},
+        {"2026-12-16", no},
+        {"16 dicembre 2026", no},
+        {"01/01/2030", no},
+        {"1/1/27", no},
+        {"31/12/9999", no},
+    };
+    for (const char *locale : {"it_IT", "en_US", "en_GB", "de_DE", "C"})
+        for (const auto &[testo, attesa] : casi)
+            QTest::addRow("%s %s", locale, testo) << locale << QString::fromUtf8(testo) << attesa;
+}
+
+void TestRiconoscimentoData::ogniImpostazione()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, testo);
+    QFETCH(QDate, attesa);
+
+    const QDate oggi(2026, 12, 15);
+    const auto data = RiconosciData(testo, oggi, QLocale(locale));
+    QCOMPARE(data.value_or(QDate()), attesa);
+    QCOMPARE(sorvelo::IsDate(testo, oggi, QLocale(locale)), attesa.isValid());
 }
 
 QTEST_GUILESS_MAIN(TestRiconoscimentoData)

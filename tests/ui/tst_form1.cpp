@@ -57,7 +57,7 @@ using sorvelo::test::Tratti;
 // The roles that paint a control's text and its background.
 QPalette::ColorRole RuoloTesto(const QWidget *w)
 {
-    return qobject_cast<const QLabel *>(w) ? QPalette::WindowText : QPalette::Text;
+    return qobject_cast<const QLabel *>(w) ? w->foregroundRole() : QPalette::Text;
 }
 
 QPalette::ColorRole RuoloFondo(const QWidget *w)
@@ -124,7 +124,7 @@ void TestForm1::controlli_data()
                             << QStringList{"mano", "centrato"};
     QTest::newRow("lblCopyRightBy")
         << QRect(32, 33, 289, 25) << QString::fromUtf8("Copyright © 2026 Bertaldo") << verdana
-        << 8.25 << false << sistema << sistema << nessuno << QStringList{"testoEvidenziato"};
+        << 8.25 << false << bianco << sistema << nessuno << QStringList{"testoEvidenziato"};
     QTest::newRow("lblIndirizzo") << QRect(57, 54, 0, 0) << "bertaldo@sorvelo.example" << verdana
                                   << 8.25 << false << blu << sistema << "Scrivi a Bertaldo"
                                   << QStringList{"mano", "centrato"};

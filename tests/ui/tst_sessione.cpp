@@ -27,6 +27,7 @@ private slots:
     void natoAllEstero();
     void luogoAllaDataDiNascita_data();
     void luogoAllaDataDiNascita();
+    void natoDopoOggi();
 };
 
 namespace {
@@ -141,29 +142,36 @@ void TestSessione::luogoAllaDataDiNascita_data()
     QTest::addColumn<QString>("digitato");
     QTest::addColumn<QString>("luogo"); // empty: not offered, the text turns dark red
     QTest::addColumn<QString>("codice");
+    QTest::addColumn<QDate>("oggi");
 
+    const QDate oggi(2026, 12, 15);
     QTest::newRow("born in 1980: Alano di Piave") << "01/01/1980"
                                                   << "alano"
                                                   << "Alano di Piave"
-                                                  << "A121";
+                                                  << "A121" << oggi;
     QTest::newRow("born after the merger: Alano di Piave is gone")
         << "01/02/2024"
-        << "alano" << QString() << QString();
+        << "alano" << QString() << QString() << oggi;
     QTest::newRow("born after the merger: Setteville") << "01/02/2024"
                                                        << "settev"
                                                        << "Setteville"
-                                                       << "M437";
+                                                       << "M437" << oggi;
     QTest::newRow("born in 1985: Abbadia Cerreto, not the ceased Abbadia Alpina")
         << "03/03/1985"
         << "abbadia"
         << "Abbadia Cerreto"
-        << "A004";
+        << "A004" << oggi;
     QTest::newRow("no date: the places of today") << ""
-                                                  << "alano" << QString() << QString();
+                                                  << "alano" << QString() << QString() << oggi;
     QTest::newRow("not a date: the places of today") << "31/02/1980"
                                                      << "settev"
                                                      << "Setteville"
-                                                     << "M437";
+                                                     << "M437" << oggi;
+    // A date after the clock's day is no date: the places of that day.
+    QTest::newRow("born after today: the places of today") << "01/02/2024"
+                                                           << "alano"
+                                                           << "Alano di Piave"
+                                                           << "A121" << QDate(2000, 1, 1);
 }
 
 // The place box seeks the places valid on the date typed in the date box, or
@@ -174,8 +182,9 @@ void TestSessione::luogoAllaDataDiNascita()
     QFETCH(QString, digitato);
     QFETCH(QString, luogo);
     QFETCH(QString, codice);
+    QFETCH(QDate, oggi);
 
-    FinestraProva f;
+    FinestraProva f(sorvelo::Catalogo::PercorsoPredefinito(), oggi);
     QVERIFY(MostraAttiva(*f.form));
     f.controllo<QLineEdit>("txtDataNascita")->setText(data);
     auto *text1 = f.controllo<QLineEdit>("Text1");
@@ -191,6 +200,39 @@ void TestSessione::luogoAllaDataDiNascita()
         QCOMPARE(f.form->ColoreLuogo(), ColoreInput::Nero);
         QVERIFY2(f.avvisi.eventi.isEmpty(), qPrintable(f.avvisi.eventi.join('|')));
     }
+}
+
+// Nobody is born after today: the date box turns dark red and the request is
+// refused as for a text that is no date; today itself is a date.
+void TestSessione::natoDopoOggi()
+{
+    FinestraProva f; // today is 15 December 2026
+    QVERIFY(MostraAttiva(*f.form));
+    auto *data = f.controllo<QLineEdit>("txtDataNascita");
+    Scrivi("rossi");
+    Tab();
+    Scrivi("mario");
+    Tab();
+    Scrivi("16/12/2026");
+    Tab();
+    QCOMPARE(f.form->ColoreDataNascita(), ColoreInput::RossoScuro);
+    Tab();
+    Scrivi("roma");
+    QTest::keyClick(Fuoco(), Qt::Key_E, Qt::AltModifier);
+    QTRY_COMPARE(f.avvisi.eventi,
+                 (QStringList{AvvisiRegistrati::BeepSegno, "Data di nascita non valida."}));
+    QCOMPARE(f.controllo<QLineEdit>("txtCodiceFiscale")->text(), QString());
+
+    f.avvisi.eventi.clear();
+    data->setFocus();
+    data->selectAll();
+    Scrivi("15/12/2026");
+    Tab();
+    QCOMPARE(f.form->ColoreDataNascita(), ColoreInput::Nero);
+    QTest::keyClick(Fuoco(), Qt::Key_E, Qt::AltModifier);
+    QTRY_COMPARE(f.controllo<QLineEdit>("txtCodiceFiscale")->text(),
+                 QStringLiteral("RSSMRA26T15H501N"));
+    QVERIFY2(f.avvisi.eventi.isEmpty(), qPrintable(f.avvisi.eventi.join('|')));
 }
 
 QTEST_MAIN(TestSessione)
