@@ -100,10 +100,8 @@ export PATH=$TMP/bin:$PATH
 export DEFAULT_BROWSER=$TMP/bin/xdg-open BROWSER=$TMP/bin/xdg-open
 # No scheduler answers here: no printer, so every print fails with its message.
 export CUPS_SERVER=$TMP/nessuno-cups.sock
-: "${ASAN_OPTIONS:=detect_leaks=1:abort_on_error=1}"
-: "${LSAN_OPTIONS:=suppressions=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/lsan.supp:print_suppressions=0}"
-: "${UBSAN_OPTIONS:=print_stacktrace=1:halt_on_error=1}"
-export ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
+# The sanitizers' settings come from the caller: CTest, or by hand the file
+# the sanitizer build writes (see the README).
 
 FINESTRA=$FINESTRA_PRINCIPALE
 MESSAGGIO=$FINESTRA_MESSAGGIO
