@@ -8,8 +8,9 @@
 # The private X server: avvia_xvfb, ferma_xvfb.
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
 
-# The titles of the main window and of the program's message boxes.
-# shellcheck disable=SC2034 # used by the scripts that source this file
+# The titles of the main window and of the program's message boxes, for the
+# scripts that source this file.
+# shellcheck disable=SC2034
 FINESTRA_PRINCIPALE='^ Sorvelo$'
 # shellcheck disable=SC2034
 FINESTRA_MESSAGGIO='^Sorvelo$'
@@ -17,9 +18,7 @@ FINESTRA_MESSAGGIO='^Sorvelo$'
 # The boxes of the main window, as the window lays them out: the top left
 # corner in twips (15 to a pixel at 96 dots per inch) of a client area of
 # 496 x 315 pixels.
-# shellcheck disable=SC2034
 CASELLA_CODICE=(1870 1740)
-# shellcheck disable=SC2034
 CASELLA_COGNOME=(1870 2280)
 
 # finestra_visibile <xdotool search criteria...>: the id of the first visible
