@@ -1,5 +1,7 @@
 #include "catalogo.h"
 
+#include "schemacatalogo.h"
+
 #include <QCoreApplication>
 #include <QDir>
 
@@ -24,8 +26,8 @@ std::optional<ErroreCatalogo> Catalogo::ApriComuni(const QString &percorso)
     // leaves the members reached so far in place.
     try {
         DB = Database::OpenDatabase(percorso);
-        COMUNI = DB->OpenRecordset(QStringLiteral("Comuni"));
-        COMUNI->ImpostaIndex(QStringLiteral("COMU_DESCR"));
+        COMUNI = DB->OpenRecordset(schema::Tabella);
+        COMUNI->ImpostaIndex(schema::IndiceNome);
     } catch (const ErroreCatalogo &errore) {
         return errore;
     }
@@ -34,8 +36,35 @@ std::optional<ErroreCatalogo> Catalogo::ApriComuni(const QString &percorso)
 
 void Catalogo::ChiudiComuni()
 {
+    elenco_.reset();
     COMUNI.reset();
     DB.reset();
+}
+
+QList<Comune> Catalogo::ComuniPerCodice(const QString &codice)
+{
+    if (!DB)
+        throw ErroreNumero(ErroreCatalogo::CatalogoNonAperto);
+    return ElencoComuni::Leggi(*DB, codice);
+}
+
+const ElencoComuni &Catalogo::Elenco()
+{
+    if (!DB)
+        throw ErroreNumero(ErroreCatalogo::CatalogoNonAperto);
+    if (!elenco_)
+        elenco_ = ElencoComuni(ElencoComuni::Leggi(*DB));
+    return *elenco_;
+}
+
+QList<Comune> Catalogo::ComuniPerNome(const QString &nome, const QDate &data)
+{
+    return Elenco().PerNome(nome, data);
+}
+
+std::optional<Comune> Catalogo::PrimoPerPrefisso(const QString &prefisso, const QDate &data)
+{
+    return Elenco().PrimoPerPrefisso(prefisso, data);
 }
 
 } // namespace sorvelo

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "comune.h"
 #include "database.h"
+#include "elencocomuni.h"
 #include "errorecatalogo.h"
 #include "recordset.h"
 
+#include <QDate>
+#include <QList>
 #include <QString>
 
 #include <memory>
@@ -33,9 +37,27 @@ public:
     // Closes COMUNI, then DB; a member never opened is skipped.
     void ChiudiComuni();
 
+    // The questions asked of the open catalogue beside the cursor's seek and
+    // walk. Each throws ErroreCatalogo, CatalogoNonAperto when DB is empty.
+    //
+    // Every place with that cadastral code, of any period: an indexed query
+    // (a scan in a file of the earlier layout, which has no index on it).
+    QList<Comune> ComuniPerCodice(const QString &codice);
+    // The places valid on that day whose name matches nome without regard to
+    // case, accents or extra blanks (ChiaveNome); the first one whose name
+    // begins so with prefisso. Both read the whole catalogue into memory the
+    // first time either is asked, not before.
+    QList<Comune> ComuniPerNome(const QString &nome, const QDate &data);
+    std::optional<Comune> PrimoPerPrefisso(const QString &prefisso, const QDate &data);
+
     // Declared in this order so that the cursor is destroyed before its database.
     std::unique_ptr<Database> DB;
     std::unique_ptr<Recordset> COMUNI;
+
+private:
+    const ElencoComuni &Elenco();
+
+    std::optional<ElencoComuni> elenco_;
 };
 
 } // namespace sorvelo

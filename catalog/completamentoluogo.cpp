@@ -1,6 +1,5 @@
 #include "completamentoluogo.h"
 
-#include "errorecatalogo.h"
 #include "orologio.h"
 
 namespace sorvelo {
@@ -26,139 +25,181 @@ Recordset &Cursore(Catalogo &catalogo)
     return *catalogo.COMUNI;
 }
 
-void ImpostaSelLength(CasellaTesto &casella, qsizetype lunghezza)
+// The selection that takes the completed tail: from the typed text's end to
+// the end of what the box holds. None when the box holds less than the typed
+// text: a negative selection length is refused.
+std::optional<DecisioneLuogo::Selezione> Coda(const QString &testo, const QString &digitato)
 {
+    const qsizetype lunghezza = testo.size() - digitato.size();
     if (lunghezza < 0)
-        throw ErroreNumero(ErroreCatalogo::ValoreNonValido);
-    casella.ImpostaSelLength(static_cast<int>(lunghezza));
+        return std::nullopt;
+    return DecisioneLuogo::Selezione{static_cast<int>(digitato.size()),
+                                     static_cast<int>(lunghezza)};
 }
 
-// Runs one step of the walk; a failing step is skipped.
-template <typename Passo>
-bool Prova(Passo &&passo)
+// Writes into luogo the current row's province, then its code (with its name
+// and days). A field that fails to read is skipped, so the boxes keep what
+// they showed of it; with finoAlPrimoErrore the failure ends the reading and
+// is thrown on. The decision shows the place anew once a field was read.
+void LeggiLuogo(Recordset &comuni, std::optional<Comune> &luogo, DecisioneLuogo &decisione,
+                bool finoAlPrimoErrore)
 {
-    try {
-        passo();
-        return true;
-    } catch (const ErroreCatalogo &) {
-        return false;
+    Comune nuovo = luogo.value_or(Comune{});
+    bool letto = false;
+    const auto campo = [&](auto &&passo) {
+        try {
+            passo();
+            letto = true;
+        } catch (const ErroreCatalogo &) {
+            if (finoAlPrimoErrore) {
+                if (letto) {
+                    luogo = nuovo;
+                    decisione.luogoCambiato = true;
+                }
+                throw;
+            }
+        }
+    };
+    campo([&] { nuovo.provincia = comuni.Campo(QString(schema::ColonnaProvincia)); });
+    campo([&] {
+        nuovo.codice = comuni.Campo(QString(schema::ColonnaCodice));
+        nuovo.nome = comuni.Campo(QString(schema::ColonnaNome));
+        const auto [dal, al] = comuni.Validita();
+        nuovo.dal = dal;
+        nuovo.al = al;
+    });
+    if (letto) {
+        luogo = nuovo;
+        decisione.luogoCambiato = true;
     }
 }
 
 } // namespace
 
-CompletamentoLuogo::CompletamentoLuogo(CasellaTesto &Text1, CasellaTesto &Text2,
-                                       CasellaTesto &Text3, Catalogo &catalogo, Avvisi &avvisi)
-    : Text1(Text1)
-    , Text2(Text2)
-    , Text3(Text3)
-    , catalogo_(catalogo)
-    , avvisi_(avvisi)
+CompletamentoLuogo::CompletamentoLuogo(Catalogo &catalogo, qsizetype lunghezzaMassima)
+    : catalogo_(catalogo)
+    , lunghezzaMassima_(lunghezzaMassima)
+    , dataRiferimento_(Orologio().Oggi())
 {
-    ImpostaDataRiferimento({});
 }
 
-void CompletamentoLuogo::ImpostaDataRiferimento(FornitoreData fornitore)
+DecisioneLuogo CompletamentoLuogo::KeyUp(const QString &text1)
 {
-    if (!fornitore)
-        fornitore = [] { return Orologio().Oggi(); };
-    dataRiferimento_ = std::move(fornitore);
-}
-
-void CompletamentoLuogo::KeyUp()
-{
+    DecisioneLuogo decisione;
+    decisione.testo = text1;
     try {
-        const QString digitato = TogliSpazi(Text1.Testo());
+        const QString digitato = TogliSpazi(text1);
         if (digitato.isEmpty()) {
             tag_.clear();
-            return;
+            decisione.luogo = luogo_;
+            return decisione;
         }
         ColoreInput colore = ColoreInput::Nero;
         Recordset &comuni = Cursore(catalogo_);
-        comuni.ImpostaDataRiferimento(dataRiferimento_());
+        comuni.ImpostaDataRiferimento(dataRiferimento_);
         comuni.Seek(digitato);
+        decisione.esito = DecisioneLuogo::Esito::Completato;
         // A seek that finds no row (the text sorts after every name) keeps the
-        // previous choice: the text turns black, Text2 and Text3 stay.
+        // previous choice: the text turns black, the place stays.
         if (!comuni.NoMatch() && !comuni.Eof()) {
-            const QString descr = comuni.Campo(QStringLiteral("COMU_DESCR"));
+            const QString descr = comuni.Campo(QString(schema::ColonnaNome));
             if (descr.left(digitato.size()).toUpper() == digitato.toUpper()) {
                 if (digitato.size() > tag_.size()) {
-                    Text1.ImpostaTesto(descr);
-                    Text1.ImpostaSelStart(static_cast<int>(digitato.size()));
-                    ImpostaSelLength(Text1, Text1.Testo().size() - digitato.size());
-                    Text2.ImpostaTesto(comuni.Campo(QStringLiteral("COMU_PROV")));
-                    Text3.ImpostaTesto(comuni.Campo(QStringLiteral("COMU_COD")));
+                    decisione.testo = descr.left(lunghezzaMassima_);
+                    decisione.testoCambiato = true;
+                    decisione.selezione = Coda(decisione.testo, digitato);
+                    if (!decisione.selezione)
+                        throw ErroreNumero(ErroreCatalogo::ValoreNonValido);
+                    LeggiLuogo(comuni, luogo_, decisione, true);
                 }
             } else {
                 // Warn once, when the text stops beginning a name.
-                if (colore_ == ColoreInput::Nero) {
-                    avvisi_.Beep();
-                    avvisi_.Messaggio(QStringLiteral("Comune non in elenco"));
-                }
+                decisione.esito = DecisioneLuogo::Esito::NonInElenco;
+                decisione.avviso = colore_ == ColoreInput::Nero;
                 colore = ColoreInput::RossoScuro;
-                Text2.ImpostaTesto(QString());
-                Text3.ImpostaTesto(QString());
-                Text1.DaiFocus();
+                luogo_.reset();
+                decisione.luogoCambiato = true;
+                decisione.focus = true;
             }
         }
-        ImpostaColore(colore);
+        ImpostaColore(colore, decisione);
         tag_ = digitato;
     } catch (const ErroreCatalogo &errore) {
-        avvisi_.Messaggio(QStringLiteral("FasMsg: ") + errore.Testo());
+        decisione.esito = DecisioneLuogo::Esito::Fallito;
+        decisione.errore = errore;
     }
+    decisione.luogo = luogo_;
+    return decisione;
 }
 
-void CompletamentoLuogo::KeyDown(int KeyCode)
+DecisioneLuogo CompletamentoLuogo::KeyDown(const QString &text1, Cammino cammino)
 {
-    const QString digitato = TogliSpazi(Text1.Testo());
+    DecisioneLuogo decisione;
+    decisione.testo = text1;
+    const QString digitato = TogliSpazi(text1);
     if (digitato.isEmpty()) {
         tag_.clear();
-        return;
+        decisione.luogo = luogo_;
+        return decisione;
     }
-    if (KeyCode == TastoPaginaGiu || KeyCode == TastoGiu || KeyCode == TastoPaginaSu ||
-        KeyCode == TastoSu)
-        Cammina(KeyCode);
-}
+    if (cammino == Cammino::Nessuno) {
+        decisione.luogo = luogo_;
+        return decisione;
+    }
+    const bool avanti = cammino == Cammino::Avanti;
+    decisione.esito = DecisioneLuogo::Esito::Completato;
 
-void CompletamentoLuogo::ImpostaColore(ColoreInput colore)
-{
-    // The box is repainted only when the state really changes.
-    if (colore_ == colore)
-        return;
-    Text1.ImpostaColore(colore);
-    colore_ = colore;
-}
-
-void CompletamentoLuogo::Cammina(int KeyCode)
-{
-    const bool avanti = KeyCode == TastoPaginaGiu || KeyCode == TastoGiu;
-    const QString digitato = TogliSpazi(Text1.Testo());
-
+    // Each step of the walk that fails is skipped and the next one runs.
+    const auto prova = [](auto &&passo) {
+        try {
+            passo();
+            return true;
+        } catch (const ErroreCatalogo &) {
+            return false;
+        }
+    };
     // At the end of the catalogue, or after a seek that found nothing, there
     // is nothing to walk to; when the test itself fails the walk is tried.
     bool fermo = false;
-    Prova([&] {
+    prova([&] {
         Recordset &comuni = Cursore(catalogo_);
         fermo = (avanti ? comuni.Eof() : comuni.Bof()) || comuni.NoMatch();
     });
     if (!fermo) {
-        Prova([&] {
+        prova([&] {
             Recordset &comuni = Cursore(catalogo_);
-            comuni.ImpostaDataRiferimento(dataRiferimento_());
+            comuni.ImpostaDataRiferimento(dataRiferimento_);
             if (avanti)
                 comuni.MoveNext();
             else
                 comuni.MovePrevious();
         });
-        Prova([&] { Text1.ImpostaTesto(Cursore(catalogo_).Campo(QStringLiteral("COMU_DESCR"))); });
-        Prova([&] { Text1.ImpostaSelStart(static_cast<int>(digitato.size())); });
-        Prova([&] { ImpostaSelLength(Text1, Text1.Testo().size() - digitato.size()); });
-        Prova([&] { Text2.ImpostaTesto(Cursore(catalogo_).Campo(QStringLiteral("COMU_PROV"))); });
-        Prova([&] { Text3.ImpostaTesto(Cursore(catalogo_).Campo(QStringLiteral("COMU_COD"))); });
-        Prova([&] { Text1.DaiFocus(); });
+        prova([&] {
+            decisione.testo =
+                Cursore(catalogo_).Campo(QString(schema::ColonnaNome)).left(lunghezzaMassima_);
+            decisione.testoCambiato = true;
+        });
+        // The caret goes to the typed text's end; the tail after it is
+        // selected unless the text is now shorter than the typed one.
+        decisione.selezione =
+            Coda(decisione.testo, digitato)
+                .value_or(DecisioneLuogo::Selezione{static_cast<int>(digitato.size()), 0});
+        prova([&] { LeggiLuogo(Cursore(catalogo_), luogo_, decisione, false); });
+        decisione.focus = true;
     }
-    ImpostaColore(ColoreInput::Nero);
+    ImpostaColore(ColoreInput::Nero, decisione);
     tag_ = digitato;
+    decisione.luogo = luogo_;
+    return decisione;
+}
+
+void CompletamentoLuogo::ImpostaColore(ColoreInput colore, DecisioneLuogo &decisione)
+{
+    // The box is repainted only when the state really changes.
+    if (colore_ == colore)
+        return;
+    decisione.colore = colore;
+    colore_ = colore;
 }
 
 } // namespace sorvelo

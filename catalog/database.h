@@ -38,6 +38,9 @@ public:
 
     // The file behind a catalogue connection, for the messages that name it.
     static QString PercorsoFile(const QString &nomeConnessione);
+    // The name of this catalogue's own connection, for the readers beside
+    // the cursor.
+    const QString &NomeConnessione() const { return nomeConnessione_; }
 
 private:
     explicit Database(QString nomeConnessione);

@@ -2,6 +2,7 @@
 
 #include "database.h"
 #include "erroresql.h"
+#include "schemacatalogo.h"
 
 #include <QSqlDatabase>
 #include <QSqlRecord>
@@ -17,8 +18,8 @@ QString Identificatore(QString nome)
 
 // The validity columns, and the bounds that let every row through when no
 // reference date is set: every ISO day is within them.
-const QString ColonnaDal = QStringLiteral("COMU_DAL");
-const QString ColonnaAl = QStringLiteral("COMU_AL");
+const QString ColonnaDal = schema::ColonnaDal;
+const QString ColonnaAl = schema::ColonnaAl;
 const QString SenzaLimiteDal = QStringLiteral("9999-12-31");
 const QString SenzaLimiteAl = QStringLiteral("0000-01-01");
 
@@ -29,27 +30,6 @@ QSqlQuery Prepara(const QSqlDatabase &db, const QString &sql, const QString &per
     if (!query.prepare(sql))
         throw ErroreDaSql(query.lastError(), percorso);
     return query;
-}
-
-// An existing day written yyyy-mm-dd; checked by hand, as this runs for
-// every row read.
-bool GiornoIso(const QString &testo)
-{
-    if (testo.size() != 10 || testo[4] != u'-' || testo[7] != u'-')
-        return false;
-    int numeri[3] = {0, 0, 0};
-    int n = 0;
-    for (qsizetype i = 0; i < testo.size(); ++i) {
-        if (i == 4 || i == 7) {
-            ++n;
-            continue;
-        }
-        const char16_t c = testo[i].unicode();
-        if (c < u'0' || c > u'9')
-            return false;
-        numeri[n] = numeri[n] * 10 + (c - u'0');
-    }
-    return QDate(numeri[0], numeri[1], numeri[2]).isValid();
 }
 
 } // namespace
@@ -175,7 +155,7 @@ void Recordset::VerificaDate() const
         const QVariant &valore = riga_[posizione];
         if (valore.isNull())
             continue;
-        if (valore.typeId() != QMetaType::QString || !GiornoIso(valore.toString()))
+        if (valore.typeId() != QMetaType::QString || !schema::GiornoIso(valore.toString()))
             throw ErroreNumero(ErroreCatalogo::DataNonValida,
                                nomiCampi_[posizione] + QStringLiteral(" = ") + valore.toString());
     }
@@ -318,6 +298,20 @@ qsizetype Recordset::PosizioneCampo(const QString &nome) const
             return i;
     }
     return -1;
+}
+
+std::pair<QDate, QDate> Recordset::Validita() const
+{
+    if (!rigaCorrente_)
+        throw ErroreNumero(ErroreCatalogo::NessunaRigaCorrente);
+    if (!validita_)
+        return {};
+    // The days of a row that was read have been checked already.
+    const auto giorno = [this](int posizione) {
+        const QVariant &valore = riga_[posizione];
+        return valore.isNull() ? QDate() : QDate::fromString(valore.toString(), Qt::ISODate);
+    };
+    return {giorno(posizioneDal_), giorno(posizioneAl_)};
 }
 
 QString Recordset::Campo(const QString &nome) const

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <utility>
+
 namespace sorvelo {
 
 // A table cursor along one index, kept as the key (indexed column, rowid) of
@@ -56,6 +58,9 @@ public:
 
     // The field of the current row as text.
     QString Campo(const QString &nome) const;
+    // The current row's first and last valid day; an invalid date where the
+    // day is open or the table has no validity columns.
+    std::pair<QDate, QDate> Validita() const;
 
 private:
     enum class Direzione { Avanti, Indietro };

@@ -1,5 +1,7 @@
 #include "costruttorecatalogo.h"
 
+#include "schemacatalogo.h"
+
 #include <QDate>
 #include <QFile>
 #include <QSqlDatabase>
@@ -10,23 +12,36 @@
 
 namespace sorvelo {
 
-const QByteArray CostruttoreCatalogo::Intestazione =
-    QByteArrayLiteral("COMU_DESCR,COMU_PROV,COMU_COD,COMU_DAL,COMU_AL");
-
 namespace {
 
-constexpr qsizetype NumeroCampi = 5;
+QByteArray IntestazioneCsv()
+{
+    QByteArrayList nomi;
+    for (const schema::Colonna &colonna : schema::Colonne)
+        nomi << QByteArray(colonna.nome.data(), colonna.nome.size());
+    return nomi.join(',');
+}
+
+constexpr qsizetype NumeroCampi = qsizetype(schema::Colonne.size());
 
 // A validity day: empty, or a date that exists written yyyy-mm-dd.
 bool DataValida(const QString &testo)
 {
-    if (testo.isEmpty())
-        return true;
-    const QDate data = QDate::fromString(testo, QStringLiteral("yyyy-MM-dd"));
-    return data.isValid() && data.toString(QStringLiteral("yyyy-MM-dd")) == testo;
+    return testo.isEmpty() || schema::GiornoIso(testo);
+}
+
+// The row's values in the order of the table's columns; an open day is NULL.
+QVariantList Valori(const RigaComune &riga)
+{
+    const auto testoONullo = [](const QString &testo) {
+        return testo.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(testo);
+    };
+    return {riga.descr, riga.prov, riga.cod, testoONullo(riga.dal), testoONullo(riga.al)};
 }
 
 } // namespace
+
+const QByteArray CostruttoreCatalogo::Intestazione = IntestazioneCsv();
 
 bool CostruttoreCatalogo::LeggiCsv(const QByteArray &contenuto, QList<RigaComune> &righe,
                                    QString &errore)
@@ -65,15 +80,16 @@ bool CostruttoreCatalogo::LeggiCsv(const QByteArray &contenuto, QList<RigaComune
             errore = numero + QStringLiteral("empty name");
             return false;
         }
-        if (campi[0].size() > LunghezzaMassimaNome) {
+        if (campi[0].size() > schema::LunghezzaMassimaNome) {
             errore = numero + QStringLiteral("the name \"%1\" is longer than %2 characters")
                                   .arg(campi[0])
-                                  .arg(LunghezzaMassimaNome);
+                                  .arg(schema::LunghezzaMassimaNome);
             return false;
         }
-        if (campi[2].size() != 4) {
-            errore = numero +
-                     QStringLiteral("the cadastral code \"%1\" is not 4 characters").arg(campi[2]);
+        if (campi[2].size() != schema::LunghezzaCodice) {
+            errore = numero + QStringLiteral("the cadastral code \"%1\" is not %2 characters")
+                                  .arg(campi[2])
+                                  .arg(schema::LunghezzaCodice);
             return false;
         }
         for (const qsizetype i : {3, 4}) {
@@ -108,46 +124,54 @@ bool Esegui(QSqlQuery &query, const QString &sql, QString &errore)
     return false;
 }
 
-QVariant TestoONullo(const QString &testo)
-{
-    return testo.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(testo);
-}
-
 bool ScriviTabella(QSqlDatabase &db, const QList<RigaComune> &righe,
                    CostruttoreCatalogo::Struttura struttura, QString &errore)
 {
-    const bool validita = struttura == CostruttoreCatalogo::Struttura::ConValidita;
+    const std::size_t quante = struttura == CostruttoreCatalogo::Struttura::ConValidita
+                                   ? schema::Colonne.size()
+                                   : schema::ColonneSenzaValidita;
+    QStringList colonne;
+    QStringList segnaposti;
+    for (std::size_t i = 0; i < quante; ++i) {
+        colonne << schema::Colonne[i].nome + u' ' + schema::Colonne[i].tipo;
+        segnaposti << QStringLiteral("?");
+    }
     QSqlQuery query(db);
     if (!Esegui(query,
-                QStringLiteral("CREATE TABLE Comuni (COMU_DESCR TEXT NOT NULL COLLATE NOCASE, "
-                               "COMU_PROV TEXT, COMU_COD TEXT%1)")
-                    .arg(validita ? QStringLiteral(", COMU_DAL TEXT, COMU_AL TEXT") : QString()),
+                QStringLiteral("CREATE TABLE %1 (%2)")
+                    .arg(schema::Tabella, colonne.join(QStringLiteral(", "))),
                 errore))
         return false;
     if (!db.transaction()) {
         errore = db.lastError().text();
         return false;
     }
-    if (!query.prepare(validita ? QStringLiteral("INSERT INTO Comuni VALUES (?, ?, ?, ?, ?)")
-                                : QStringLiteral("INSERT INTO Comuni VALUES (?, ?, ?)"))) {
+    if (!query.prepare(QStringLiteral("INSERT INTO %1 VALUES (%2)")
+                           .arg(schema::Tabella, segnaposti.join(QStringLiteral(", "))))) {
         errore = query.lastError().text();
         return false;
     }
     for (const RigaComune &riga : righe) {
-        query.bindValue(0, riga.descr);
-        query.bindValue(1, riga.prov);
-        query.bindValue(2, riga.cod);
-        if (validita) {
-            query.bindValue(3, TestoONullo(riga.dal));
-            query.bindValue(4, TestoONullo(riga.al));
-        }
+        const QVariantList valori = Valori(riga);
+        for (std::size_t i = 0; i < quante; ++i)
+            query.bindValue(static_cast<int>(i), valori[static_cast<qsizetype>(i)]);
         if (!query.exec()) {
             errore = query.lastError().text();
             return false;
         }
     }
-    // The index is built once the rows are in: faster than keeping it up to date.
-    if (!Esegui(query, QStringLiteral("CREATE INDEX COMU_DESCR ON Comuni (COMU_DESCR)"), errore))
+    // The indexes are built once the rows are in: faster than keeping them up
+    // to date. The earlier layout had only the index of the name.
+    if (!Esegui(query,
+                QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
+                    .arg(schema::IndiceNome, schema::Tabella, schema::ColonnaNome),
+                errore))
+        return false;
+    if (struttura == CostruttoreCatalogo::Struttura::ConValidita &&
+        !Esegui(query,
+                QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
+                    .arg(schema::IndiceCodice, schema::Tabella, schema::ColonnaCodice),
+                errore))
         return false;
     if (!db.commit()) {
         errore = db.lastError().text();

@@ -16,20 +16,17 @@ struct RigaComune
     QString al{};  // COMU_AL: the last valid day, yyyy-mm-dd; empty (NULL) where open
 };
 
-// Turns data/comuni.csv into the SQLite catalogue Comuni.mdb: table Comuni
-// (COMU_DESCR TEXT NOT NULL COLLATE NOCASE, COMU_PROV TEXT, COMU_COD TEXT,
-// COMU_DAL TEXT, COMU_AL TEXT) with index COMU_DESCR on COMU_DESCR.
+// Turns data/comuni.csv into the SQLite catalogue Comuni.mdb, with the
+// table, columns and indexes of schemacatalogo.h.
 class CostruttoreCatalogo
 {
 public:
-    // "COMU_DESCR,COMU_PROV,COMU_COD,COMU_DAL,COMU_AL"
+    // The column names joined by commas.
     static const QByteArray Intestazione;
-    // The longest name the place box holds.
-    static constexpr qsizetype LunghezzaMassimaNome = 40;
 
     // The table's columns: the catalogue as the program writes it, or the
-    // earlier layout without COMU_DAL and COMU_AL (for tests and benchmarks of
-    // catalogues written before the validity dates).
+    // earlier layout without COMU_DAL and COMU_AL and without the index of the
+    // code (for tests and benchmarks of catalogues written before them).
     enum class Struttura { ConValidita, SenzaValidita };
 
     // Reads the CSV: UTF-8, the header line, then one

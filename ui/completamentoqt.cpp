@@ -8,90 +8,89 @@
 
 namespace sorvelo {
 
-CasellaQt::CasellaQt(QLineEdit *casella)
-    : casella_(casella)
-{
-}
-
-QString CasellaQt::Testo() const
-{
-    return casella_->text();
-}
-
-void CasellaQt::ImpostaTesto(const QString &testo)
-{
-    casella_->setText(testo);
-}
-
-void CasellaQt::ImpostaSelStart(int inizio)
-{
-    casella_->setCursorPosition(qBound(0, inizio, static_cast<int>(casella_->text().size())));
-}
-
-void CasellaQt::ImpostaSelLength(int lunghezza)
-{
-    const int inizio = casella_->cursorPosition();
-    const int massimo = static_cast<int>(casella_->text().size()) - inizio;
-    if (lunghezza > 0)
-        casella_->setSelection(inizio, qMin(lunghezza, massimo));
-    else
-        casella_->setCursorPosition(inizio);
-}
-
-void CasellaQt::ImpostaColore(ColoreInput colore)
-{
-    ImpostaColoreInput(casella_, colore);
-}
-
-void CasellaQt::DaiFocus()
-{
-    casella_->setFocus(Qt::OtherFocusReason);
-}
-
-CompletamentoQt::CompletamentoQt(QLineEdit *Text1, QLineEdit *Text2, QLineEdit *Text3,
-                                 Catalogo &catalogo, Avvisi &avvisi)
-    : text1_(Text1)
-    , caselle_{CasellaQt(Text1), CasellaQt(Text2), CasellaQt(Text3)}
-    , completamento_(caselle_[0], caselle_[1], caselle_[2], catalogo, avvisi)
-{
-    Text1->installEventFilter(this);
-}
-
 namespace {
 
-// The code of a Qt key as the walk knows it (0 for keys it ignores).
-int CodiceTasto(int tastoQt)
+// Where a Qt key walks the catalogue.
+CompletamentoLuogo::Cammino Cammino(int tastoQt)
 {
     switch (tastoQt) {
-    case Qt::Key_PageUp:
-        return CompletamentoLuogo::TastoPaginaSu;
     case Qt::Key_PageDown:
-        return CompletamentoLuogo::TastoPaginaGiu;
-    case Qt::Key_Up:
-        return CompletamentoLuogo::TastoSu;
     case Qt::Key_Down:
-        return CompletamentoLuogo::TastoGiu;
+        return CompletamentoLuogo::Cammino::Avanti;
+    case Qt::Key_PageUp:
+    case Qt::Key_Up:
+        return CompletamentoLuogo::Cammino::Indietro;
     default:
-        return 0;
+        return CompletamentoLuogo::Cammino::Nessuno;
     }
 }
 
 } // namespace
 
+CompletamentoQt::CompletamentoQt(QLineEdit *Text1, QLineEdit *Text2, QLineEdit *Text3,
+                                 Catalogo &catalogo, Avvisi &avvisi)
+    : Text1(Text1)
+    , Text2(Text2)
+    , Text3(Text3)
+    , avvisi_(avvisi)
+    , completamento_(catalogo, Text1->maxLength())
+{
+    Text1->installEventFilter(this);
+}
+
+void CompletamentoQt::Text1_KeyDown(int tasto)
+{
+    Applica(completamento_.KeyDown(Text1->text(), Cammino(tasto)));
+}
+
+void CompletamentoQt::Text1_KeyUp()
+{
+    Applica(completamento_.KeyUp(Text1->text()));
+}
+
+void CompletamentoQt::Applica(const DecisioneLuogo &decisione)
+{
+    if (decisione.testoCambiato)
+        Text1->setText(decisione.testo);
+    if (decisione.selezione) {
+        const int lunghezzaTesto = static_cast<int>(Text1->text().size());
+        const int inizio = qBound(0, decisione.selezione->inizio, lunghezzaTesto);
+        const int lunghezza = qMin(decisione.selezione->lunghezza, lunghezzaTesto - inizio);
+        if (lunghezza > 0)
+            Text1->setSelection(inizio, lunghezza);
+        else
+            Text1->setCursorPosition(inizio);
+    }
+    if (decisione.avviso) {
+        avvisi_.Beep();
+        avvisi_.Messaggio(QStringLiteral("Comune non in elenco"));
+    }
+    if (decisione.luogoCambiato) {
+        Text2->setText(decisione.luogo ? decisione.luogo->provincia : QString());
+        Text3->setText(decisione.luogo ? decisione.luogo->codice : QString());
+    }
+    if (decisione.focus)
+        Text1->setFocus(Qt::OtherFocusReason);
+    if (decisione.colore)
+        ImpostaColoreInput(Text1, *decisione.colore);
+    if (decisione.errore)
+        avvisi_.Messaggio(QStringLiteral("FasMsg: ") + decisione.errore->Testo());
+}
+
 bool CompletamentoQt::eventFilter(QObject *oggetto, QEvent *evento)
 {
-    if (oggetto == text1_) {
+    if (oggetto == Text1) {
         if (evento->type() == QEvent::KeyPress) {
             const int tasto = static_cast<QKeyEvent *>(evento)->key();
             if (!tastiPremuti_.contains(tasto))
                 tastiPremuti_.append(tasto);
-            completamento_.KeyDown(CodiceTasto(tasto));
+            Text1_KeyDown(tasto);
         } else if (evento->type() == QEvent::KeyRelease) {
             const auto *rilascio = static_cast<QKeyEvent *>(evento);
             // Forgotten before KeyUp runs: a message it shows may bring back a
             // release of its own.
             if (!rilascio->isAutoRepeat() && tastiPremuti_.removeOne(rilascio->key()))
-                completamento_.KeyUp();
+                Text1_KeyUp();
         } else if (evento->type() == QEvent::FocusOut) {
             // Keys still down when the focus leaves are released elsewhere.
             tastiPremuti_.clear();

@@ -13,6 +13,7 @@
 #include "richiestacalcolo.h"
 #include "riconoscimentodata.h"
 #include "risorse.h"
+#include "schemacatalogo.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -211,7 +212,7 @@ Form1::Controlli Form1::CreaControlli()
         this, Casella("Text2", {5160, 3120, 435, 285},
                       Tratto::SolaLettura | Tratto::SenzaFuoco | Tratto::Nascosto));
     RigaControllo text1 = Casella("Text1", {1870, 3540, 4275, 285});
-    text1.lunghezzaMassima = 40;
+    text1.lunghezzaMassima = static_cast<int>(schema::LunghezzaMassimaNome);
     text1.suggerimento = QStringLiteral("Usa i tasti Pagina o Frecce Su e Giù per scorrere");
     c.Text1 = CreaControllo<QLineEdit>(this, text1);
     RigaControllo text3 =
@@ -249,10 +250,14 @@ Form1::Controlli Form1::CreaControlli()
 void Form1::Collega()
 {
     // Places are sought as of the date of birth when the date box holds a
-    // date, as of today otherwise.
-    completamento_.ImpostaDataRiferimento([this] {
-        return RiconosciData(c_.txtDataNascita->text(), dip_.locale).value_or(dip_.orologio.Oggi());
-    });
+    // date, as of today otherwise: read again whenever the date box changes,
+    // not at every key in the place box.
+    const auto dataRiferimento = [this] {
+        completamento_.ImpostaDataRiferimento(
+            RiconosciData(c_.txtDataNascita->text(), dip_.locale).value_or(dip_.orologio.Oggi()));
+    };
+    dataRiferimento();
+    connect(c_.txtDataNascita, &QLineEdit::textChanged, this, dataRiferimento);
     c_.txtDataNascita->installEventFilter(this);
     connect(c_.cmdElabora, &QPushButton::clicked, this, &Form1::cmdElabora_Click);
     connect(c_.cmdEsci, &QPushButton::clicked, this, &Form1::cmdEsci_Click);
@@ -275,12 +280,13 @@ void Form1::cmdElabora_Click()
 {
     if (avvisi_.MessaggioAperto())
         return;
-    const CampiRichiesta campi{.cognome = c_.txtCognome->text(),
-                               .nome = c_.txtNome->text(),
-                               .dataNascita = c_.txtDataNascita->text(),
-                               .luogoNascita = c_.Text1->text(),
-                               .sesso = c_.cboSesso->currentText(),
-                               .codiceCatastale = c_.Text3->text()};
+    const CampiRichiesta campi{
+        .cognome = c_.txtCognome->text(),
+        .nome = c_.txtNome->text(),
+        .dataNascita = c_.txtDataNascita->text(),
+        .luogoNascita = c_.Text1->text(),
+        .sesso = c_.cboSesso->currentText(),
+        .codiceCatastale = completamento_.Luogo() ? completamento_.Luogo()->codice : QString()};
     const EsitoRichiesta esito = ElaboraRichiesta(campi, dip_.locale);
     if (!esito.accettata()) {
         avvisi_.Beep();

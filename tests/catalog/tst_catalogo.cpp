@@ -1,5 +1,5 @@
 #include "avvisiregistrati.h"
-#include "casellamemoria.h"
+#include "caselleluogo.h"
 #include "cataloghiprova.h"
 #include "catalogo.h"
 #include "completamentoluogo.h"
@@ -26,7 +26,7 @@
 using namespace sorvelo;
 using sorvelo::CostruttoreCatalogo;
 using sorvelo::test::AvvisiRegistrati;
-using sorvelo::test::CasellaMemoria;
+using sorvelo::test::CaselleLuogo;
 
 // How a catalogue file is spoiled before the program opens it.
 enum class Guasto {
@@ -74,11 +74,8 @@ private slots:
     void guasti_data();
     void guasti();
 
-    void dataRiferimento_data();
-    void dataRiferimento();
     void camminaSoloValide_data();
     void camminaSoloValide();
-    void camminataChiedeLaData();
     void queryIndicizzate_data();
     void queryIndicizzate();
     void bloccoInScrittura();
@@ -631,19 +628,19 @@ void TestCatalogo::guasti()
 
         // The type-ahead stays usable: a release reports the failure, a walk
         // key skips it in silence.
-        CasellaMemoria text1, text2, text3;
-        text2.testo = QStringLiteral("XX");
-        text3.testo = QStringLiteral("X000");
-        CompletamentoLuogo completamento(text1, text2, text3, catalogo, avvisi);
-        text1.testo = QStringLiteral("R");
-        completamento.KeyUp();
+        CaselleLuogo caselle(catalogo, avvisi);
+        const CompletamentoLuogo &completamento = caselle.completamento;
+        caselle.text2 = QStringLiteral("XX");
+        caselle.text3 = QStringLiteral("X000");
+        caselle.testo = QStringLiteral("R");
+        caselle.KeyUp();
         if (erroreKeyUp == 0) {
             QCOMPARE(avvisi.eventi, QStringList());
-            QCOMPARE(text1.testo, QStringLiteral("Ro"));
+            QCOMPARE(caselle.testo, QStringLiteral("Ro"));
             QCOMPARE(completamento.Tag(), QStringLiteral("R"));
-            completamento.KeyDown(CompletamentoLuogo::TastoGiu);
-            QCOMPARE(text1.testo, QStringLiteral("Roma"));
-            QCOMPARE(text3.testo, QStringLiteral("H501"));
+            caselle.KeyDown(CaselleLuogo::Cammino::Avanti);
+            QCOMPARE(caselle.testo, QStringLiteral("Roma"));
+            QCOMPARE(caselle.text3, QStringLiteral("H501"));
         } else {
             QCOMPARE(avvisi.eventi.size(), 1);
             QVERIFY2(
@@ -651,121 +648,27 @@ void TestCatalogo::guasti()
                 qPrintable(avvisi.eventi.first()));
             QCOMPARE(completamento.Tag(), QString()); // abandoned before Tag
             QCOMPARE(completamento.Colore(), ColoreInput::Predefinito);
-            QCOMPARE(text2.testo, QStringLiteral("XX"));
+            QCOMPARE(caselle.text2, QStringLiteral("XX"));
         }
         if (erroreKeyUp == ErroreCatalogo::ValoreNullo) {
             // The name was written before the province failed to read.
-            QCOMPARE(text1.testo, QStringLiteral("Ro"));
+            QCOMPARE(caselle.testo, QStringLiteral("Ro"));
         } else if (erroreKeyUp != 0) {
             avvisi.eventi.clear();
-            completamento.KeyDown(CompletamentoLuogo::TastoGiu);
+            caselle.KeyDown(CaselleLuogo::Cammino::Avanti);
             QCOMPARE(avvisi.eventi, QStringList());
-            QCOMPARE(text1.testo, QStringLiteral("R"));
-            QCOMPARE(text1.selStart, 1);
+            QCOMPARE(caselle.testo, QStringLiteral("R"));
+            QCOMPARE(caselle.selStart, 1);
             QCOMPARE(completamento.Colore(), ColoreInput::Nero);
-            QCOMPARE(text1.colore, ColoreInput::Nero);
+            QCOMPARE(caselle.colore, ColoreInput::Nero);
             QCOMPARE(completamento.Tag(), QStringLiteral("R"));
-            QCOMPARE(text3.testo, QStringLiteral("X000"));
+            QCOMPARE(caselle.text3, QStringLiteral("X000"));
         }
         avvisi.eventi.clear();
         catalogo.ChiudiComuni();
     }
     QCOMPARE(avvisi.eventi, QStringList()); // closing shows nothing
     QCOMPARE(Istantanea(cartella_->path()), prima);
-}
-
-void TestCatalogo::dataRiferimento_data()
-{
-    QTest::addColumn<bool>("strutturaPrecedente");
-    QTest::addColumn<QString>("digitato");
-    QTest::addColumn<QDate>("data");   // invalid: no date given, today
-    QTest::addColumn<QString>("nome"); // empty: not in the list
-    QTest::addColumn<QString>("codice");
-
-    const QDate nascita1985(1985, 3, 3);
-    const QDate fusione(2024, 1, 22); // Alano di Piave's last day, Setteville's first
-    const QDate dopoFusione(2024, 2, 1);
-    QTest::newRow("born 1985: a ceased Abbadia is passed over")
-        << false << "abbadia" << nascita1985 << "Abbadia Cerreto"
-        << "A004";
-    QTest::newRow("born 1900: the Abbadia of then")
-        << false << "abbadia" << QDate(1900, 1, 1) << "Abbadia Alpina"
-        << "A003";
-    QTest::newRow("born 1980: before the merger")
-        << false << "alano" << QDate(1980, 6, 1) << "Alano di Piave"
-        << "A121";
-    QTest::newRow("the day of the merger: the old one still valid")
-        << false << "alano" << fusione << "Alano di Piave"
-        << "A121";
-    QTest::newRow("the day of the merger: the new one already valid")
-        << false << "settev" << fusione << "Setteville"
-        << "M437";
-    QTest::newRow("after the merger: the old one is gone")
-        << false << "alano" << dopoFusione << QString() << QString();
-    QTest::newRow("after the merger: the new one")
-        << false << "settev" << dopoFusione << "Setteville"
-        << "M437";
-    QTest::newRow("before the merger: the new one not yet")
-        << false << "settev" << QDate(2020, 1, 1) << QString() << QString();
-    QTest::newRow("equal names: the one valid then, though later by rowid")
-        << false << "castro" << QDate(1970, 1, 1) << "Castro"
-        << "C337";
-    QTest::newRow("equal names: both valid, the first by rowid")
-        << false << "castro" << nascita1985 << "Castro"
-        << "M261";
-    QTest::newRow("a foreign state in 1861") << false << "francia" << QDate(1861, 1, 1) << "Francia"
-                                             << "Z110";
-    QTest::newRow("a foreign state today") << false << "francia" << QDate() << "Francia"
-                                           << "Z110";
-    QTest::newRow("no date: today, after the merger")
-        << false << "alano" << QDate() << QString() << QString();
-    QTest::newRow("no date: today, the new place") << false << "settev" << QDate() << "Setteville"
-                                                   << "M437";
-    QTest::newRow("earlier layout: every row counts, ceased ones too")
-        << true << "abbadia" << nascita1985 << "Abbadia Alpina"
-        << "A003";
-    QTest::newRow("earlier layout: a merged place after its merger")
-        << true << "alano" << dopoFusione << "Alano di Piave"
-        << "A121";
-}
-
-void TestCatalogo::dataRiferimento()
-{
-    QFETCH(bool, strutturaPrecedente);
-    QFETCH(QString, digitato);
-    QFETCH(QDate, data);
-    QFETCH(QString, nome);
-    QFETCH(QString, codice);
-
-    QVERIFY(ScriviCatalogoStorico(percorso_, strutturaPrecedente));
-    Catalogo catalogo;
-    AvvisiRegistrati avvisi;
-    QVERIFY(!catalogo.ApriComuni(percorso_));
-
-    CasellaMemoria text1, text2, text3;
-    CompletamentoLuogo completamento(text1, text2, text3, catalogo, avvisi);
-    if (data.isValid())
-        completamento.ImpostaDataRiferimento([data] { return data; });
-    // A text that begins a name valid on every day (Francia) makes the text
-    // black, as typing does, so that a text that begins none is warned about.
-    text1.testo = QStringLiteral("f");
-    completamento.KeyUp();
-    QCOMPARE(completamento.Colore(), ColoreInput::Nero);
-    text1.testo = digitato;
-    completamento.KeyUp();
-    if (nome.isEmpty()) {
-        QCOMPARE(completamento.Colore(), ColoreInput::RossoScuro);
-        QCOMPARE(text1.testo, digitato);
-        QCOMPARE(text3.testo, QString());
-        QCOMPARE(avvisi.eventi.size(), 2); // the beep and the warning
-        QVERIFY(avvisi.eventi.last().contains(QStringLiteral("Comune non in elenco")));
-    } else {
-        QCOMPARE(avvisi.eventi, QStringList());
-        QCOMPARE(completamento.Colore(), ColoreInput::Nero);
-        QCOMPARE(text1.testo, nome);
-        QCOMPARE(text3.testo, codice);
-        QCOMPARE(text1.selStart, digitato.size());
-    }
 }
 
 void TestCatalogo::camminaSoloValide_data()
@@ -826,34 +729,6 @@ void TestCatalogo::camminaSoloValide()
     QCOMPARE(riga(), valide.first());
 }
 
-void TestCatalogo::camminataChiedeLaData()
-{
-    // The walk asks the reference date at each key: changed after the seek,
-    // the next row is the next one valid on the new day.
-    QVERIFY(sorvelo::test::ScriviCatalogoProva(percorso_, sorvelo::test::RigheStoriche()));
-    Catalogo catalogo;
-    AvvisiRegistrati avvisi;
-    QVERIFY(!catalogo.ApriComuni(percorso_));
-    CasellaMemoria text1, text2, text3;
-    CompletamentoLuogo completamento(text1, text2, text3, catalogo, avvisi);
-    QDate data(1900, 1, 1);
-    completamento.ImpostaDataRiferimento([&data] { return data; });
-
-    text1.testo = QStringLiteral("abbadia c");
-    completamento.KeyUp();
-    QCOMPARE(text1.testo, QStringLiteral("Abbadia Cerreto"));
-    data = QDate(1985, 3, 3);
-    completamento.KeyDown(CompletamentoLuogo::TastoGiu);
-    QCOMPARE(text1.testo, QStringLiteral("Abbadia Lariana"));
-    QCOMPARE(text3.testo, QStringLiteral("A005"));
-    data = QDate(1900, 1, 1);
-    completamento.KeyDown(CompletamentoLuogo::TastoSu);
-    QCOMPARE(text1.testo, QStringLiteral("Abbadia Cerreto"));
-    completamento.KeyDown(CompletamentoLuogo::TastoSu);
-    QCOMPARE(text1.testo, QStringLiteral("Abbadia Alpina"));
-    QCOMPARE(text3.testo, QStringLiteral("A003"));
-}
-
 void TestCatalogo::queryIndicizzate_data()
 {
     QTest::addColumn<bool>("strutturaPrecedente");
@@ -905,21 +780,20 @@ void TestCatalogo::bloccoInScrittura()
     QCOMPARE(AttesaBloccoConnessione(), Database::AttesaBloccoMs);
 
     AvvisiRegistrati avvisi;
-    CasellaMemoria text1, text2, text3;
-    CompletamentoLuogo completamento(text1, text2, text3, catalogo, avvisi);
-    text1.testo = QStringLiteral("R");
+    CaselleLuogo caselle(catalogo, avvisi);
+    caselle.testo = QStringLiteral("R");
     {
         // A writer takes the lock while the window is open: the release
         // names the file it could not read.
         ScritturaConcorrente scrittura(percorso_);
         QVERIFY(scrittura.bloccato);
-        completamento.KeyUp();
+        caselle.KeyUp();
         QCOMPARE(avvisi.eventi, QStringList{QStringLiteral("FasMsg: ") + nonApribile});
     }
     avvisi.eventi.clear();
-    completamento.KeyUp();
+    caselle.KeyUp();
     QCOMPARE(avvisi.eventi, QStringList());
-    QCOMPARE(text1.testo, QStringLiteral("Ro"));
+    QCOMPARE(caselle.testo, QStringLiteral("Ro"));
 }
 
 void TestCatalogo::walSenzaPermessoDiScrittura_data()

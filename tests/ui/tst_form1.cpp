@@ -335,10 +335,10 @@ void TestForm1::invioNonCalcola()
     f.controllo<QLineEdit>("txtCognome")->setText("Rossi");
     f.controllo<QLineEdit>("txtNome")->setText("Mario");
     f.controllo<QLineEdit>("txtDataNascita")->setText("10/12/1985");
-    f.controllo<QLineEdit>("Text3")->setText("A562");
+    // The place is chosen by typing it, as a person does.
+    QTest::keyClicks(f.controllo<QLineEdit>("Text1"), QStringLiteral("san giuliano t"));
+    QCOMPARE(f.controllo<QLineEdit>("Text1")->text(), QStringLiteral("San Giuliano Terme"));
     f.controllo<QWidget>(qPrintable(fuoco))->setFocus();
-    // Text1 last: the type-ahead answers key releases only.
-    f.controllo<QLineEdit>("Text1")->setText("San Giuliano Terme");
 
     QTest::keyClick(Fuoco(), Qt::Key(tasto));
     QCOMPARE(f.controllo<QLineEdit>("txtCodiceFiscale")->text(), QString());

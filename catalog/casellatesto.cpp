@@ -1,7 +1,0 @@
-#include "casellatesto.h"
-
-namespace sorvelo {
-
-CasellaTesto::~CasellaTesto() = default;
-
-} // namespace sorvelo

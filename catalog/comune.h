@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+namespace sorvelo {
+
+// One place of the catalogue: a municipality, or a foreign state (province
+// "EE"), with the days on which it was valid.
+struct Comune
+{
+    QString nome;      // COMU_DESCR, as the user is to see it
+    QString provincia; // COMU_PROV
+    QString codice;    // COMU_COD, the cadastral code
+    QDate dal{};       // the first valid day; invalid where open
+    QDate al{};        // the last valid day; invalid where open
+
+    // Whether the place was valid on that day; every place is valid on an
+    // invalid day.
+    bool ValidoIl(const QDate &giorno) const
+    {
+        if (!giorno.isValid())
+            return true;
+        return (!dal.isValid() || dal <= giorno) && (!al.isValid() || giorno <= al);
+    }
+
+    bool operator==(const Comune &) const = default;
+};
+
+} // namespace sorvelo

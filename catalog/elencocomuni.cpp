@@ -1,0 +1,152 @@
+#include "elencocomuni.h"
+
+#include "chiavenome.h"
+#include "database.h"
+#include "errorecatalogo.h"
+#include "erroresql.h"
+#include "schemacatalogo.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+#include <algorithm>
+
+namespace sorvelo {
+
+namespace {
+
+QString Identificatore(QString nome)
+{
+    return u'"' + nome.replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
+QDate Giorno(const QVariant &valore, QLatin1String colonna)
+{
+    if (valore.isNull())
+        return {};
+    const QString testo = valore.toString();
+    if (valore.typeId() != QMetaType::QString || !schema::GiornoIso(testo))
+        throw ErroreNumero(ErroreCatalogo::DataNonValida,
+                           QString(colonna) + QStringLiteral(" = ") + testo);
+    return QDate::fromString(testo, Qt::ISODate);
+}
+
+} // namespace
+
+ElencoComuni::ElencoComuni(QList<Comune> comuni)
+    : comuni_(std::move(comuni))
+{
+    chiavi_.reserve(static_cast<std::size_t>(comuni_.size()));
+    for (qsizetype i = 0; i < comuni_.size(); ++i) {
+        chiavi_.emplace_back(ChiaveNome(comuni_[i].nome), i);
+        perCodice_[comuni_[i].codice].append(i);
+    }
+    std::sort(chiavi_.begin(), chiavi_.end());
+}
+
+ElencoComuni ElencoComuni::Carica(const QString &percorso)
+{
+    const std::unique_ptr<Database> db = Database::OpenDatabase(percorso);
+    return ElencoComuni(Leggi(*db));
+}
+
+QList<Comune> ElencoComuni::Leggi(const Database &db, const std::optional<QString> &codice)
+{
+    const QSqlDatabase connessione = QSqlDatabase::database(db.NomeConnessione(), false);
+    const QString percorso = Database::PercorsoFile(db.NomeConnessione());
+
+    // The table and its validity columns are looked up by name in any letter
+    // case, as the cursor does.
+    QSqlQuery colonne(connessione);
+    colonne.prepare(QStringLiteral("SELECT count(*) FROM pragma_table_info(:t) WHERE "
+                                   "name = :dal COLLATE NOCASE OR name = :al COLLATE NOCASE"));
+    colonne.bindValue(QStringLiteral(":t"), QString(schema::Tabella));
+    colonne.bindValue(QStringLiteral(":dal"), QString(schema::ColonnaDal));
+    colonne.bindValue(QStringLiteral(":al"), QString(schema::ColonnaAl));
+    if (!colonne.exec() || !colonne.next())
+        throw ErroreDaSql(colonne.lastError(), percorso);
+    const bool validita = colonne.value(0).toInt() == 2;
+    colonne.finish();
+
+    QStringList nomi;
+    const std::size_t quante = validita ? schema::Colonne.size() : schema::ColonneSenzaValidita;
+    for (std::size_t i = 0; i < quante; ++i)
+        nomi << Identificatore(schema::Colonne[i].nome);
+    QString sql = QStringLiteral("SELECT %1 FROM %2")
+                      .arg(nomi.join(QStringLiteral(", ")), Identificatore(schema::Tabella));
+    if (codice)
+        sql += QStringLiteral(" WHERE %1 = ?").arg(Identificatore(schema::ColonnaCodice));
+    sql += QStringLiteral(" ORDER BY %1 COLLATE NOCASE, rowid")
+               .arg(Identificatore(schema::ColonnaNome));
+
+    QSqlQuery query(connessione);
+    query.setForwardOnly(true);
+    if (!query.prepare(sql)) {
+        if (!connessione.tables().contains(QString(schema::Tabella), Qt::CaseInsensitive))
+            throw ErroreNumero(ErroreCatalogo::TabellaMancante, schema::Tabella);
+        throw ErroreDaSql(query.lastError(), percorso);
+    }
+    if (codice)
+        query.addBindValue(*codice);
+    if (!query.exec())
+        throw ErroreDaSql(query.lastError(), percorso);
+    QList<Comune> comuni;
+    while (query.next()) {
+        if (query.isNull(0))
+            throw ErroreNumero(ErroreCatalogo::NomeNullo, schema::ColonnaNome);
+        Comune comune{.nome = query.value(0).toString(),
+                      .provincia = query.value(1).toString(),
+                      .codice = query.value(2).toString()};
+        if (validita) {
+            comune.dal = Giorno(query.value(3), schema::ColonnaDal);
+            comune.al = Giorno(query.value(4), schema::ColonnaAl);
+        }
+        comuni.append(std::move(comune));
+    }
+    if (query.lastError().isValid())
+        throw ErroreDaSql(query.lastError(), percorso);
+    return comuni;
+}
+
+QList<Comune> ElencoComuni::PerCodice(QStringView codice) const
+{
+    QList<Comune> trovati;
+    const auto it = perCodice_.constFind(codice.toString());
+    if (it != perCodice_.constEnd()) {
+        for (const qsizetype i : *it)
+            trovati.append(comuni_[i]);
+    }
+    return trovati;
+}
+
+QList<Comune> ElencoComuni::PerNome(QStringView nome, const QDate &data) const
+{
+    const QString chiave = ChiaveNome(nome);
+    QList<Comune> trovati;
+    auto it = std::lower_bound(chiavi_.begin(), chiavi_.end(), std::pair(chiave, qsizetype(0)));
+    for (; it != chiavi_.end() && it->first == chiave; ++it) {
+        if (comuni_[it->second].ValidoIl(data))
+            trovati.append(comuni_[it->second]);
+    }
+    return trovati;
+}
+
+std::optional<Comune> ElencoComuni::PrimoPerPrefisso(QStringView prefisso, const QDate &data) const
+{
+    const QString chiave = ChiaveNome(prefisso);
+    if (chiave.isEmpty())
+        return std::nullopt;
+    // The keys that begin with the prefix stand together; the first of them
+    // in catalogue order is the one with the lowest position.
+    qsizetype migliore = -1;
+    auto it = std::lower_bound(chiavi_.begin(), chiavi_.end(), std::pair(chiave, qsizetype(0)));
+    for (; it != chiavi_.end() && it->first.startsWith(chiave); ++it) {
+        if ((migliore < 0 || it->second < migliore) && comuni_[it->second].ValidoIl(data))
+            migliore = it->second;
+    }
+    if (migliore < 0)
+        return std::nullopt;
+    return comuni_[migliore];
+}
+
+} // namespace sorvelo

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QLatin1String>
+#include <QStringView>
+
+#include <array>
+
+namespace sorvelo::schema {
+
+// The layout of the catalogue file, shared by the builder that writes it and
+// the catalogue that reads it. A new column is added here, in the builder's
+// row and in the importer.
+
+inline constexpr QLatin1String Tabella("Comuni");
+
+inline constexpr QLatin1String ColonnaNome("COMU_DESCR");
+inline constexpr QLatin1String ColonnaProvincia("COMU_PROV");
+inline constexpr QLatin1String ColonnaCodice("COMU_COD");
+// The first and the last valid day, yyyy-mm-dd, NULL where open. A file of
+// the earlier layout has neither column and shows every row.
+inline constexpr QLatin1String ColonnaDal("COMU_DAL");
+inline constexpr QLatin1String ColonnaAl("COMU_AL");
+
+// The index the type-ahead seeks along: the name, without regard to ASCII
+// letter case. The index of the cadastral code serves the look-up by code;
+// a file of the earlier layout lacks it and is scanned instead.
+inline constexpr QLatin1String IndiceNome("COMU_DESCR");
+inline constexpr QLatin1String IndiceCodice("COMU_COD");
+
+struct Colonna
+{
+    QLatin1String nome;
+    QLatin1String tipo; // the SQL type and constraints the builder writes
+};
+
+// Every column in the order of the table and of the builder's CSV header.
+inline constexpr std::array<Colonna, 5> Colonne{{
+    {ColonnaNome, QLatin1String("TEXT NOT NULL COLLATE NOCASE")},
+    {ColonnaProvincia, QLatin1String("TEXT")},
+    {ColonnaCodice, QLatin1String("TEXT")},
+    {ColonnaDal, QLatin1String("TEXT")},
+    {ColonnaAl, QLatin1String("TEXT")},
+}};
+// The columns of the earlier layout: the first three.
+inline constexpr std::size_t ColonneSenzaValidita = 3;
+
+// The longest name the catalogue holds and the place box takes.
+inline constexpr qsizetype LunghezzaMassimaNome = 40;
+// The length of a cadastral code.
+inline constexpr qsizetype LunghezzaCodice = 4;
+
+// Whether a validity day is written as the catalogue writes it: an existing
+// day, yyyy-mm-dd. Checked by hand, as it runs for every row read.
+bool GiornoIso(QStringView testo);
+
+} // namespace sorvelo::schema

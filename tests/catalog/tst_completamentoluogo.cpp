@@ -1,0 +1,359 @@
+#include "avvisiregistrati.h"
+#include "caselleluogo.h"
+#include "cataloghiprova.h"
+#include "catalogo.h"
+#include "completamentoluogo.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace sorvelo;
+using sorvelo::test::AvvisiRegistrati;
+using sorvelo::test::CaselleLuogo;
+using Cammino = CompletamentoLuogo::Cammino;
+
+Q_DECLARE_METATYPE(sorvelo::ColoreInput)
+
+// The place-of-birth type-ahead without a window: keys typed into the place
+// box as a person types them, and what the boxes show afterwards.
+class TestCompletamentoLuogo : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void digitazione_data();
+    void digitazione();
+    void catalogoNonAperto();
+    void dataRiferimento_data();
+    void dataRiferimento();
+    void camminataChiedeLaData();
+
+private:
+    QString percorso() const { return cartella_.filePath(QStringLiteral("Comuni.mdb")); }
+    QTemporaryDir cartella_;
+};
+
+namespace {
+
+bool ScriviCatalogoStorico(const QString &percorso, bool strutturaPrecedente)
+{
+    return sorvelo::test::ScriviCatalogoProva(percorso, sorvelo::test::RigheStoriche(),
+                                              strutturaPrecedente
+                                                  ? CostruttoreCatalogo::Struttura::SenzaValidita
+                                                  : CostruttoreCatalogo::Struttura::ConValidita);
+}
+
+// Runs the steps of a typing session: "Backspace"; "Shift" (a key that
+// changes no text); "Home" (the caret to the start); the walk keys "Giu",
+// "Su", "PagGiu", "PagSu" pressed and released, or "Giu:premuto" pressed
+// only and "rilascio" for the release; anything else is typed.
+void Esegui(CaselleLuogo &caselle, const QStringList &passi)
+{
+    const QHash<QString, Cammino> cammini{{QStringLiteral("Giu"), Cammino::Avanti},
+                                          {QStringLiteral("PagGiu"), Cammino::Avanti},
+                                          {QStringLiteral("Su"), Cammino::Indietro},
+                                          {QStringLiteral("PagSu"), Cammino::Indietro}};
+    for (const QString &passo : passi) {
+        if (passo == QStringLiteral("Backspace")) {
+            caselle.Backspace();
+        } else if (passo == QStringLiteral("Shift")) {
+            caselle.KeyDown();
+            caselle.KeyUp();
+        } else if (passo == QStringLiteral("Home")) {
+            caselle.KeyDown();
+            caselle.selStart = 0;
+            caselle.selLength = 0;
+            caselle.KeyUp();
+        } else if (passo == QStringLiteral("Giu:premuto")) {
+            caselle.KeyDown(Cammino::Avanti);
+        } else if (passo == QStringLiteral("rilascio")) {
+            caselle.KeyUp();
+        } else if (cammini.contains(passo)) {
+            caselle.Cammina(cammini.value(passo));
+        } else {
+            caselle.Digita(passo);
+        }
+    }
+}
+
+} // namespace
+
+void TestCompletamentoLuogo::initTestCase()
+{
+    QVERIFY(cartella_.isValid());
+    QVERIFY(sorvelo::test::ScriviCatalogoProva(percorso()));
+}
+
+void TestCompletamentoLuogo::digitazione_data()
+{
+    QTest::addColumn<QStringList>("passi");
+    QTest::addColumn<QString>("testo");
+    QTest::addColumn<QString>("selezionato");
+    QTest::addColumn<int>("cursore"); // where the selection starts, or the caret
+    QTest::addColumn<QString>("provincia");
+    QTest::addColumn<QString>("codice");
+    QTest::addColumn<ColoreInput>("colore");
+    QTest::addColumn<QString>("tag");
+    QTest::addColumn<int>("avvisi"); // warnings "Comune non in elenco", each with its beep
+
+    const auto nero = ColoreInput::Nero;
+    const auto rosso = ColoreInput::RossoScuro;
+    const QString rosa = QString::fromUtf8("Rosà");
+
+    QTest::newRow("lower case, tail selected") << QStringList{"rom"} << "Roma"
+                                               << "a" << 3 << "RM"
+                                               << "H501" << nero << "Rom" << 0;
+    QTest::newRow("a name that begins others") << QStringList{"ro"} << "Ro"
+                                               << "" << 2 << "FE"
+                                               << "H360" << nero << "Ro" << 0;
+    QTest::newRow("accented tail")
+        << QStringList{"agl"} << QString::fromUtf8("Agliè") << QString::fromUtf8("iè") << 3 << "TO"
+        << "A074" << nero << "Agl" << 0;
+    QTest::newRow("apostrophe typed") << QStringList{"acquaviva d'"} << "Acquaviva d'Isernia"
+                                      << "Isernia" << 12 << "IS"
+                                      << "A051" << nero << "Acquaviva d'" << 0;
+    QTest::newRow("duplicate name: first row") << QStringList{"castro"} << "Castro"
+                                               << "" << 6 << "BG"
+                                               << "C337" << nero << "Castro" << 0;
+    QTest::newRow("first row") << QStringList{"a"} << "Abano Terme"
+                               << "bano Terme" << 1 << "PD"
+                               << "A001" << nero << "a" << 0;
+    QTest::newRow("Backspace on the tail: no completion, the place stays")
+        << QStringList{"rom", "Backspace"} << "Rom"
+        << "" << 3 << "RM"
+        << "H501" << nero << "Rom" << 0;
+    QTest::newRow("Shift after a completion collapses the selection")
+        << QStringList{"romag", "Shift"} << "Romagnano Sesia"
+        << "" << 15 << "NO"
+        << "H502" << nero << "Romagnano Sesia" << 0;
+    QTest::newRow("off the list: one warning, the place emptied")
+        << QStringList{"rom", "x", "yz"} << "Romxyz"
+        << "" << 6 << ""
+        << "" << rosso << "Romxyz" << 1;
+    QTest::newRow("back on the list and off again: a second warning")
+        << QStringList{"rom", "x", "yz", "Backspace", "Backspace", "Backspace", "q"} << "Romq"
+        << "" << 4 << ""
+        << "" << rosso << "Romq" << 2;
+    QTest::newRow("a first text off the list: no warning") << QStringList{"q"} << "q"
+                                                           << "" << 1 << ""
+                                                           << "" << rosso << "q" << 0;
+    QTest::newRow("Down pressed: the next row, tail after the text shown before")
+        << QStringList{"rom", "Giu:premuto"} << "Romagnano Sesia"
+        << "gnano Sesia" << 4 << "NO"
+        << "H502" << nero << "Roma" << 0;
+    QTest::newRow("Down released: completed again, caret at the end")
+        << QStringList{"rom", "Giu:premuto", "rilascio"} << "Romagnano Sesia"
+        << "" << 15 << "NO"
+        << "H502" << nero << "Romagnano Sesia" << 0;
+    QTest::newRow("to a shorter name: no selection, no completion")
+        << QStringList{"rom", "Giu", "PagGiu"} << rosa << "" << 4 << "VI"
+        << "H556" << nero << rosa << 0;
+    QTest::newRow("Down past the last row changes nothing")
+        << QStringList{"rom", "Giu", "PagGiu", "Giu", "Giu"} << "Zungri"
+        << "" << 6 << "VV"
+        << "M204" << nero << "Zungri" << 0;
+    QTest::newRow("Up after the last row: one row back")
+        << QStringList{"rom", "Giu", "PagGiu", "Giu", "Giu", "Su"} << rosa << "" << 4 << "VI"
+        << "H556" << nero << rosa << 0;
+    QTest::newRow("PageUp before the first row changes nothing")
+        << QStringList{"ab", "PagSu"} << "Abano Terme"
+        << "" << 11 << "PD"
+        << "A001" << nero << "Abano Terme" << 0;
+    QTest::newRow("Down from the first row")
+        << QStringList{"ab", "PagSu", "Giu:premuto"} << "Acquaviva d'Isernia"
+        << "'Isernia" << 11 << "IS"
+        << "A051" << nero << "Abano Terme" << 0;
+    QTest::newRow("duplicates walked one by one") << QStringList{"castro", "Giu"} << "Castro"
+                                                  << "" << 6 << "LE"
+                                                  << "M261" << nero << "Castro" << 0;
+    QTest::newRow("after a seek that found no row, the walk keys move nothing")
+        << QStringList{"zz", "Giu", "Su", "PagGiu", "PagSu"} << "Zz"
+        << "" << 2 << "VV"
+        << "M204" << nero << "Zz" << 0;
+}
+
+void TestCompletamentoLuogo::digitazione()
+{
+    QFETCH(QStringList, passi);
+    QFETCH(QString, testo);
+    QFETCH(QString, selezionato);
+    QFETCH(int, cursore);
+    QFETCH(QString, provincia);
+    QFETCH(QString, codice);
+    QFETCH(ColoreInput, colore);
+    QFETCH(QString, tag);
+    QFETCH(int, avvisi);
+
+    Catalogo catalogo;
+    QVERIFY(!catalogo.ApriComuni(percorso()));
+    AvvisiRegistrati registrati;
+    CaselleLuogo caselle(catalogo, registrati);
+    caselle.completamento.ImpostaDataRiferimento(QDate());
+    Esegui(caselle, passi);
+
+    QCOMPARE(caselle.testo, testo);
+    QCOMPARE(caselle.selezionato(), selezionato);
+    QCOMPARE(caselle.selStart, cursore);
+    QCOMPARE(caselle.text2, provincia);
+    QCOMPARE(caselle.text3, codice);
+    QCOMPARE(caselle.colore, colore);
+    QCOMPARE(caselle.completamento.Colore(), colore);
+    QCOMPARE(caselle.completamento.Tag(), tag);
+    // The place chosen is what Text2 and Text3 show.
+    const auto &luogo = caselle.completamento.Luogo();
+    QCOMPARE(luogo ? luogo->codice : QString(), codice);
+    QCOMPARE(luogo ? luogo->provincia : QString(), provincia);
+    QStringList attesi;
+    for (int i = 0; i < avvisi; ++i)
+        attesi << AvvisiRegistrati::BeepSegno << QStringLiteral("Comune non in elenco");
+    QCOMPARE(registrati.eventi, attesi);
+}
+
+void TestCompletamentoLuogo::catalogoNonAperto()
+{
+    Catalogo catalogo;
+    AvvisiRegistrati avvisi;
+    CaselleLuogo caselle(catalogo, avvisi);
+    caselle.Digita(QStringLiteral("ro"));
+    const QString fallimento = QStringLiteral("FasMsg: 91 Catalogo dei comuni non aperto.");
+    QCOMPARE(avvisi.eventi, QStringList({fallimento, fallimento}));
+    QCOMPARE(caselle.completamento.Colore(), ColoreInput::Predefinito);
+    QCOMPARE(caselle.completamento.Tag(), QString());
+
+    // A walk key skips its failures in silence.
+    avvisi.eventi.clear();
+    caselle.selStart = 0;
+    caselle.KeyDown(Cammino::Avanti);
+    QCOMPARE(avvisi.eventi, QStringList());
+    QCOMPARE(caselle.testo, QStringLiteral("ro"));
+    QCOMPARE(caselle.selStart, 2);
+    QCOMPARE(caselle.colore, ColoreInput::Nero);
+    QCOMPARE(caselle.completamento.Tag(), QStringLiteral("ro"));
+    QVERIFY(!caselle.completamento.Luogo());
+}
+
+void TestCompletamentoLuogo::dataRiferimento_data()
+{
+    QTest::addColumn<bool>("strutturaPrecedente");
+    QTest::addColumn<QString>("digitato");
+    QTest::addColumn<QDate>("data");   // invalid: no date given, today
+    QTest::addColumn<QString>("nome"); // empty: not in the list
+    QTest::addColumn<QString>("codice");
+
+    const QDate nascita1985(1985, 3, 3);
+    const QDate fusione(2024, 1, 22); // Alano di Piave's last day, Setteville's first
+    const QDate dopoFusione(2024, 2, 1);
+    QTest::newRow("born 1985: a ceased Abbadia is passed over")
+        << false << "abbadia" << nascita1985 << "Abbadia Cerreto"
+        << "A004";
+    QTest::newRow("born 1900: the Abbadia of then")
+        << false << "abbadia" << QDate(1900, 1, 1) << "Abbadia Alpina"
+        << "A003";
+    QTest::newRow("born 1980: before the merger")
+        << false << "alano" << QDate(1980, 6, 1) << "Alano di Piave"
+        << "A121";
+    QTest::newRow("the day of the merger: the old one still valid")
+        << false << "alano" << fusione << "Alano di Piave"
+        << "A121";
+    QTest::newRow("the day of the merger: the new one already valid")
+        << false << "settev" << fusione << "Setteville"
+        << "M437";
+    QTest::newRow("after the merger: the old one is gone")
+        << false << "alano" << dopoFusione << QString() << QString();
+    QTest::newRow("after the merger: the new one")
+        << false << "settev" << dopoFusione << "Setteville"
+        << "M437";
+    QTest::newRow("before the merger: the new one not yet")
+        << false << "settev" << QDate(2020, 1, 1) << QString() << QString();
+    QTest::newRow("equal names: the one valid then, though later by rowid")
+        << false << "castro" << QDate(1970, 1, 1) << "Castro"
+        << "C337";
+    QTest::newRow("equal names: both valid, the first by rowid")
+        << false << "castro" << nascita1985 << "Castro"
+        << "M261";
+    QTest::newRow("a foreign state in 1861") << false << "francia" << QDate(1861, 1, 1) << "Francia"
+                                             << "Z110";
+    QTest::newRow("a foreign state today") << false << "francia" << QDate() << "Francia"
+                                           << "Z110";
+    QTest::newRow("no date: today, after the merger")
+        << false << "alano" << QDate() << QString() << QString();
+    QTest::newRow("no date: today, the new place") << false << "settev" << QDate() << "Setteville"
+                                                   << "M437";
+    QTest::newRow("earlier layout: every row counts, ceased ones too")
+        << true << "abbadia" << nascita1985 << "Abbadia Alpina"
+        << "A003";
+    QTest::newRow("earlier layout: a merged place after its merger")
+        << true << "alano" << dopoFusione << "Alano di Piave"
+        << "A121";
+}
+
+void TestCompletamentoLuogo::dataRiferimento()
+{
+    QFETCH(bool, strutturaPrecedente);
+    QFETCH(QString, digitato);
+    QFETCH(QDate, data);
+    QFETCH(QString, nome);
+    QFETCH(QString, codice);
+
+    QVERIFY(ScriviCatalogoStorico(percorso(), strutturaPrecedente));
+    Catalogo catalogo;
+    AvvisiRegistrati avvisi;
+    QVERIFY(!catalogo.ApriComuni(percorso()));
+
+    CaselleLuogo caselle(catalogo, avvisi);
+    CompletamentoLuogo &completamento = caselle.completamento;
+    if (data.isValid())
+        completamento.ImpostaDataRiferimento(data);
+    // A text that begins a name valid on every day (Francia) makes the text
+    // black, as typing does, so that a text that begins none is warned about.
+    caselle.testo = QStringLiteral("f");
+    caselle.KeyUp();
+    QCOMPARE(completamento.Colore(), ColoreInput::Nero);
+    caselle.testo = digitato;
+    caselle.KeyUp();
+    if (nome.isEmpty()) {
+        QCOMPARE(completamento.Colore(), ColoreInput::RossoScuro);
+        QCOMPARE(caselle.testo, digitato);
+        QCOMPARE(caselle.text3, QString());
+        QCOMPARE(avvisi.eventi.size(), 2); // the beep and the warning
+        QVERIFY(avvisi.eventi.last().contains(QStringLiteral("Comune non in elenco")));
+    } else {
+        QCOMPARE(avvisi.eventi, QStringList());
+        QCOMPARE(completamento.Colore(), ColoreInput::Nero);
+        QCOMPARE(caselle.testo, nome);
+        QCOMPARE(caselle.text3, codice);
+        QCOMPARE(caselle.selStart, digitato.size());
+    }
+}
+
+void TestCompletamentoLuogo::camminataChiedeLaData()
+{
+    // The walk goes by the reference date of its key: changed after the
+    // seek, the next row is the next one valid on the new day.
+    QVERIFY(sorvelo::test::ScriviCatalogoProva(percorso(), sorvelo::test::RigheStoriche()));
+    Catalogo catalogo;
+    AvvisiRegistrati avvisi;
+    QVERIFY(!catalogo.ApriComuni(percorso()));
+    CaselleLuogo caselle(catalogo, avvisi);
+    CompletamentoLuogo &completamento = caselle.completamento;
+    completamento.ImpostaDataRiferimento(QDate(1900, 1, 1));
+
+    caselle.testo = QStringLiteral("abbadia c");
+    caselle.KeyUp();
+    QCOMPARE(caselle.testo, QStringLiteral("Abbadia Cerreto"));
+    completamento.ImpostaDataRiferimento(QDate(1985, 3, 3));
+    caselle.KeyDown(CaselleLuogo::Cammino::Avanti);
+    QCOMPARE(caselle.testo, QStringLiteral("Abbadia Lariana"));
+    QCOMPARE(caselle.text3, QStringLiteral("A005"));
+    completamento.ImpostaDataRiferimento(QDate(1900, 1, 1));
+    caselle.KeyDown(CaselleLuogo::Cammino::Indietro);
+    QCOMPARE(caselle.testo, QStringLiteral("Abbadia Cerreto"));
+    caselle.KeyDown(CaselleLuogo::Cammino::Indietro);
+    QCOMPARE(caselle.testo, QStringLiteral("Abbadia Alpina"));
+    QCOMPARE(caselle.text3, QStringLiteral("A003"));
+}
+
+QTEST_GUILESS_MAIN(TestCompletamentoLuogo)
+#include "tst_completamentoluogo.moc"

@@ -1,0 +1,247 @@
+#include "cataloghiprova.h"
+#include "catalogo.h"
+#include "chiavenome.h"
+#include "elencocomuni.h"
+#include "errorecatalogo.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace sorvelo;
+
+// The questions asked of the whole catalogue: by cadastral code and by a name
+// written without its accents.
+class TestElencoComuni : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void chiaveNome_data();
+    void chiaveNome();
+    void perNome_data();
+    void perNome();
+    void primoPerPrefisso_data();
+    void primoPerPrefisso();
+    void perCodice_data();
+    void perCodice();
+    void codiceConIndice();
+    void catalogoNonAperto();
+
+private:
+    QString percorso(bool strutturaPrecedente) const
+    {
+        return cartella_.filePath(strutturaPrecedente ? QStringLiteral("Precedente.mdb")
+                                                      : QStringLiteral("Comuni.mdb"));
+    }
+    QTemporaryDir cartella_;
+};
+
+namespace {
+
+// The historical places, with two that need their accents matched.
+QList<RigaComune> Righe()
+{
+    QList<RigaComune> righe = sorvelo::test::RigheStoriche();
+    righe << RigaComune{QString::fromUtf8("Cantù"), "CO", "B639", "1861-03-17", ""}
+          << RigaComune{QString::fromUtf8("Città di Castello"), "PG", "C745", "1861-03-17", ""}
+          << RigaComune{QString::fromUtf8("Forlì"), "FC", "D704", "1861-03-17", ""};
+    return righe;
+}
+
+QStringList Nomi(const QList<Comune> &comuni)
+{
+    QStringList nomi;
+    for (const Comune &comune : comuni)
+        nomi << comune.nome + u' ' + comune.provincia;
+    return nomi;
+}
+
+} // namespace
+
+void TestElencoComuni::initTestCase()
+{
+    QVERIFY(cartella_.isValid());
+    QVERIFY(sorvelo::test::ScriviCatalogoProva(percorso(false), Righe()));
+    QVERIFY(sorvelo::test::ScriviCatalogoProva(percorso(true), Righe(),
+                                               CostruttoreCatalogo::Struttura::SenzaValidita));
+}
+
+void TestElencoComuni::chiaveNome_data()
+{
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<QString>("chiave");
+
+    QTest::newRow("accent") << QString::fromUtf8("Cantù") << "CANTU";
+    QTest::newRow("apostrophe for the accent") << "CANTU'"
+                                               << "CANTU";
+    QTest::newRow("typographic apostrophe") << QString::fromUtf8("forli’") << "FORLI";
+    QTest::newRow("blanks") << QString::fromUtf8("  città   di  castello ") << "CITTA DI CASTELLO";
+    QTest::newRow("elision kept") << "Sant'Angelo"
+                                  << "SANT'ANGELO";
+    QTest::newRow("apostrophe after a vowel inside a word kept") << "l'a'b"
+                                                                 << "L'A'B";
+    QTest::newRow("empty") << ""
+                           << "";
+}
+
+void TestElencoComuni::chiaveNome()
+{
+    QFETCH(QString, nome);
+    QFETCH(QString, chiave);
+    QCOMPARE(ChiaveNome(nome), chiave);
+}
+
+void TestElencoComuni::perNome_data()
+{
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<QDate>("data");
+    QTest::addColumn<QStringList>("trovati");
+
+    QTest::newRow("written as the catalogue writes it")
+        << QString::fromUtf8("Cantù") << QDate(1990, 1, 1)
+        << QStringList{QString::fromUtf8("Cantù CO")};
+    QTest::newRow("in capitals with an apostrophe")
+        << "CANTU'" << QDate(1990, 1, 1) << QStringList{QString::fromUtf8("Cantù CO")};
+    QTest::newRow("two provinces on the same day")
+        << "castro" << QDate(1990, 1, 1) << QStringList{"Castro LE", "Castro BG"};
+    QTest::newRow("only one of them before 1975")
+        << "castro" << QDate(1970, 1, 1) << QStringList{"Castro BG"};
+    QTest::newRow("a place not yet valid") << "setteville" << QDate(2020, 1, 1) << QStringList{};
+    QTest::newRow("a place that ceased") << "alano di piave" << QDate(2025, 6, 15) << QStringList{};
+    QTest::newRow("any day") << "alano di piave" << QDate() << QStringList{"Alano di Piave BL"};
+    QTest::newRow("a beginning is not a name") << "abbadia" << QDate() << QStringList{};
+}
+
+void TestElencoComuni::perNome()
+{
+    QFETCH(QString, nome);
+    QFETCH(QDate, data);
+    QFETCH(QStringList, trovati);
+
+    for (const bool precedente : {false, true}) {
+        const ElencoComuni elenco = ElencoComuni::Carica(percorso(precedente));
+        if (!precedente || !data.isValid())
+            QCOMPARE(Nomi(elenco.PerNome(nome, data)), trovati);
+    }
+    Catalogo catalogo;
+    QVERIFY(!catalogo.ApriComuni(percorso(false)));
+    QCOMPARE(Nomi(catalogo.ComuniPerNome(nome, data)), trovati);
+}
+
+void TestElencoComuni::primoPerPrefisso_data()
+{
+    QTest::addColumn<QString>("prefisso");
+    QTest::addColumn<QDate>("data");
+    QTest::addColumn<QString>("trovato"); // empty: none
+
+    QTest::newRow("without the accent") << "cantu" << QDate() << QString::fromUtf8("Cantù");
+    QTest::newRow("accent in the middle")
+        << "citta di" << QDate() << QString::fromUtf8("Città di Castello");
+    QTest::newRow("first in catalogue order valid on the day")
+        << "abbadia" << QDate(1985, 3, 3) << "Abbadia Cerreto";
+    QTest::newRow("nothing valid on the day") << "settev" << QDate(2000, 1, 1) << QString();
+    QTest::newRow("no name begins so") << "qq" << QDate() << QString();
+    QTest::newRow("blanks only") << "   " << QDate() << QString();
+}
+
+void TestElencoComuni::primoPerPrefisso()
+{
+    QFETCH(QString, prefisso);
+    QFETCH(QDate, data);
+    QFETCH(QString, trovato);
+
+    Catalogo catalogo;
+    QVERIFY(!catalogo.ApriComuni(percorso(false)));
+    const std::optional<Comune> comune = catalogo.PrimoPerPrefisso(prefisso, data);
+    QCOMPARE(comune ? comune->nome : QString(), trovato);
+}
+
+void TestElencoComuni::perCodice_data()
+{
+    QTest::addColumn<bool>("strutturaPrecedente");
+    QTest::addColumn<QString>("codice");
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<QDate>("dal");
+    QTest::addColumn<QDate>("al");
+
+    QTest::newRow("a ceased place") << false << "A121"
+                                    << "Alano di Piave" << QDate(1867, 4, 12) << QDate(2024, 1, 22);
+    QTest::newRow("a foreign state, open at both ends") << false << "Z110"
+                                                        << "Francia" << QDate() << QDate();
+    QTest::newRow("unknown code") << false << "Z999" << QString() << QDate() << QDate();
+    QTest::newRow("earlier layout: no days") << true << "A121"
+                                             << "Alano di Piave" << QDate() << QDate();
+}
+
+void TestElencoComuni::perCodice()
+{
+    QFETCH(bool, strutturaPrecedente);
+    QFETCH(QString, codice);
+    QFETCH(QString, nome);
+    QFETCH(QDate, dal);
+    QFETCH(QDate, al);
+
+    Catalogo catalogo;
+    QVERIFY(!catalogo.ApriComuni(percorso(strutturaPrecedente)));
+    const QList<Comune> daFile = catalogo.ComuniPerCodice(codice);
+    const QList<Comune> inMemoria =
+        ElencoComuni::Carica(percorso(strutturaPrecedente)).PerCodice(codice);
+    QCOMPARE(daFile, inMemoria);
+    if (nome.isEmpty()) {
+        QVERIFY(daFile.isEmpty());
+        return;
+    }
+    QCOMPARE(daFile.size(), 1);
+    QCOMPARE(daFile[0].nome, nome);
+    QCOMPARE(daFile[0].codice, codice);
+    QCOMPARE(daFile[0].dal, dal);
+    QCOMPARE(daFile[0].al, al);
+}
+
+void TestElencoComuni::codiceConIndice()
+{
+    // The catalogue as the builder writes it answers the code through an
+    // index, not by reading every row.
+    const QString connessione = QStringLiteral("piano");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connessione);
+        db.setDatabaseName(percorso(false));
+        QVERIFY(db.open());
+        QSqlQuery piano(db);
+        QVERIFY(piano.exec(
+            QStringLiteral("EXPLAIN QUERY PLAN SELECT * FROM Comuni WHERE COMU_COD = 'A121'")));
+        QVERIFY(piano.next());
+        QVERIFY2(piano.value(3).toString().contains(QStringLiteral("USING INDEX COMU_COD")),
+                 qPrintable(piano.value(3).toString()));
+    }
+    QSqlDatabase::removeDatabase(connessione);
+}
+
+void TestElencoComuni::catalogoNonAperto()
+{
+    Catalogo catalogo;
+    for (const auto &domanda : std::initializer_list<std::function<void()>>{
+             [&] { catalogo.ComuniPerCodice(QStringLiteral("A121")); },
+             [&] { catalogo.ComuniPerNome(QStringLiteral("Roma"), QDate()); },
+             [&] { catalogo.PrimoPerPrefisso(QStringLiteral("Ro"), QDate()); }}) {
+        try {
+            domanda();
+            QFAIL("no failure");
+        } catch (const ErroreCatalogo &errore) {
+            QCOMPARE(errore.numero, int(ErroreCatalogo::CatalogoNonAperto));
+        }
+    }
+    try {
+        ElencoComuni::Carica(cartella_.filePath(QStringLiteral("assente.mdb")));
+        QFAIL("no failure");
+    } catch (const ErroreCatalogo &errore) {
+        QCOMPARE(errore.numero, int(ErroreCatalogo::FileNonTrovato));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestElencoComuni)
+#include "tst_elencocomuni.moc"
