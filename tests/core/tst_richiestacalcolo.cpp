@@ -4,6 +4,7 @@
 
 using sorvelo::CampiRichiesta;
 using sorvelo::ElaboraRichiesta;
+using sorvelo::LuogoCompletato;
 
 Q_DECLARE_METATYPE(sorvelo::CampiRichiesta)
 
@@ -48,6 +49,16 @@ void TestRichiestaCalcolo::rifiuti_data()
     c = campiValidi();
     c.luogoNascita.clear();
     QTest::newRow("place empty") << c << "Immettere il luogo di nascita.";
+    c = campiValidi();
+    c.dataNascita = "15/06/2025";
+    c.codiceCatastale = "A121";
+    c.luogoScelto = LuogoCompletato{"Alano di Piave", {QDate(1867, 4, 12), QDate(2024, 1, 22)}};
+    QTest::newRow("chosen place ceased before the date")
+        << c << QString::fromUtf8("Alano di Piave non è un luogo di nascita valido il 15/06/2025.");
+    c.dataNascita = "16/10/1920";
+    c.luogoScelto = LuogoCompletato{"Calliano", {QDate(1920, 10, 17), {}}};
+    QTest::newRow("chosen place created the day after")
+        << c << QString::fromUtf8("Calliano non è un luogo di nascita valido il 16/10/1920.");
 }
 
 void TestRichiestaCalcolo::rifiuti()
@@ -60,6 +71,7 @@ void TestRichiestaCalcolo::rifiuti()
     QCOMPARE(esito.messaggio, messaggio);
     QVERIFY(esito.cognome.isEmpty());
     QVERIFY(esito.codiceFiscale.isEmpty());
+    QCOMPARE(esito.fuocoAlLuogo, campi.luogoScelto.has_value());
 }
 
 void TestRichiestaCalcolo::accettata_data()
@@ -94,6 +106,16 @@ void TestRichiestaCalcolo::accettata_data()
                             << "DE LUCA"
                             << "ANNA"
                             << "DLCNNA90A45F205O";
+    CampiRichiesta c{"Rossi", "Mario", "22/01/2024", "Alano di Piave", "M", "A121"};
+    c.luogoScelto = LuogoCompletato{"Alano di Piave", {QDate(1867, 4, 12), QDate(2024, 1, 22)}};
+    QTest::newRow("chosen place on its last day") << c << "ROSSI"
+                                                  << "MARIO"
+                                                  << "RSSMRA24A22A121Z";
+    c.luogoScelto = LuogoCompletato{"Francia", {}};
+    c.codiceCatastale = "Z110";
+    QTest::newRow("chosen place open at both ends") << c << "ROSSI"
+                                                    << "MARIO"
+                                                    << "RSSMRA24A22Z110Y";
 }
 
 void TestRichiestaCalcolo::accettata()
