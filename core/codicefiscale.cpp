@@ -1,33 +1,10 @@
 #include "codicefiscale.h"
 
-#include <array>
+#include "tabellecodice.h"
 
 namespace sorvelo {
 
 namespace {
-
-constexpr char MesiLettere[] = "ABCDEHLMPRST";
-constexpr char AlfabetoControllo[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-constexpr char TabellaDispari[] = "B1A0KKPPLLC2QQD3RRE4VVOOSSF5TTG6UUH7MMI8NNJ9WWZZYYXX";
-constexpr char TabellaPari[] = "A0B1C2D3E4F5G6H7I8J9KKLLMMNNOOPPQQRRSSTTUUVVWWXXYYZZ";
-
-// A character missing from a check table has position 0 there, and the value
-// ((0 - 1) AND 0x7FFE) / 2 = 16383.
-constexpr int ValoreFuoriTabella = 0x7FFE / 2;
-
-// Value of each ASCII character in a check table: the index of the first pair
-// that holds it, or ValoreFuoriTabella when the table does not hold it.
-constexpr std::array<int, 128> valoriTabella(const char (&tabella)[53])
-{
-    std::array<int, 128> valori{};
-    valori.fill(ValoreFuoriTabella);
-    for (int i = 51; i >= 0; --i) // backwards, so that the first occurrence wins
-        valori[static_cast<unsigned char>(tabella[i])] = i / 2;
-    return valori;
-}
-
-constexpr auto ValoriDispari = valoriTabella(TabellaDispari);
-constexpr auto ValoriPari = valoriTabella(TabellaPari);
 
 enum class Classe { Vocale, Consonante, Altro };
 
@@ -130,22 +107,6 @@ void aggiungiDueCifre(QString &codice, int numero)
     codice += QLatin1Char(static_cast<char>('0' + numero % 10));
 }
 
-int valoreControllo(QChar c, const std::array<int, 128> &valori)
-{
-    const char16_t u = c.unicode();
-    return u < valori.size() ? valori[u] : ValoreFuoriTabella;
-}
-
-QChar carattereControllo(const QString &codice)
-{
-    // Positions 1 to 15; a position past the end of the text counts 0.
-    const qsizetype fine = qMin<qsizetype>(codice.size(), 15);
-    qint32 somma = 0;
-    for (qsizetype i = 0; i < fine; ++i)
-        somma += valoreControllo(codice[i], i % 2 == 0 ? ValoriDispari : ValoriPari);
-    return QLatin1Char(AlfabetoControllo[somma % 26]);
-}
-
 } // namespace
 
 QString CalcoloCodFis(QString Cognome, QString Nome, const QDate &DataNascita, const QString &Sesso,
@@ -168,7 +129,7 @@ QString CalcoloCodFis(QString Cognome, QString Nome, const QDate &DataNascita, c
     aggiungiDueCifre(codice, DataNascita.day() + (femmina ? 40 : 0));
 
     codice += Provincia;
-    codice += carattereControllo(codice);
+    codice += CarattereControllo(codice);
     return codice;
 }
 

@@ -29,6 +29,14 @@ EsitoRichiesta ElaboraRichiesta(const CampiRichiesta &campi, const QDate &oggi,
         return rifiutata("Data di nascita non valida.");
     if (campi.luogoNascita.isEmpty())
         return rifiutata("Immettere il luogo di nascita.");
+    if (campi.luogoScelto && !campi.luogoScelto->validita.Contiene(*data)) {
+        EsitoRichiesta esito;
+        esito.messaggio =
+            QStringLiteral("%1 non è un luogo di nascita valido il %2.")
+                .arg(campi.luogoScelto->nome, data->toString(QStringLiteral("dd/MM/yyyy")));
+        esito.fuocoAlLuogo = true;
+        return esito;
+    }
 
     EsitoRichiesta esito;
     esito.cognome = MaiuscoloCampo(campi.cognome);

@@ -290,11 +290,18 @@ void Form1::cmdElabora_Click()
         .dataNascita = c_.txtDataNascita->text(),
         .luogoNascita = c_.Text1->text(),
         .sesso = c_.cboSesso->currentText(),
-        .codiceCatastale = completamento_.Luogo() ? completamento_.Luogo()->codice : QString()};
+        .codiceCatastale = completamento_.Luogo() ? completamento_.Luogo()->codice : QString(),
+        .luogoScelto = completamento_.Luogo()
+                           ? std::optional<LuogoCompletato>(LuogoCompletato{
+                                 completamento_.Luogo()->nome,
+                                 {completamento_.Luogo()->dal, completamento_.Luogo()->al}})
+                           : std::nullopt};
     const EsitoRichiesta esito = ElaboraRichiesta(campi, dip_.orologio.Oggi(), dip_.locale);
     if (!esito.accettata()) {
         avvisi_.Beep();
         avvisi_.Messaggio(esito.messaggio);
+        if (esito.fuocoAlLuogo)
+            c_.Text1->setFocus();
         return;
     }
     c_.txtCognome->setText(esito.cognome);

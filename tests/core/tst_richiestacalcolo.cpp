@@ -4,6 +4,7 @@
 
 using sorvelo::CampiRichiesta;
 using sorvelo::ElaboraRichiesta;
+using sorvelo::LuogoCompletato;
 
 Q_DECLARE_METATYPE(sorvelo::CampiRichiesta)
 
@@ -54,6 +55,15 @@ void TestRichiestaCalcolo::rifiuti_data()
     c.dataNascita = "16/12/2026";
     c.luogoNascita.clear();
     QTest::newRow("born tomorrow, place empty") << c << "Data di nascita non valida.";
+    c.dataNascita = "15/06/2025";
+    c.codiceCatastale = "A121";
+    c.luogoScelto = LuogoCompletato{"Alano di Piave", {QDate(1867, 4, 12), QDate(2024, 1, 22)}};
+    QTest::newRow("chosen place ceased before the date")
+        << c << QString::fromUtf8("Alano di Piave non è un luogo di nascita valido il 15/06/2025.");
+    c.dataNascita = "16/10/1920";
+    c.luogoScelto = LuogoCompletato{"Calliano", {QDate(1920, 10, 17), {}}};
+    QTest::newRow("chosen place created the day after")
+        << c << QString::fromUtf8("Calliano non è un luogo di nascita valido il 16/10/1920.");
 }
 
 void TestRichiestaCalcolo::rifiuti()
@@ -66,6 +76,7 @@ void TestRichiestaCalcolo::rifiuti()
     QCOMPARE(esito.messaggio, messaggio);
     QVERIFY(esito.cognome.isEmpty());
     QVERIFY(esito.codiceFiscale.isEmpty());
+    QCOMPARE(esito.fuocoAlLuogo, campi.luogoScelto.has_value());
 }
 
 void TestRichiestaCalcolo::accettata_data()
@@ -105,6 +116,16 @@ void TestRichiestaCalcolo::accettata_data()
                             << "DE LUCA"
                             << "ANNA"
                             << "DLCNNA90A45F205O";
+    CampiRichiesta c{"Rossi", "Mario", "22/01/2024", "Alano di Piave", "M", "A121"};
+    c.luogoScelto = LuogoCompletato{"Alano di Piave", {QDate(1867, 4, 12), QDate(2024, 1, 22)}};
+    QTest::newRow("chosen place on its last day") << c << "ROSSI"
+                                                  << "MARIO"
+                                                  << "RSSMRA24A22A121Z";
+    c.luogoScelto = LuogoCompletato{"Francia", {}};
+    c.codiceCatastale = "Z110";
+    QTest::newRow("chosen place open at both ends") << c << "ROSSI"
+                                                    << "MARIO"
+                                                    << "RSSMRA24A22Z110Y";
 }
 
 void TestRichiestaCalcolo::accettata()

@@ -28,6 +28,7 @@ private slots:
     void luogoAllaDataDiNascita_data();
     void luogoAllaDataDiNascita();
     void natoDopoOggi();
+    void luogoNonValidoAllaDataCorretta();
 };
 
 namespace {
@@ -232,6 +233,51 @@ void TestSessione::natoDopoOggi()
     QTest::keyClick(Fuoco(), Qt::Key_E, Qt::AltModifier);
     QTRY_COMPARE(f.controllo<QLineEdit>("txtCodiceFiscale")->text(),
                  QStringLiteral("RSSMRA26T15H501N"));
+}
+
+// The place completed for one date, then the date corrected to a day after the
+// place ceased: Elabora refuses with one message naming both, changes no box
+// and puts the focus in the place box, instead of a code for a birth in a
+// municipality that no longer existed.
+void TestSessione::luogoNonValidoAllaDataCorretta()
+{
+    FinestraProva f;
+    QVERIFY(MostraAttiva(*f.form));
+    Scrivi("neri");
+    Tab();
+    Scrivi("luca");
+    Tab();
+    Scrivi("15/06/1980");
+    Tab();
+    Tab();
+    Scrivi("alano");
+    auto *text1 = f.controllo<QLineEdit>("Text1");
+    QCOMPARE(text1->text(), QStringLiteral("Alano di Piave"));
+    QCOMPARE(f.controllo<QLineEdit>("Text3")->text(), QStringLiteral("A121"));
+
+    auto *data = f.controllo<QLineEdit>("txtDataNascita");
+    data->setFocus();
+    data->selectAll();
+    Scrivi("15/06/2025");
+    const QStringList prima = Caselle(*f.form);
+    QTest::keyClick(Fuoco(), Qt::Key_E, Qt::AltModifier);
+    QTRY_COMPARE(
+        f.avvisi.eventi,
+        (QStringList{
+            AvvisiRegistrati::BeepSegno,
+            QString::fromUtf8("Alano di Piave non è un luogo di nascita valido il 15/06/2025.")}));
+    QCOMPARE(Caselle(*f.form), prima);
+    QCOMPARE(f.controllo<QLineEdit>("txtCodiceFiscale")->text(), QString());
+    QCOMPARE(Fuoco(), text1);
+
+    // Back to the date it was valid on: the code is computed.
+    data->setFocus();
+    data->selectAll();
+    Scrivi("15/06/1980");
+    f.avvisi.eventi.clear();
+    QTest::keyClick(Fuoco(), Qt::Key_E, Qt::AltModifier);
+    QTRY_COMPARE(f.controllo<QLineEdit>("txtCodiceFiscale")->text(),
+                 QStringLiteral("NRELCU80H15A121E"));
     QVERIFY2(f.avvisi.eventi.isEmpty(), qPrintable(f.avvisi.eventi.join('|')));
 }
 

@@ -1,0 +1,103 @@
+#include "calcolopersona.h"
+
+#include "codicefiscale.h"
+#include "riconoscimentodata.h"
+
+#include <QStringList>
+
+namespace sorvelo {
+
+namespace {
+
+// Enough for the places of any list; beyond it the memory stays flat.
+constexpr qsizetype LuoghiRicordati = 100000;
+
+} // namespace
+
+CalcolatorePersone::CalcolatorePersone(const IndiceLuoghi &indice, const QDate &oggi)
+    : m_indice(indice)
+    , m_oggi(oggi)
+    , m_locale(QLocale::Italian, QLocale::Italy)
+{
+}
+
+EsitoPersona CalcolatorePersone::Calcola(const CampiPersona &campi)
+{
+    EsitoPersona esito;
+    if (campi.cognome.trimmed().isEmpty()) {
+        esito.motivo = QStringLiteral("cognome vuoto");
+        return esito;
+    }
+    if (campi.nome.trimmed().isEmpty()) {
+        esito.motivo = QStringLiteral("nome vuoto");
+        return esito;
+    }
+    // Read without the bound of today, so that a birth after today gets a
+    // reason of its own below.
+    const std::optional<QDate> data =
+        RiconosciData(campi.dataNascita, QDate(9999, 12, 31), m_locale);
+    if (!data) {
+        esito.motivo = campi.dataNascita.trimmed().isEmpty()
+                           ? QStringLiteral("data_nascita vuota")
+                           : QStringLiteral("data_nascita non valida: %1").arg(campi.dataNascita);
+        return esito;
+    }
+    if (*data > m_oggi) {
+        esito.motivo = QStringLiteral("data_nascita successiva a oggi: %1").arg(campi.dataNascita);
+        return esito;
+    }
+    const QString sesso = campi.sesso.trimmed().toUpper();
+    if (sesso != u"M" && sesso != u"F") {
+        esito.motivo = QStringLiteral("sesso non valido: %1 (M o F)").arg(campi.sesso);
+        return esito;
+    }
+
+    auto trovati = m_candidati.constFind(campi.luogo);
+    if (trovati == m_candidati.constEnd()) {
+        if (m_candidati.size() >= LuoghiRicordati)
+            m_candidati.clear();
+        trovati = m_candidati.insert(campi.luogo, CandidatiLuogo(m_indice, campi.luogo));
+    }
+    const LuogoScelto luogo = ScegliLuogo(*trovati, campi.luogo, campi.provincia, *data);
+    if (!luogo.comune) {
+        esito.motivo = luogo.motivo;
+        return esito;
+    }
+
+    esito.luogo = luogo.comune;
+    esito.nascita = *data;
+    esito.codice = CalcoloCodFis(campi.cognome, campi.nome, *data, sesso, luogo.comune->codice);
+    return esito;
+}
+
+QString ConfrontaCodice(const QString &esistente, const QString &calcolato,
+                        const ValiditaLuoghi &luoghi, const QDate &oggi)
+{
+    if (esistente.trimmed().isEmpty())
+        return QStringLiteral("codice_fiscale vuoto (calcolato %1)").arg(calcolato);
+    const EsitoVerifica verifica = VerificaCodFis(esistente, luoghi, oggi);
+    if (!verifica.valido)
+        return QStringLiteral("codice_fiscale non valido: %1 (calcolato %2)")
+            .arg(verifica.motivo, calcolato);
+    const QString &normale = verifica.normalizzato;
+    if (normale == calcolato)
+        return QStringLiteral("corrisponde");
+
+    QStringList diversi;
+    if (normale.mid(0, 3) != calcolato.mid(0, 3))
+        diversi << QStringLiteral("cognome");
+    if (normale.mid(3, 3) != calcolato.mid(3, 3))
+        diversi << QStringLiteral("nome");
+    const int giorno = normale.mid(9, 2).toInt();
+    const int giornoCalcolato = calcolato.mid(9, 2).toInt();
+    if (normale.mid(6, 3) != calcolato.mid(6, 3) || giorno % 40 != giornoCalcolato % 40)
+        diversi << QStringLiteral("data_nascita");
+    if ((giorno > 40) != (giornoCalcolato > 40))
+        diversi << QStringLiteral("sesso");
+    if (normale.mid(11, 4) != calcolato.mid(11, 4))
+        diversi << QStringLiteral("luogo");
+    return QStringLiteral("codice_fiscale diverso da quello calcolato %1 (%2)")
+        .arg(calcolato, diversi.join(QStringLiteral(", ")));
+}
+
+} // namespace sorvelo

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "indiceluoghi.h"
+
+#include <QDate>
+#include <QString>
+
+#include <functional>
+
+class QIODevice;
+
+namespace sorvelo {
+
+struct RiepilogoElenco
+{
+    qint64 lette = 0;     // rows of persons read
+    qint64 calcolate = 0; // computed, or whose existing code matched
+    qint64 conMotivo = 0; // rows whose esito holds a reason
+};
+
+// Reads a CSV of persons and writes it back with their codes: every input
+// column unchanged and in order, then codice_fiscale (unless the input has
+// it) and esito, with the input's separator, line ends and byte-order mark.
+// Columns are found by header name without regard to case: cognome, nome,
+// data_nascita, sesso, luogo, and optionally provincia and codice_fiscale.
+// An existing codice_fiscale is not overwritten but compared with the one
+// computed. A row that cannot be computed gets the reason in esito; it never
+// stops the run.
+//
+// Rows are read and written one at a time, so memory stays flat. Returns
+// false, with the reason in errore, when the input cannot be read, lacks a
+// required column, or the output cannot be written; a missing column is found
+// before anything is written.
+class Elenco
+{
+public:
+    Elenco(const IndiceLuoghi &indice, const QDate &oggi);
+
+    // Called every few thousand rows with the rows read so far.
+    std::function<void(qint64)> avanzamento;
+
+    bool Esegui(QIODevice &ingresso, QIODevice &uscita, RiepilogoElenco &riepilogo,
+                QString &errore);
+
+private:
+    const IndiceLuoghi &m_indice;
+    QDate m_oggi;
+};
+
+} // namespace sorvelo

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "comune.h"
+#include "elencocomuni.h"
+#include "verificacodice.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+
+namespace sorvelo {
+
+// The catalogue in memory as the console program asks it: the catalogue's own
+// look-ups by name and code, and the periods of each cadastral code for the
+// verification, found without building a string.
+class IndiceLuoghi : public ValiditaLuoghi
+{
+public:
+    explicit IndiceLuoghi(QList<Comune> comuni);
+
+    QList<PeriodoValidita> Periodi(QStringView codiceCatastale) const override;
+
+    const ElencoComuni &Elenco() const { return m_elenco; }
+    // The place with that cadastral code valid on that day, if any.
+    std::optional<Comune> ValidoIl(QStringView codiceCatastale, const QDate &giorno) const;
+
+private:
+    ElencoComuni m_elenco;
+    QHash<quint64, QList<PeriodoValidita>> m_periodi;
+    // Positions in m_elenco.Tutti() by packed cadastral code.
+    QHash<quint64, QList<qsizetype>> m_posizioni;
+};
+
+// A place written as a person's place of birth, chosen on the date of birth.
+struct LuogoScelto
+{
+    std::optional<Comune> comune;
+    QString motivo; // why none could be chosen, in Italian, naming the field
+};
+
+// True for a text that has the form of a cadastral code: a letter and three
+// digits.
+bool FormaCodiceCatastale(QStringView testo);
+
+// The places a place of birth may mean, any period: by cadastral code when
+// the text has that form (letters in any case), by the key of the name
+// otherwise.
+QList<Comune> CandidatiLuogo(const IndiceLuoghi &indice, QStringView luogo);
+
+// Of the candidates, the one valid on the date of birth; provincia (if not
+// empty) chooses between places of the same name in different provinces.
+LuogoScelto ScegliLuogo(const QList<Comune> &candidati, QStringView luogo, QStringView provincia,
+                        const QDate &nascita);
+
+} // namespace sorvelo

@@ -1,0 +1,203 @@
+#include "lettorecsv.h"
+
+#include <QIODevice>
+
+#include <algorithm>
+#include <cstring>
+
+namespace sorvelo {
+
+namespace {
+
+const char *trova(const char *da, const char *a, char c)
+{
+    return static_cast<const char *>(std::memchr(da, c, static_cast<size_t>(a - da)));
+}
+
+} // namespace
+
+LettoreCsv::LettoreCsv(QIODevice &ingresso, qsizetype blocco)
+    : m_ingresso(ingresso)
+    , m_buffer(size_t(qMax<qsizetype>(blocco, 1)))
+{
+}
+
+// Moves the bytes not yet handed over to the front, grows the buffer when they
+// fill it, and reads more. False when nothing more could be read.
+bool LettoreCsv::riempi()
+{
+    if (m_finito)
+        return false;
+    if (m_inizio > 0) {
+        std::memmove(m_buffer.data(), m_buffer.data() + m_inizio,
+                     static_cast<size_t>(m_fine - m_inizio));
+        m_fine -= m_inizio;
+        m_inizio = 0;
+    }
+    if (m_fine == qsizetype(m_buffer.size()))
+        m_buffer.resize(m_buffer.size() * 2);
+    const qint64 letti =
+        m_ingresso.read(m_buffer.data() + m_fine, qint64(m_buffer.size()) - m_fine);
+    if (letti < 0) {
+        m_errore = m_ingresso.errorString();
+        m_finito = true;
+        return false;
+    }
+    if (letti == 0) {
+        m_finito = true;
+        return false;
+    }
+    m_fine += letti;
+    return true;
+}
+
+// The end of the record that starts at da: the position of its LF, or -1 when
+// the buffer holds no whole record (aperte then tells whether it stops inside
+// a quoted value). A quote opens a quoted value only at the start of a value,
+// as dividi reads it; in the first record either separator starts a value.
+qsizetype LettoreCsv::fineRecord(qsizetype da, bool &aperte) const
+{
+    const char *p = m_buffer.data() + da;
+    const char *fine = m_buffer.data() + m_fine;
+    const char *a = trova(p, fine, '\n');
+    // The common case: no quote before the line end.
+    if (a && !trova(p, a, '"'))
+        return a - m_buffer.data();
+    aperte = false;
+    bool inizioValore = true;
+    while (p < fine) {
+        const char c = *p;
+        if (inizioValore && c == '"') {
+            for (++p;;) {
+                const char *v = trova(p, fine, '"');
+                if (!v || v + 1 == fine) {
+                    // Without the next byte a closing quote cannot be told from a
+                    // doubled one; at the end of the input it closes.
+                    aperte = !v;
+                    return -1;
+                }
+                p = v + 1;
+                if (*p != '"')
+                    break;
+                ++p;
+            }
+            inizioValore = false;
+            continue;
+        }
+        if (c == '\n')
+            return p - m_buffer.data();
+        inizioValore = c == m_separatore || (m_primo && (c == ';' || c == ','));
+        ++p;
+    }
+    return -1;
+}
+
+bool LettoreCsv::Leggi(RigaCsv &riga)
+{
+    for (;;) {
+        bool aperte = false;
+        qsizetype a = fineRecord(m_inizio, aperte);
+        while (a < 0) {
+            if (!riempi()) {
+                if (!m_errore.isEmpty() || m_fine == m_inizio)
+                    return false;
+                a = m_fine; // the last record, without a line end
+                break;
+            }
+            aperte = false;
+            a = fineRecord(m_inizio, aperte);
+        }
+
+        const char *inizio = m_buffer.data() + m_inizio;
+        std::string_view record(inizio, static_cast<size_t>(a - m_inizio));
+        riga.fineRiga =
+            a < m_fine ? std::string_view(inizio + record.size(), 1) : std::string_view();
+        if (!record.empty() && record.back() == '\r') {
+            record.remove_suffix(1);
+            riga.fineRiga = std::string_view(inizio + record.size(), riga.fineRiga.size() + 1);
+        }
+        m_inizio = a < m_fine ? a + 1 : a;
+        riga.riga = m_riga;
+        m_riga += std::count(record.begin(), record.end(), '\n') + 1;
+
+        if (m_primo) {
+            m_primo = false;
+            if (record.substr(0, 3) == "\xEF\xBB\xBF") {
+                m_bom = true;
+                record.remove_prefix(3);
+            }
+            // The separator of the first record decides.
+            bool dentro = false;
+            for (const char c : record) {
+                if (c == '"') {
+                    dentro = !dentro;
+                } else if (c == ';' && !dentro) {
+                    m_separatore = ';';
+                    break;
+                }
+            }
+        }
+        if (record.empty())
+            continue;
+
+        riga.grezza = record;
+        riga.virgoletteAperte = aperte && a == m_fine;
+        dividi(record, riga);
+        return true;
+    }
+}
+
+void LettoreCsv::dividi(std::string_view record, RigaCsv &riga)
+{
+    riga.campi.clear();
+    m_copie.clear();
+    // Copies never need more room than the record, so they never move.
+    m_copie.reserve(record.size());
+    const char *p = record.data();
+    const char *fine = p + record.size();
+    for (;;) {
+        if (p < fine && *p == '"') {
+            const char *valore = p + 1;
+            const char *q = valore;
+            bool doppie = false;
+            const char *chiusa = nullptr;
+            while (!chiusa) {
+                const char *v = trova(q, fine, '"');
+                if (!v) {
+                    chiusa = fine; // never closed: the rest of the record
+                } else if (v + 1 < fine && v[1] == '"') {
+                    doppie = true;
+                    q = v + 2;
+                } else {
+                    chiusa = v;
+                }
+            }
+            p = chiusa < fine ? chiusa + 1 : fine;
+            const char *separatore = trova(p, fine, m_separatore);
+            const char *dopo = separatore ? separatore : fine;
+            if (!doppie && dopo == p) {
+                riga.campi.emplace_back(valore, static_cast<size_t>(chiusa - valore));
+            } else {
+                const size_t da = m_copie.size();
+                for (const char *c = valore; c < chiusa; ++c) {
+                    m_copie.push_back(*c);
+                    if (*c == '"' && c + 1 < chiusa)
+                        ++c;
+                }
+                m_copie.append(p, static_cast<size_t>(dopo - p));
+                riga.campi.emplace_back(m_copie.data() + da, m_copie.size() - da);
+            }
+            p = dopo;
+        } else {
+            const char *separatore = trova(p, fine, m_separatore);
+            const char *dopo = separatore ? separatore : fine;
+            riga.campi.emplace_back(p, static_cast<size_t>(dopo - p));
+            p = dopo;
+        }
+        if (p == fine)
+            return;
+        ++p; // past the separator: a value follows, even an empty last one
+    }
+}
+
+} // namespace sorvelo

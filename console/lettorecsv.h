@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QString>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+class QIODevice;
+
+namespace sorvelo {
+
+// One record of a CSV file as LettoreCsv hands it over. The views point into
+// the reader's buffers and stay valid until its next Leggi.
+struct RigaCsv
+{
+    std::string_view grezza;             // the bytes as read, without the line end
+    std::string_view fineRiga;           // "\n", "\r\n", or empty at the end of the input
+    std::vector<std::string_view> campi; // the values, quotes removed
+    bool virgoletteAperte = false;       // a quoted value ran to the end of the input
+    qint64 riga = 0;                     // the line the record starts on, from 1
+};
+
+// Reads a CSV file (RFC 4180) record by record, in UTF-8 bytes as they are:
+// values in double quotes may hold separators, quotes written twice and line
+// breaks. Lines end with LF or CRLF; empty lines are skipped; a byte-order
+// mark at the start is dropped and remembered. The separator is ';' when the
+// first record has one outside quotes, ',' otherwise.
+//
+// It reads large blocks and scans them with memchr; a value is copied only
+// when it holds a doubled quote, so memory stays that of the longest record.
+// Lenient where the RFC says nothing: a quote inside an unquoted value is
+// taken as it is, and text after a closing quote is added to the value.
+class LettoreCsv
+{
+public:
+    // blocco: the bytes read at a time, and the buffer's first size.
+    explicit LettoreCsv(QIODevice &ingresso, qsizetype blocco = 1 << 20);
+
+    // The next record; false at the end of the input or when reading failed
+    // (Errore() then says why).
+    bool Leggi(RigaCsv &riga);
+
+    bool Bom() const { return m_bom; }
+    char Separatore() const { return m_separatore; }
+    QString Errore() const { return m_errore; }
+
+private:
+    bool riempi();
+    qsizetype fineRecord(qsizetype da, bool &aperte) const;
+    void dividi(std::string_view record, RigaCsv &riga);
+
+    QIODevice &m_ingresso;
+    std::vector<char> m_buffer;
+    qsizetype m_inizio = 0; // first byte not yet handed over
+    qsizetype m_fine = 0;   // end of the bytes read
+    bool m_finito = false;  // the input has no more bytes
+    bool m_primo = true;
+    bool m_bom = false;
+    char m_separatore = ',';
+    qint64 m_riga = 1;
+    std::string m_copie; // values with doubled quotes, without them
+    QString m_errore;
+};
+
+} // namespace sorvelo

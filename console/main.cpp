@@ -1,0 +1,53 @@
+#include "catalogo.h"
+#include "elencocomuni.h"
+#include "orologio.h"
+#include "programmacf.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+#include <cstdio>
+
+#ifdef Q_OS_WIN
+#include <fcntl.h>
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("sorvelo-cf"));
+
+#ifdef Q_OS_WIN
+    // Bytes as they are: no CRLF added to what the program writes or reads.
+    _setmode(_fileno(stdin), _O_BINARY);
+    _setmode(_fileno(stdout), _O_BINARY);
+    const bool terminale = _isatty(_fileno(stderr));
+#else
+    const bool terminale = isatty(fileno(stderr));
+#endif
+
+    QFile ingresso;
+    QFile uscita;
+    QFile errori;
+    ingresso.open(stdin, QIODevice::ReadOnly);
+    uscita.open(stdout, QIODevice::WriteOnly);
+    errori.open(stderr, QIODevice::WriteOnly | QIODevice::Unbuffered);
+
+    const sorvelo::Orologio orologio;
+    sorvelo::AmbienteCf ambiente{
+        .ingresso = ingresso,
+        .uscita = uscita,
+        .errori = errori,
+        .orologio = orologio,
+        .catalogoPredefinito = sorvelo::Catalogo::PercorsoPredefinito(),
+        .caricaCatalogo =
+            [](const QString &percorso) { return sorvelo::ElencoComuni::Carica(percorso).Tutti(); },
+        .terminale = terminale,
+    };
+    const int stato = sorvelo::EseguiCf(QCoreApplication::arguments().mid(1), ambiente);
+    uscita.flush();
+    return stato;
+}

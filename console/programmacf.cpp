@@ -1,0 +1,435 @@
+#include "programmacf.h"
+
+#include "appinfo.h"
+#include "calcolopersona.h"
+#include "elenco.h"
+#include "errorecatalogo.h"
+#include "indiceluoghi.h"
+#include "orologio.h"
+#include "scrittorecsv.h"
+#include "verificacodice.h"
+#include "versione.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSaveFile>
+
+#include <optional>
+
+namespace sorvelo {
+
+namespace {
+
+const char Aiuto[] =
+    "Uso: sorvelo-cf COMANDO [OPZIONI]\n"
+    "\n"
+    "Calcola e verifica il codice fiscale, anche per elenchi di persone.\n"
+    "\n"
+    "Comandi:\n"
+    "  calcola --cognome C --nome N --data D --sesso M|F --luogo L [--provincia PP]\n"
+    "      Stampa il codice fiscale della persona. D si scrive gg/mm/aaaa o aaaa-mm-gg;\n"
+    "      L è il nome del comune o dello stato valido alla data di nascita, o il suo\n"
+    "      codice catastale; --provincia sceglie tra comuni con lo stesso nome.\n"
+    "  verifica [--json] [CODICE...]\n"
+    "      Verifica i codici dati, o quelli dello standard input, uno per riga.\n"
+    "      Esce con 0 se sono tutti validi, con 1 altrimenti.\n"
+    "  elenco [--output USCITA] [INGRESSO]\n"
+    "      Legge un CSV di persone (colonne cognome, nome, data_nascita, sesso,\n"
+    "      luogo, e se ci sono provincia e codice_fiscale) e lo riscrive con le\n"
+    "      colonne codice_fiscale ed esito. Esce con 0 se ogni riga è calcolata o\n"
+    "      corrisponde, con 3 se qualche riga ha un motivo nell'esito.\n"
+    "\n"
+    "Opzioni:\n"
+    "  --catalogo FILE  il catalogo dei comuni da usare invece di Comuni.mdb\n"
+    "                   accanto al programma\n"
+    "  -h, --help       mostra questo aiuto\n"
+    "  --version        mostra la versione\n"
+    "\n"
+    "\"-\" come INGRESSO o USCITA indica lo standard input o lo standard output.\n"
+    "Gli errori vanno sullo standard error ed escono con 1.\n";
+
+void scrivi(QIODevice &dispositivo, const QString &testo)
+{
+    dispositivo.write(testo.toUtf8());
+}
+
+int errore(AmbienteCf &ambiente, const QString &messaggio)
+{
+    scrivi(ambiente.errori, QStringLiteral("sorvelo-cf: %1\n").arg(messaggio));
+    return 1;
+}
+
+// The arguments of one command: options with a value, switches and the rest.
+struct Argomenti
+{
+    QHash<QString, QString> valori;
+    QStringList interruttori;
+    QStringList posizionali;
+};
+
+// Splits the arguments by the options the command knows; "--nome=valore" and
+// "--nome valore" are both accepted, "--" ends the options.
+std::optional<Argomenti> dividi(const QStringList &argomenti, const QStringList &conValore,
+                                const QStringList &senzaValore, QString &problema)
+{
+    Argomenti risultato;
+    bool opzioni = true;
+    for (qsizetype i = 0; i < argomenti.size(); ++i) {
+        const QString &a = argomenti[i];
+        if (!opzioni || a == u"-" || !a.startsWith(u'-')) {
+            risultato.posizionali << a;
+            continue;
+        }
+        if (a == u"--") {
+            opzioni = false;
+            continue;
+        }
+        QString nome = a;
+        std::optional<QString> valore;
+        const qsizetype uguale = a.indexOf(u'=');
+        if (a.startsWith(u"--") && uguale > 0) {
+            nome = a.left(uguale);
+            valore = a.mid(uguale + 1);
+        }
+        if (conValore.contains(nome)) {
+            if (!valore) {
+                if (i + 1 >= argomenti.size()) {
+                    problema = QStringLiteral("manca il valore di %1").arg(nome);
+                    return std::nullopt;
+                }
+                valore = argomenti[++i];
+            }
+            risultato.valori.insert(nome, *valore);
+        } else if (senzaValore.contains(nome) && !valore) {
+            risultato.interruttori << nome;
+        } else {
+            problema = QStringLiteral("opzione sconosciuta: %1").arg(a);
+            return std::nullopt;
+        }
+    }
+    return risultato;
+}
+
+std::optional<IndiceLuoghi> caricaIndice(AmbienteCf &ambiente, const Argomenti &argomenti,
+                                         int &stato)
+{
+    const QString percorso =
+        argomenti.valori.value(QStringLiteral("--catalogo"), ambiente.catalogoPredefinito);
+    try {
+        return IndiceLuoghi(ambiente.caricaCatalogo(percorso));
+    } catch (const ErroreCatalogo &e) {
+        stato = errore(
+            ambiente,
+            QStringLiteral("catalogo dei comuni non leggibile (%1): %2").arg(percorso, e.Testo()));
+        return std::nullopt;
+    }
+}
+
+int calcola(const QStringList &parametri, AmbienteCf &ambiente)
+{
+    QString problema;
+    const auto argomenti =
+        dividi(parametri,
+               {"--cognome", "--nome", "--data", "--sesso", "--luogo", "--provincia", "--catalogo"},
+               {}, problema);
+    if (!argomenti)
+        return errore(ambiente, problema);
+    if (!argomenti->posizionali.isEmpty())
+        return errore(ambiente,
+                      QStringLiteral("argomento inatteso: %1").arg(argomenti->posizionali.first()));
+    for (const char *necessaria : {"--cognome", "--nome", "--data", "--sesso", "--luogo"})
+        if (!argomenti->valori.contains(QLatin1String(necessaria)))
+            return errore(ambiente, QStringLiteral("manca l'opzione %1").arg(necessaria));
+
+    int stato = 0;
+    const std::optional<IndiceLuoghi> indice = caricaIndice(ambiente, *argomenti, stato);
+    if (!indice)
+        return stato;
+    CalcolatorePersone calcolatore(*indice, ambiente.orologio.Oggi());
+    const auto &v = argomenti->valori;
+    const EsitoPersona esito =
+        calcolatore.Calcola({v.value("--cognome"), v.value("--nome"), v.value("--data"),
+                             v.value("--sesso"), v.value("--luogo"), v.value("--provincia")});
+    if (!esito.calcolato())
+        return errore(ambiente, esito.motivo);
+    scrivi(ambiente.uscita, esito.codice + u'\n');
+    return 0;
+}
+
+// A JSON string, escaped as the format wants.
+void json(std::string &uscita, const QString &testo)
+{
+    uscita += '"';
+    for (const char c : testo.toStdString()) {
+        switch (c) {
+        case '"':
+            uscita += "\\\"";
+            break;
+        case '\\':
+            uscita += "\\\\";
+            break;
+        case '\n':
+            uscita += "\\n";
+            break;
+        case '\r':
+            uscita += "\\r";
+            break;
+        case '\t':
+            uscita += "\\t";
+            break;
+        default:
+            if (static_cast<unsigned char>(c) < 0x20) {
+                char codice[8];
+                std::snprintf(codice, sizeof codice, "\\u%04x", c);
+                uscita += codice;
+            } else {
+                uscita += c;
+            }
+        }
+    }
+    uscita += '"';
+}
+
+void jsonOpzionale(std::string &uscita, const QString &testo)
+{
+    if (testo.isEmpty())
+        uscita += "null";
+    else
+        json(uscita, testo);
+}
+
+// One line of the verification's output for a code.
+void rigaVerifica(std::string &uscita, const QString &codice, const EsitoVerifica &esito,
+                  const std::optional<Comune> &luogo, bool comeJson)
+{
+    const QString data = esito.valido ? esito.dataNascita.toString(Qt::ISODate) : QString();
+    const QString sesso = esito.valido ? QString(esito.sesso) : QString();
+    if (!comeJson) {
+        // A tab or a line break inside a value would break the line apart.
+        const auto testo = [&](const QString &valore) {
+            const QByteArray utf8 = valore.toUtf8();
+            for (const char c : utf8)
+                uscita += c == '\t' || c == '\n' || c == '\r' ? ' ' : c;
+        };
+        const auto campo = [&](const QString &valore) {
+            uscita += '\t';
+            testo(valore);
+        };
+        testo(codice);
+        if (esito.valido) {
+            campo(QStringLiteral("valido"));
+            campo(esito.normalizzato);
+            campo(sesso);
+            campo(data);
+            campo(esito.codiceCatastale);
+            campo(luogo ? luogo->nome : QString());
+            campo(luogo ? luogo->provincia : QString());
+        } else {
+            campo(QStringLiteral("non valido"));
+            campo(esito.motivo);
+        }
+        uscita += '\n';
+        return;
+    }
+    uscita += "{\"codice\":";
+    json(uscita, codice);
+    uscita += esito.valido ? ",\"valido\":true" : ",\"valido\":false,\"motivo\":";
+    if (!esito.valido)
+        json(uscita, esito.motivo);
+    uscita += ",\"normalizzato\":";
+    jsonOpzionale(uscita, esito.valido ? esito.normalizzato : QString());
+    uscita += esito.valido && esito.omocodico ? ",\"omocodico\":true" : ",\"omocodico\":false";
+    uscita += ",\"sesso\":";
+    jsonOpzionale(uscita, sesso);
+    uscita += ",\"data_nascita\":";
+    jsonOpzionale(uscita, data);
+    uscita += ",\"codice_luogo\":";
+    jsonOpzionale(uscita, esito.valido ? esito.codiceCatastale : QString());
+    uscita += ",\"luogo\":";
+    jsonOpzionale(uscita, luogo ? luogo->nome : QString());
+    uscita += ",\"provincia\":";
+    jsonOpzionale(uscita, luogo ? luogo->provincia : QString());
+    uscita += "}\n";
+}
+
+int verifica(const QStringList &parametri, AmbienteCf &ambiente)
+{
+    QString problema;
+    const auto argomenti = dividi(parametri, {"--catalogo"}, {"--json"}, problema);
+    if (!argomenti)
+        return errore(ambiente, problema);
+    int stato = 0;
+    const std::optional<IndiceLuoghi> indice = caricaIndice(ambiente, *argomenti, stato);
+    if (!indice)
+        return stato;
+    const bool comeJson = argomenti->interruttori.contains(QStringLiteral("--json"));
+    const QDate oggi = ambiente.orologio.Oggi();
+
+    bool tuttiValidi = true;
+    std::string uscita;
+    const auto una = [&](const QString &codice) {
+        const EsitoVerifica esito = VerificaCodFis(codice, *indice, oggi);
+        tuttiValidi = tuttiValidi && esito.valido;
+        const std::optional<Comune> luogo =
+            esito.valido ? indice->ValidoIl(esito.codiceCatastale, esito.dataNascita)
+                         : std::nullopt;
+        rigaVerifica(uscita, codice, esito, luogo, comeJson);
+        if (uscita.size() >= 1 << 16) {
+            ambiente.uscita.write(uscita.data(), qint64(uscita.size()));
+            uscita.clear();
+        }
+    };
+
+    const QStringList posizionali = argomenti->posizionali;
+    if (!posizionali.isEmpty() && !(posizionali.size() == 1 && posizionali[0] == u"-")) {
+        for (const QString &codice : posizionali)
+            una(codice);
+    } else {
+        // One code a line; a line of blanks only is no code.
+        QByteArray resto;
+        QByteArray blocco(1 << 20, Qt::Uninitialized);
+        for (;;) {
+            const qint64 letti = ambiente.ingresso.read(blocco.data(), blocco.size());
+            if (letti < 0)
+                return errore(ambiente, QStringLiteral("lettura non riuscita: %1")
+                                            .arg(ambiente.ingresso.errorString()));
+            const bool fine = letti == 0;
+            resto.append(blocco.constData(), letti);
+            qsizetype da = 0;
+            for (;;) {
+                qsizetype a = resto.indexOf('\n', da);
+                if (a < 0) {
+                    if (!fine || da >= resto.size())
+                        break;
+                    a = resto.size();
+                }
+                QByteArrayView riga(resto.constData() + da, a - da);
+                if (riga.endsWith('\r'))
+                    riga.chop(1);
+                if (!riga.trimmed().isEmpty())
+                    una(QString::fromUtf8(riga));
+                da = a + 1;
+            }
+            resto.remove(0, qMin(da, resto.size()));
+            if (fine)
+                break;
+        }
+    }
+    ambiente.uscita.write(uscita.data(), qint64(uscita.size()));
+    return tuttiValidi ? 0 : 1;
+}
+
+int elenco(const QStringList &parametri, AmbienteCf &ambiente)
+{
+    QString problema;
+    const auto argomenti = dividi(parametri, {"--output", "--catalogo"}, {}, problema);
+    if (!argomenti)
+        return errore(ambiente, problema);
+    if (argomenti->posizionali.size() > 1)
+        return errore(
+            ambiente,
+            QStringLiteral("un solo file di ingresso, non %1").arg(argomenti->posizionali.size()));
+    const QString nomeIngresso = argomenti->posizionali.value(0, QStringLiteral("-"));
+    const QString nomeUscita = argomenti->valori.value(QStringLiteral("--output"), "-");
+
+    QFile fileIngresso(nomeIngresso);
+    QIODevice *ingresso = &ambiente.ingresso;
+    if (nomeIngresso != u"-") {
+        if (!fileIngresso.open(QIODevice::ReadOnly))
+            return errore(ambiente, QStringLiteral("impossibile leggere %1: %2")
+                                        .arg(nomeIngresso, fileIngresso.errorString()));
+        ingresso = &fileIngresso;
+    }
+
+    int stato = 0;
+    const std::optional<IndiceLuoghi> indice = caricaIndice(ambiente, *argomenti, stato);
+    if (!indice)
+        return stato;
+
+    // A file is written beside its target and renamed into place only when
+    // complete, so an interrupted run leaves an earlier file of that name as it
+    // was. What exists and is not a file (a terminal, a pipe, a device) is
+    // written directly: renaming a file over it would replace it.
+    const bool suFile = nomeUscita != u"-";
+    const bool diretta = suFile && QFileInfo::exists(nomeUscita) && !QFileInfo(nomeUscita).isFile();
+    QSaveFile fileUscita(nomeUscita);
+    QFile dispositivoUscita(nomeUscita);
+    QFileDevice *aperta = diretta ? static_cast<QFileDevice *>(&dispositivoUscita) : &fileUscita;
+    QIODevice *uscita = &ambiente.uscita;
+    if (suFile) {
+        if (!aperta->open(QIODevice::WriteOnly))
+            return errore(ambiente, QStringLiteral("impossibile scrivere %1: %2")
+                                        .arg(nomeUscita, aperta->errorString()));
+        uscita = aperta;
+    }
+
+    Elenco lavoro(*indice, ambiente.orologio.Oggi());
+    QElapsedTimer orologio;
+    orologio.start();
+    if (ambiente.terminale) {
+        lavoro.avanzamento = [&](qint64 righe) {
+            const double secondi = qMax<qint64>(orologio.elapsed(), 1) / 1000.0;
+            scrivi(ambiente.errori, QStringLiteral("\r%1 righe, %2 righe/s ")
+                                        .arg(righe)
+                                        .arg(qRound64(double(righe) / secondi)));
+        };
+    }
+    RiepilogoElenco riepilogo;
+    QString motivo;
+    const bool riuscito = lavoro.Esegui(*ingresso, *uscita, riepilogo, motivo);
+    fileIngresso.close();
+    if (ambiente.terminale)
+        scrivi(ambiente.errori, QStringLiteral("\r\x1b[K"));
+    if (!riuscito) {
+        if (suFile && !diretta)
+            fileUscita.cancelWriting();
+        return errore(ambiente, motivo);
+    }
+    const bool chiusa = !suFile || (diretta ? dispositivoUscita.flush() : fileUscita.commit());
+    if (!chiusa)
+        return errore(
+            ambiente,
+            QStringLiteral("impossibile scrivere %1: %2").arg(nomeUscita, aperta->errorString()));
+    scrivi(ambiente.errori, QStringLiteral("righe lette: %1, calcolate: %2, con un motivo: %3\n")
+                                .arg(riepilogo.lette)
+                                .arg(riepilogo.calcolate)
+                                .arg(riepilogo.conMotivo));
+    return riepilogo.conMotivo > 0 ? 3 : 0;
+}
+
+} // namespace
+
+int EseguiCf(const QStringList &argomenti, AmbienteCf &ambiente)
+{
+    const QString comando = argomenti.value(0);
+    if (comando == u"-h" || comando == u"--help" || comando == u"aiuto") {
+        ambiente.uscita.write(Aiuto);
+        return 0;
+    }
+    if (comando == u"--version") {
+        scrivi(ambiente.uscita, QStringLiteral("sorvelo-cf (%1) %2\n")
+                                    .arg(QString::fromUtf8(AppInfo::Titolo), TestoVersione()));
+        return 0;
+    }
+    const QStringList resto = argomenti.mid(1);
+    if (resto.contains(QStringLiteral("--help")) || resto.contains(QStringLiteral("-h"))) {
+        ambiente.uscita.write(Aiuto);
+        return 0;
+    }
+    if (comando == u"calcola")
+        return calcola(resto, ambiente);
+    if (comando == u"verifica")
+        return verifica(resto, ambiente);
+    if (comando == u"elenco")
+        return elenco(resto, ambiente);
+    if (comando.isEmpty())
+        errore(ambiente, QStringLiteral("manca il comando (calcola, verifica o elenco)"));
+    else
+        errore(ambiente, QStringLiteral("comando sconosciuto: %1").arg(comando));
+    scrivi(ambiente.errori, QStringLiteral("Per l'aiuto: sorvelo-cf --help\n"));
+    return 1;
+}
+
+} // namespace sorvelo

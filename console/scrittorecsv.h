@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+
+#include <string>
+#include <string_view>
+
+class QIODevice;
+
+namespace sorvelo {
+
+// Writes CSV records into a device through a large buffer. A value is quoted
+// only when it must be: when it holds the separator, a quote, CR or LF.
+class ScrittoreCsv
+{
+public:
+    ScrittoreCsv(QIODevice &uscita, char separatore);
+
+    // Bytes exactly as given (a record read from the input, a line end).
+    void Grezzo(std::string_view testo);
+    // The separator, then the value quoted where needed.
+    void Campo(std::string_view valore);
+    // The value alone, quoted where needed, for the first field of a record.
+    void PrimoCampo(std::string_view valore);
+
+    // Writes out what the buffer holds; false on a write failure (Errore()).
+    bool Svuota();
+    QString Errore() const { return m_errore; }
+
+private:
+    void forseSvuota();
+
+    QIODevice &m_uscita;
+    char m_separatore;
+    std::string m_buffer;
+    QString m_errore;
+};
+
+} // namespace sorvelo

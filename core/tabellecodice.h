@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QChar>
+#include <QStringView>
+
+namespace sorvelo {
+
+// The tables that both the computation and the verification of a code read,
+// kept in one place so that the two can never disagree.
+
+// The month letters, January to December.
+inline constexpr char MesiLettere[] = "ABCDEHLMPRST";
+
+// The check letter of a code, computed over its positions 1 to 15 with the
+// odd-position and even-position tables. A character outside a table counts
+// 16383; a position past the end of the text counts 0.
+QChar CarattereControllo(QStringView codice);
+
+} // namespace sorvelo

@@ -1,0 +1,146 @@
+#include "elenco.h"
+#include "luoghiprova.h"
+
+#include <QBuffer>
+#include <QTest>
+
+using namespace sorvelo;
+
+class TestElenco : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void elenco_data();
+    void elenco();
+    void colonneMancanti_data();
+    void colonneMancanti();
+};
+
+void TestElenco::elenco_data()
+{
+    QTest::addColumn<QByteArray>("ingresso");
+    QTest::addColumn<QByteArray>("atteso");
+    QTest::addColumn<qint64>("calcolate");
+    QTest::addColumn<qint64>("conMotivo");
+
+    QTest::newRow("semicolons, awkward rows")
+        << QByteArray("cognome;nome;data_nascita;sesso;luogo;provincia\n"
+                      "\"D'Amico; detto \"\"Tot\xC3\xB2\"\"\";Anna;1990-01-05;f;milano;\n"
+                      "\n"
+                      "Bianchi;Gianfranco;01/07/1970;M;CANTU';\n"
+                      "Verdi;Luca;02/02/1980;M;Calliano;\n"
+                      "Verdi;Luca;02/02/1980;M;Calliano;tn\n"
+                      "Gallo;Pietro;20/05/1960;M;Castro;\n"
+                      "Gallo;Pietro;20/05/1990;M;Castro;\n"
+                      "Neri;Carla;15/06/2025;F;Alano di Piave;\n"
+                      "Dubois;Claire;30/11/1975;F;Z110;\n"
+                      "Bassi;Ugo;31/02/1980;M;Roma;\n"
+                      "Bassi;Ugo;01/02/1980;X;Roma;\n"
+                      "Bassi;Ugo;01/02/1980;M;Atlantide;\n"
+                      ";Ugo;01/02/1980;M;Roma")
+        << QByteArray(
+               "cognome;nome;data_nascita;sesso;luogo;provincia;codice_fiscale;esito\n"
+               "\"D'Amico; detto \"\"Tot\xC3\xB2\"\"\";Anna;1990-01-05;f;milano;;"
+               "DMCNNA90A45F205P;\n"
+               "Bianchi;Gianfranco;01/07/1970;M;CANTU';;BNCGFR70L01B639L;\n"
+               "Verdi;Luca;02/02/1980;M;Calliano;;;luogo Calliano presente in pi\xC3\xB9 province "
+               "(AT, TN): indicare la provincia\n"
+               "Verdi;Luca;02/02/1980;M;Calliano;tn;VRDLCU80B02B419W;\n"
+               "Gallo;Pietro;20/05/1960;M;Castro;;GLLPTR60E20C337C;\n"
+               "Gallo;Pietro;20/05/1990;M;Castro;;;luogo Castro presente in pi\xC3\xB9 province "
+               "(BG, LE): indicare la provincia\n"
+               "Neri;Carla;15/06/2025;F;Alano di Piave;;;luogo Alano di Piave non valido alla "
+               "data di nascita\n"
+               "Dubois;Claire;30/11/1975;F;Z110;;DBSCLR75S70Z110I;\n"
+               "Bassi;Ugo;31/02/1980;M;Roma;;;data_nascita non valida: 31/02/1980\n"
+               "Bassi;Ugo;01/02/1980;X;Roma;;;sesso non valido: X (M o F)\n"
+               "Bassi;Ugo;01/02/1980;M;Atlantide;;;luogo non trovato: Atlantide\n"
+               ";Ugo;01/02/1980;M;Roma;;cognome vuoto\n")
+        << qint64(5) << qint64(7);
+
+    QTest::newRow("commas, mark, CRLF, existing codes")
+        << QByteArray("\xEF\xBB\xBF"
+                      "Cognome,Nome,Data_Nascita,Sesso,Luogo,Codice_Fiscale\r\n"
+                      "Rossi,Mario,12/03/1985,M,Roma,RSSMRA85C12H50MB\r\n"
+                      "Rossi,Mario,12/03/1985,M,Roma, rssmra85c12h501j\r\n"
+                      "Rossi,Maria,12/03/1985,F,Roma,RSSMRA85C12H501J\r\n"
+                      "Rossi,Mario,12/03/1985,M,Roma,RSSMRA85C12H501K\r\n"
+                      "Rossi,Mario,12/03/1985,M,Roma,\r\n")
+        << QByteArray("\xEF\xBB\xBF"
+                      "Cognome,Nome,Data_Nascita,Sesso,Luogo,Codice_Fiscale,esito\r\n"
+                      "Rossi,Mario,12/03/1985,M,Roma,RSSMRA85C12H50MB,corrisponde\r\n"
+                      "Rossi,Mario,12/03/1985,M,Roma, rssmra85c12h501j,corrisponde\r\n"
+                      "Rossi,Maria,12/03/1985,F,Roma,RSSMRA85C12H501J,codice_fiscale diverso da "
+                      "quello calcolato RSSMRA85C52H501N (sesso)\r\n"
+                      "Rossi,Mario,12/03/1985,M,Roma,RSSMRA85C12H501K,codice_fiscale non valido: "
+                      "carattere di controllo errato (atteso J) (calcolato RSSMRA85C12H501J)\r\n"
+                      "Rossi,Mario,12/03/1985,M,Roma,,codice_fiscale vuoto (calcolato "
+                      "RSSMRA85C12H501J)\r\n")
+        << qint64(2) << qint64(3);
+
+    QTest::newRow("columns in another order, a quote never closed")
+        << QByteArray("luogo,sesso,data_nascita,nome,cognome,note\n"
+                      "Roma,M,12/03/1985,Mario,Rossi,\"a, b\"\n"
+                      "Roma,M,12/03/1985,Mario,Rossi,\"aperta\n")
+        << QByteArray("luogo,sesso,data_nascita,nome,cognome,note,codice_fiscale,esito\n"
+                      "Roma,M,12/03/1985,Mario,Rossi,\"a, b\",RSSMRA85C12H501J,\n"
+                      "Roma,M,12/03/1985,Mario,Rossi,\"aperta\n,RSSMRA85C12H501J,"
+                      "virgolette non chiuse dalla riga 3\n")
+        << qint64(1) << qint64(1);
+}
+
+void TestElenco::elenco()
+{
+    QFETCH(QByteArray, ingresso);
+    const IndiceLuoghi indice(LuoghiProva());
+    Elenco elenco(indice, QDate(2026, 6, 1));
+    QBuffer in(&ingresso);
+    QVERIFY(in.open(QIODevice::ReadOnly));
+    QByteArray scritto;
+    QBuffer out(&scritto);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    RiepilogoElenco riepilogo;
+    QString errore;
+    QVERIFY2(elenco.Esegui(in, out, riepilogo, errore), qPrintable(errore));
+    QFETCH(QByteArray, atteso);
+    // Line by line, so that a failure names the line that differs.
+    QCOMPARE(QString::fromUtf8(scritto).split(u'\n'), QString::fromUtf8(atteso).split(u'\n'));
+    QTEST(riepilogo.calcolate, "calcolate");
+    QTEST(riepilogo.conMotivo, "conMotivo");
+    QCOMPARE(riepilogo.lette, riepilogo.calcolate + riepilogo.conMotivo);
+}
+
+void TestElenco::colonneMancanti_data()
+{
+    QTest::addColumn<QByteArray>("ingresso");
+    QTest::addColumn<QString>("errore");
+
+    QTest::newRow("one") << QByteArray("cognome;nome;sesso;luogo\nRossi;Mario;M;Roma\n")
+                         << "manca la colonna data_nascita";
+    QTest::newRow("several") << QByteArray("cognome,nome\nRossi,Mario\n")
+                             << "mancano le colonne data_nascita, sesso, luogo";
+    QTest::newRow("empty file") << QByteArray()
+                                << QString::fromUtf8("il file è vuoto, senza intestazione");
+}
+
+// A missing column stops the run before anything is written.
+void TestElenco::colonneMancanti()
+{
+    QFETCH(QByteArray, ingresso);
+    const IndiceLuoghi indice(LuoghiProva());
+    Elenco elenco(indice, QDate(2026, 6, 1));
+    QBuffer in(&ingresso);
+    QVERIFY(in.open(QIODevice::ReadOnly));
+    QByteArray scritto;
+    QBuffer out(&scritto);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    RiepilogoElenco riepilogo;
+    QString errore;
+    QVERIFY(!elenco.Esegui(in, out, riepilogo, errore));
+    QTEST(errore, "errore");
+    QCOMPARE(scritto, QByteArray());
+}
+
+QTEST_GUILESS_MAIN(TestElenco)
+#include "tst_elenco.moc"

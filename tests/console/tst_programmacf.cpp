@@ -1,0 +1,273 @@
+#include "errorecatalogo.h"
+#include "luoghiprova.h"
+#include "orologiofisso.h"
+#include "programmacf.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace sorvelo;
+
+namespace {
+
+// One run of sorvelo-cf on in-memory streams and the test catalogue.
+struct Esecuzione
+{
+    int stato = -1;
+    QByteArray uscita;
+    QByteArray errori;
+};
+
+Esecuzione esegui(const QStringList &argomenti, QByteArray ingresso = {})
+{
+    Esecuzione e;
+    QBuffer in(&ingresso);
+    QBuffer out(&e.uscita);
+    QBuffer err(&e.errori);
+    in.open(QIODevice::ReadOnly);
+    out.open(QIODevice::WriteOnly);
+    err.open(QIODevice::WriteOnly);
+    const test::OrologioFisso orologio(QDate(2026, 6, 1));
+    AmbienteCf ambiente{in,
+                        out,
+                        err,
+                        orologio,
+                        QStringLiteral("Comuni.mdb"),
+                        [](const QString &percorso) -> QList<Comune> {
+                            if (percorso != u"Comuni.mdb")
+                                throw ErroreNumero(ErroreCatalogo::FileNonTrovato, percorso);
+                            return LuoghiProva();
+                        }};
+    e.stato = EseguiCf(argomenti, ambiente);
+    return e;
+}
+
+const QByteArray Persone = "cognome;nome;data_nascita;sesso;luogo\n"
+                           "Rossi;Mario;12/03/1985;M;Roma\n";
+const QByteArray PersoneCalcolate = "cognome;nome;data_nascita;sesso;luogo;codice_fiscale;esito\n"
+                                    "Rossi;Mario;12/03/1985;M;Roma;RSSMRA85C12H501J;\n";
+
+QByteArray leggi(const QString &percorso)
+{
+    QFile file(percorso);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(non leggibile)");
+}
+
+bool scriviFile(const QString &percorso, const QByteArray &contenuto)
+{
+    QFile file(percorso);
+    return file.open(QIODevice::WriteOnly) && file.write(contenuto) == contenuto.size();
+}
+
+} // namespace
+
+class TestProgrammaCf : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void calcola_data();
+    void calcola();
+    void verifica_data();
+    void verifica();
+    void verificaDaIngresso();
+    void elencoSuFile();
+    void elencoNonScrivibile();
+    void errori_data();
+    void errori();
+};
+
+void TestProgrammaCf::calcola_data()
+{
+    QTest::addColumn<QStringList>("argomenti");
+    QTest::addColumn<int>("stato");
+    QTest::addColumn<QString>("uscita");
+    QTest::addColumn<QString>("errori");
+
+    const QStringList rossi = {"calcola", "--cognome", "Rossi", "--nome", "Mario", "--sesso", "M"};
+    QTest::newRow("name, Italian date")
+        << rossi + QStringList{"--data", "12/03/1985", "--luogo", "roma"} << 0
+        << "RSSMRA85C12H501J\n"
+        << "";
+    QTest::newRow("cadastral code, ISO date, option=value")
+        << rossi + QStringList{"--data=1985-03-12", "--luogo=h501"} << 0 << "RSSMRA85C12H501J\n"
+        << "";
+    QTest::newRow("accent written as an apostrophe")
+        << QStringList{"calcola", "--cognome", "Bianchi",  "--nome",  "Gianfranco", "--sesso",
+                       "M",       "--data",    "1/7/1970", "--luogo", "CANTU'"}
+        << 0 << "BNCGFR70L01B639L\n"
+        << "";
+    QTest::newRow("two provinces, chosen")
+        << QStringList{"calcola",  "--cognome",   "Verdi",  "--nome",     "Luca",
+                       "--sesso",  "M",           "--data", "02/02/1980", "--luogo",
+                       "Calliano", "--provincia", "TN"}
+        << 0 << "VRDLCU80B02B419W\n"
+        << "";
+    QTest::newRow("two provinces, not chosen")
+        << QStringList{"calcola", "--cognome", "Verdi",      "--nome",  "Luca",    "--sesso",
+                       "M",       "--data",    "02/02/1980", "--luogo", "Calliano"}
+        << 1 << ""
+        << QString::fromUtf8("sorvelo-cf: luogo Calliano presente in più province (AT, TN): "
+                             "indicare la provincia\n");
+    QTest::newRow("place not found is an error, never a shorter code")
+        << rossi + QStringList{"--data", "12/03/1985", "--luogo", "Atlantide"} << 1 << ""
+        << "sorvelo-cf: luogo non trovato: Atlantide\n";
+    QTest::newRow("ceased place") << QStringList{"calcola", "--cognome",     "Neri",
+                                                 "--nome",  "Carla",         "--sesso",
+                                                 "F",       "--data",        "15/06/2025",
+                                                 "--luogo", "alano di piave"}
+                                  << 1 << ""
+                                  << "sorvelo-cf: luogo alano di piave non valido alla data di "
+                                     "nascita\n";
+    QTest::newRow("missing option") << QStringList{"calcola", "--cognome", "Rossi"} << 1 << ""
+                                    << "sorvelo-cf: manca l'opzione --nome\n";
+}
+
+void TestProgrammaCf::calcola()
+{
+    QFETCH(QStringList, argomenti);
+    const Esecuzione e = esegui(argomenti);
+    QTEST(e.stato, "stato");
+    QTEST(QString::fromUtf8(e.uscita), "uscita");
+    QTEST(QString::fromUtf8(e.errori), "errori");
+}
+
+void TestProgrammaCf::verifica_data()
+{
+    QTest::addColumn<QStringList>("argomenti");
+    QTest::addColumn<int>("stato");
+    QTest::addColumn<QString>("uscita");
+
+    QTest::newRow("valid") << QStringList{"verifica", "RSSMRA85C12H501J"} << 0
+                           << "RSSMRA85C12H501J\tvalido\tRSSMRA85C12H501J\tM\t1985-03-12\tH501\t"
+                              "Roma\tRM\n";
+    QTest::newRow("omocode and invalid")
+        << QStringList{"verifica", "rssmra85c12h50mb", "RSSMRA85C12H501K"} << 1
+        << "rssmra85c12h50mb\tvalido\tRSSMRA85C12H501J\tM\t1985-03-12\tH501\tRoma\tRM\n"
+           "RSSMRA85C12H501K\tnon valido\tcarattere di controllo errato (atteso J)\n";
+    QTest::newRow("json, valid omocode")
+        << QStringList{"verifica", "--json", "RSSMRA85C12H50MB"} << 0
+        << "{\"codice\":\"RSSMRA85C12H50MB\",\"valido\":true,\"normalizzato\":\"RSSMRA85C12H501J\","
+           "\"omocodico\":true,\"sesso\":\"M\",\"data_nascita\":\"1985-03-12\",\"codice_luogo\":"
+           "\"H501\",\"luogo\":\"Roma\",\"provincia\":\"RM\"}\n";
+    QTest::newRow("json, invalid, quote in the code")
+        << QStringList{"verifica", "--json", "AB\"C"} << 1
+        << "{\"codice\":\"AB\\\"C\",\"valido\":false,\"motivo\":\"lunghezza di 4 caratteri invece "
+           "di 16\",\"normalizzato\":null,\"omocodico\":false,\"sesso\":null,\"data_nascita\":null,"
+           "\"codice_luogo\":null,\"luogo\":null,\"provincia\":null}\n";
+}
+
+void TestProgrammaCf::verifica()
+{
+    QFETCH(QStringList, argomenti);
+    const Esecuzione e = esegui(argomenti);
+    QTEST(e.stato, "stato");
+    QTEST(QString::fromUtf8(e.uscita), "uscita");
+}
+
+// Without codes, one code a line from standard input: CRLF, blank lines and a
+// last line without its end.
+void TestProgrammaCf::verificaDaIngresso()
+{
+    const Esecuzione e =
+        esegui({"verifica"}, "RSSMRA85C12H501J\r\n\n  \nXXXXXX85C12Z999V\nRSSMRA85C12H501J");
+    QCOMPARE(e.stato, 1);
+    QCOMPARE(e.uscita,
+             "RSSMRA85C12H501J\tvalido\tRSSMRA85C12H501J\tM\t1985-03-12\tH501\tRoma\tRM\n"
+             "XXXXXX85C12Z999V\tnon valido\tluogo sconosciuto\n"
+             "RSSMRA85C12H501J\tvalido\tRSSMRA85C12H501J\tM\t1985-03-12\tH501\tRoma\tRM\n");
+}
+
+// The input named as the output gives the same file as writing elsewhere.
+void TestProgrammaCf::elencoSuFile()
+{
+    QTemporaryDir cartella;
+    QVERIFY(cartella.isValid());
+    const QString persone = cartella.filePath("persone.csv");
+    const QString altrove = cartella.filePath("altrove.csv");
+    QVERIFY(scriviFile(persone, Persone));
+
+    Esecuzione e = esegui({"elenco", "--output", altrove, persone});
+    QCOMPARE(e.stato, 0);
+    QCOMPARE(e.errori, "righe lette: 1, calcolate: 1, con un motivo: 0\n");
+    QCOMPARE(leggi(altrove), PersoneCalcolate);
+
+    e = esegui({"elenco", "--output", persone, persone});
+    QCOMPARE(e.stato, 0);
+    QCOMPARE(leggi(persone), PersoneCalcolate);
+    QCOMPARE(QDir(cartella.path()).entryList(QDir::Files).size(), 2); // no temporary left
+
+    e = esegui({"elenco", "-"}, Persone);
+    QCOMPARE(e.stato, 0);
+    QCOMPARE(e.uscita, PersoneCalcolate);
+}
+
+// A failure leaves an earlier file of the output's name as it was.
+void TestProgrammaCf::elencoNonScrivibile()
+{
+    QTemporaryDir cartella;
+    QVERIFY(cartella.isValid());
+    const QString uscita = cartella.filePath("uscita.csv");
+    QVERIFY(scriviFile(uscita, "prima\n"));
+
+    // A required column missing: stopped before any output.
+    Esecuzione e = esegui({"elenco", "--output", uscita, "-"}, "cognome;nome\nRossi;Mario\n");
+    QCOMPARE(e.stato, 1);
+    QCOMPARE(e.errori, "sorvelo-cf: mancano le colonne data_nascita, sesso, luogo\n");
+    QCOMPARE(leggi(uscita), "prima\n");
+
+    // A full disk: /dev/full fails every write. It is written directly, never
+    // replaced by a file renamed over it.
+    if (QFileInfo("/dev/full").exists() && !QFileInfo("/dev/full").isFile()) {
+        e = esegui({"elenco", "--output", "/dev/full", "-"}, Persone);
+        QCOMPARE(e.stato, 1);
+        QVERIFY2(e.errori.startsWith("sorvelo-cf: "), e.errori.constData());
+        QVERIFY(!QFileInfo("/dev/full").isFile());
+    }
+
+    // A folder that does not exist.
+    e = esegui({"elenco", "--output", cartella.filePath("manca/uscita.csv"), "-"}, Persone);
+    QCOMPARE(e.stato, 1);
+    QVERIFY2(e.errori.startsWith("sorvelo-cf: impossibile scrivere "), e.errori.constData());
+    QCOMPARE(leggi(uscita), "prima\n");
+}
+
+void TestProgrammaCf::errori_data()
+{
+    QTest::addColumn<QStringList>("argomenti");
+    QTest::addColumn<int>("stato");
+    QTest::addColumn<QString>("inizioErrori");
+
+    QTest::newRow("no command") << QStringList{} << 1 << "sorvelo-cf: manca il comando";
+    QTest::newRow("unknown command")
+        << QStringList{"stampa"} << 1 << "sorvelo-cf: comando sconosciuto: stampa";
+    QTest::newRow("unknown option")
+        << QStringList{"verifica", "--xml"} << 1 << "sorvelo-cf: opzione sconosciuta: --xml";
+    QTest::newRow("other catalogue missing")
+        << QStringList{"verifica", "--catalogo", "altro.mdb", "RSSMRA85C12H501J"} << 1
+        << "sorvelo-cf: catalogo dei comuni non leggibile (altro.mdb): 3024 ";
+    QTest::newRow("input missing") << QStringList{"elenco", "non-esiste.csv"} << 1
+                                   << "sorvelo-cf: impossibile leggere non-esiste.csv: ";
+    QTest::newRow("help") << QStringList{"--help"} << 0 << "";
+    QTest::newRow("command help") << QStringList{"elenco", "--help"} << 0 << "";
+}
+
+void TestProgrammaCf::errori()
+{
+    QFETCH(QStringList, argomenti);
+    QFETCH(QString, inizioErrori);
+    const Esecuzione e = esegui(argomenti);
+    QTEST(e.stato, "stato");
+    if (inizioErrori.isEmpty())
+        QCOMPARE(e.errori, QByteArray());
+    else
+        QVERIFY2(QString::fromUtf8(e.errori).startsWith(inizioErrori), e.errori.constData());
+    if (e.stato == 0)
+        QVERIFY(e.uscita.startsWith("Uso: sorvelo-cf"));
+}
+
+QTEST_GUILESS_MAIN(TestProgrammaCf)
+#include "tst_programmacf.moc"
