@@ -32,12 +32,7 @@ ctest --test-dir "$RADICE/build-test" --output-on-failure || esito=1
 
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer build =="
 configura_e_compila sanitize
-ctest --test-dir "$RADICE/build-asan" --output-on-failure -LE scimmia || esito=1
-# The monkey test's proof of life failed in about one run in seven even after
-# it learnt to give the window the focus anew, with the event loop idle and
-# no cause found yet; it gets a second run, so a crash, a sanitizer report or
-# a changed catalogue that happens every time still fails.
-ctest --test-dir "$RADICE/build-asan" --output-on-failure -L scimmia --repeat until-pass:2 || esito=1
+ctest --test-dir "$RADICE/build-asan" --output-on-failure || esito=1
 
 # Each fuzz target runs for a minute from its committed seeds plus what earlier
 # runs found (build-fuzz/corpus/); a broken property, a crash, a leak or a

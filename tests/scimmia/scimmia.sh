@@ -143,12 +143,20 @@ messaggio_aperto() {
 }
 
 # Closes the message box with Enter (modo 0), Escape (1) or a click on its OK
-# button (2), and waits for it to go.
+# button (2), and waits for it to go. The box gets the focus first, as it has
+# when a person closes it: a box that opens just after the check for one
+# finds the focus given to the main window by the next action. Qt passes such
+# focus on to the box with the time of the last event it saw, and the X
+# server drops the request as older than the test's own. A click would then
+# close the box with the focus left on the main window and no focus-in to
+# come, and with no window manager Qt would count no window active from then
+# on: Alt+E would reach the window and match no shortcut.
 chiudi_messaggio() {
     local id=$1 modo=$2
+    xdotool windowfocus --sync "$id" >/dev/null 2>&1
     case $modo in
-    0) xdotool windowfocus --sync "$id" key Return ;;
-    1) xdotool windowfocus --sync "$id" key Escape ;;
+    0) xdotool key Return ;;
+    1) xdotool key Escape ;;
     2)
         eval "$(xdotool getwindowgeometry --shell "$id")"
         # The single OK button sits in the box's bottom right corner.
@@ -161,7 +169,7 @@ chiudi_messaggio() {
         sleep 0.05
     done
     # A click can miss on an odd layout: Enter then, as a person would.
-    xdotool windowfocus --sync "$id" key Return >/dev/null 2>&1
+    xdotool windowfocus --sync "$id" >/dev/null 2>&1 && xdotool key Return >/dev/null 2>&1
     for _ in $(seq 300); do
         xdotool search --onlyvisible --name "$MESSAGGIO" 2>/dev/null | grep -qx "$id" || return 0
         sleep 0.05
@@ -188,11 +196,16 @@ chiudi_messaggi() {
 }
 
 # Sends keys to the main window, found anew each time: a program that ended
-# by itself is started again, with a window of its own.
+# by itself is started again, with a window of its own. The keys go to
+# whichever window holds the focus, as a keyboard's do: a key command aimed at
+# a window sends real key events only while that window has the focus and
+# synthetic ones to it after that, so when a message box the keys opened took
+# the focus mid-burst, a Shift pressed the one way and released the other
+# stayed down in the X server for every key after it.
 tasti() {
     ricorda "keys $*"
-    xdotool search --onlyvisible --name "$FINESTRA" windowfocus --sync key --delay 5 "$@" \
-        >/dev/null 2>&1
+    xdotool search --onlyvisible --name "$FINESTRA" windowfocus --sync >/dev/null 2>&1 &&
+        xdotool key --delay 5 "$@" >/dev/null 2>&1
 }
 
 clic() {
@@ -202,29 +215,15 @@ clic() {
 }
 
 # A proof of life: Alt+E with the date box never holding a date always shows
-# a validation message, which only a running event loop can open. Asked up
-# to three times; a program that has stopped answering misses all three.
-# Before a second and third try the focus leaves the window and comes back,
-# as a window manager gives it when a person clicks the window. Without one,
-# focus that returns to a window that already holds it brings no focus-in
-# event, and Qt may still count the window inactive after a message box
-# closed: its keys then reach no control, which a person would mend with a
-# click.
+# a validation message, which only a running event loop can open. Asked once:
+# a window that misses it has stopped answering a person.
 risponde() {
-    local tentativo
-    for tentativo in 1 2 3; do
-        if ((tentativo > 1)); then
-            ricorda "focus to the root window and back"
-            xdotool windowfocus --sync "$(xdotool search --maxdepth 0 --name '' | head -n1)" \
-                >/dev/null 2>&1
-        fi
-        clic 30 125 # a label: takes nothing, closes an open drop-down list
-        tasti alt+e
-        for _ in $(seq 200); do
-            [ -n "$(messaggio_aperto)" ] && return 0
-            kill -0 "$PID" 2>/dev/null || return 0
-            sleep 0.05
-        done
+    clic 30 125 # a label: takes nothing, closes an open drop-down list
+    tasti alt+e
+    for _ in $(seq 200); do
+        [ -n "$(messaggio_aperto)" ] && return 0
+        kill -0 "$PID" 2>/dev/null || return 0
+        sleep 0.05
     done
     return 1
 }
