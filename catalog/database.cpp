@@ -140,6 +140,10 @@ std::unique_ptr<Database> Database::OpenDatabase(const QString &percorso)
         throw ErroreDaSql(schema.lastError(), nomeFile);
     schema.finish();
     VerificaIntegrita(db, nomeFile);
+    // The check has read every page into this connection's cache, which the
+    // seeks, a few pages each, do not need: give that memory back now, while
+    // the window is still being built, rather than carry it for the whole run.
+    QSqlQuery(db).exec(QStringLiteral("PRAGMA shrink_memory"));
     return database;
 }
 

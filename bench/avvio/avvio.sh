@@ -3,7 +3,9 @@
 # launch the program, wait until its window is mapped, press Escape, wait for
 # the process to end. The same for an empty Qt window of the same size, in the
 # same run, alternating the two. Prints the medians, their ratio and the peak
-# memory (maximum resident set) of both.
+# memory (maximum resident set) of both. The verification window, once the
+# program has it, is measured the same way against an empty window of its
+# size (see VERIFICA below).
 #
 # usage: bench/avvio/avvio.sh [build dir] [runs]
 # needs: Xvfb, xdotool, GNU time and bc (Debian: xvfb xdotool time bc)
@@ -12,6 +14,12 @@ RADICE=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 BUILD=${1:-$RADICE/build-test}
 GIRI=${2:-20}
 BIN=$BUILD/bin
+# The verification window ("sorvelo --verifica"): the regex of its title and
+# its client size in pixels, which the empty window is given. Left empty while
+# the program has no such window; fill both in when it does, and the run
+# measures it too, with the same targets as the main window.
+VERIFICA_TITOLO=
+VERIFICA_DIMENSIONE=
 for p in Xvfb xdotool /usr/bin/time bc; do
     command -v "$p" >/dev/null || { echo "missing: $p" >&2; exit 2; }
 done
@@ -28,17 +36,18 @@ avvia_xvfb "$TMP"
 export QT_QPA_PLATFORM=xcb
 unset QT_QPA_PLATFORMTHEME
 
-# misura <program> <window name regex>: one run; prints
+# misura <window name regex> <program> [arguments]: one run; prints
 # "<elapsed seconds> <peak KiB> <user seconds> <system seconds>"
 misura() {
-    local inizio fine id pid
+    local inizio fine id pid titolo=$1
+    shift
     inizio=$(date +%s.%N)
-    /usr/bin/time -f "%M %U %S" -o "$TMP/mem" "$1" >/dev/null 2>&1 &
+    /usr/bin/time -f "%M %U %S" -o "$TMP/mem" "$@" >/dev/null 2>&1 &
     pid=$!
     # Polled every 5 ms: "xdotool search --sync" retries only every half
     # second, which would swamp the difference being measured.
-    id=$(aspetta_finestra -i 0.005 --name "$2") ||
-        { echo "window '$2' never appeared" >&2; kill "$pid"; exit 1; }
+    id=$(aspetta_finestra -i 0.005 --name "$titolo") ||
+        { echo "window '$titolo' never appeared" >&2; kill "$pid"; exit 1; }
     # Escape goes to the focused window; should the window not take it yet
     # (mapped but not yet handling keys), it goes again every 20 ms until
     # the process ends.
@@ -48,25 +57,41 @@ misura() {
     echo "$(echo "$fine - $inizio" | bc -l) $(cat "$TMP/mem")"
 }
 
-# One warm-up run each, so that both start with the same caches.
-misura "$BIN/sorvelo" '^ Sorvelo$' >/dev/null
-misura "$BIN/finestravuota" '^Finestra vuota$' >/dev/null
-: >"$TMP/sorvelo.txt"
-: >"$TMP/vuota.txt"
-for _ in $(seq "$GIRI"); do
-    misura "$BIN/sorvelo" '^ Sorvelo$' >>"$TMP/sorvelo.txt"
-    misura "$BIN/finestravuota" '^Finestra vuota$' >>"$TMP/vuota.txt"
-done
-
 mediana() { sort -n | awk '{v[NR]=$1} END {print (NR%2 ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2)}'; }
 # riassumi <file>: median elapsed, median CPU (user + system), peak RSS
 riassumi() {
     echo "$(cut -d' ' -f1 "$1" | mediana) $(awk '{print $3 + $4}' "$1" | mediana) $(cut -d' ' -f2 "$1" | sort -n | tail -n1)"
 }
-read -r ts cs ms <<<"$(riassumi "$TMP/sorvelo.txt")"
-read -r tv cv mv <<<"$(riassumi "$TMP/vuota.txt")"
-printf 'runs: %d each\n' "$GIRI"
-printf 'sorvelo        median %.3f s (CPU %.3f s)   peak RSS %d KiB\n' "$ts" "$cs" "$ms"
-printf 'empty window   median %.3f s (CPU %.3f s)   peak RSS %d KiB\n' "$tv" "$cv" "$mv"
-printf 'ratio          time %.2fx (CPU %.2fx)   memory %.2fx\n' "$(echo "$ts / $tv" | bc -l)" \
-    "$(echo "$cs / $cv" | bc -l)" "$(echo "$ms / $mv" | bc -l)"
+
+# confronta <name> <window name regex> <width> <height> <program> [arguments]:
+# the program against an empty window of width x height, alternating, and
+# the summary of both.
+confronta() {
+    local nome=$1 titolo=$2 larghezza=$3 altezza=$4
+    shift 4
+    local vuota=("$BIN/finestravuota" "$larghezza" "$altezza")
+    # One warm-up run each, so that both start with the same caches.
+    misura "$titolo" "$@" >/dev/null
+    misura '^Finestra vuota$' "${vuota[@]}" >/dev/null
+    : >"$TMP/programma.txt"
+    : >"$TMP/vuota.txt"
+    for _ in $(seq "$GIRI"); do
+        misura "$titolo" "$@" >>"$TMP/programma.txt"
+        misura '^Finestra vuota$' "${vuota[@]}" >>"$TMP/vuota.txt"
+    done
+    local ts cs ms tv cv mv
+    read -r ts cs ms <<<"$(riassumi "$TMP/programma.txt")"
+    read -r tv cv mv <<<"$(riassumi "$TMP/vuota.txt")"
+    printf '%s, runs: %d each\n' "$nome" "$GIRI"
+    printf '%-14s median %.3f s (CPU %.3f s)   peak RSS %d KiB\n' "$nome" "$ts" "$cs" "$ms"
+    printf 'empty window   median %.3f s (CPU %.3f s)   peak RSS %d KiB\n' "$tv" "$cv" "$mv"
+    printf 'ratio          time %.2fx (CPU %.2fx)   memory %.2fx\n' "$(echo "$ts / $tv" | bc -l)" \
+        "$(echo "$cs / $cv" | bc -l)" "$(echo "$ms / $mv" | bc -l)"
+}
+
+confronta sorvelo '^ Sorvelo$' 496 315 "$BIN/sorvelo"
+if [ -n "$VERIFICA_TITOLO" ]; then
+    echo
+    # shellcheck disable=SC2086 # the size is two words
+    confronta verifica "$VERIFICA_TITOLO" $VERIFICA_DIMENSIONE "$BIN/sorvelo" --verifica
+fi

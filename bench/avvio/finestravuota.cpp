@@ -4,7 +4,8 @@
 
 // The least a Qt program can do to show a window like the main one: an empty
 // window of the same client size that quits on Escape. The start-up benchmark
-// measures Sorvelo against it.
+// measures Sorvelo against it. Another size, for another window, can be given
+// as two arguments: width and height in pixels.
 class FinestraVuota : public QWidget
 {
 protected:
@@ -18,9 +19,16 @@ protected:
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    const QStringList argomenti = QApplication::arguments();
+    int larghezza = 496;
+    int altezza = 315;
+    if (argomenti.size() == 3) {
+        larghezza = argomenti.at(1).toInt();
+        altezza = argomenti.at(2).toInt();
+    }
     FinestraVuota finestra;
     finestra.setWindowTitle(QStringLiteral("Finestra vuota"));
-    finestra.setFixedSize(496, 315);
+    finestra.setFixedSize(larghezza, altezza);
     finestra.show();
     return app.exec();
 }
