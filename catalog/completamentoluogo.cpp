@@ -1,6 +1,9 @@
 #include "completamentoluogo.h"
 
+#include "chiavenome.h"
 #include "orologio.h"
+
+#include <QScopeGuard>
 
 namespace sorvelo {
 
@@ -28,13 +31,27 @@ Recordset &Cursore(Catalogo &catalogo)
 // The selection that takes the completed tail: from the typed text's end to
 // the end of what the box holds. None when the box holds less than the typed
 // text: a negative selection length is refused.
-std::optional<DecisioneLuogo::Selezione> Coda(const QString &testo, const QString &digitato)
+std::optional<DecisioneLuogo::Selezione> Coda(const QString &testo, qsizetype digitati)
 {
-    const qsizetype lunghezza = testo.size() - digitato.size();
+    const qsizetype lunghezza = testo.size() - digitati;
     if (lunghezza < 0)
         return std::nullopt;
-    return DecisioneLuogo::Selezione{static_cast<int>(digitato.size()),
-                                     static_cast<int>(lunghezza)};
+    return DecisioneLuogo::Selezione{static_cast<int>(digitati), static_cast<int>(lunghezza)};
+}
+
+// The length of the beginning of nome that has the key of digitato ("Cantù"
+// for "CANTU'"), or -1 when none has.
+qsizetype ParteCorrispondente(const QString &nome, const QString &digitato)
+{
+    const QString chiave = ChiaveNome(digitato);
+    for (qsizetype k = 1; k <= nome.size(); ++k) {
+        const QString parte = ChiaveNome(QStringView(nome).left(k));
+        if (parte == chiave)
+            return k;
+        if (parte.size() > chiave.size())
+            break;
+    }
+    return -1;
 }
 
 // Writes into luogo the current row's province, then its code (with its name
@@ -83,10 +100,23 @@ CompletamentoLuogo::CompletamentoLuogo(Catalogo &catalogo, qsizetype lunghezzaMa
 {
 }
 
-DecisioneLuogo CompletamentoLuogo::KeyUp(const QString &text1)
+DecisioneLuogo CompletamentoLuogo::KeyUp(const QString &text1, Cammino cammino)
 {
     DecisioneLuogo decisione;
     decisione.testo = text1;
+    // A key that changed nothing since the previous release (Shift before a
+    // capital letter, Ctrl+A, an arrow or Home) leaves the box as it is: the
+    // completion would otherwise run again on the whole name and drop the
+    // selected tail that the next letter is to replace.
+    const bool invariato = cammino == Cammino::Nessuno && testoRilasciato_ == text1;
+    if (invariato) {
+        decisione.luogo = luogo_;
+        return decisione;
+    }
+    // A release that failed leaves nothing to keep: the next one tries again.
+    const auto ricorda = qScopeGuard([&] {
+        testoRilasciato_ = decisione.errore ? std::nullopt : std::optional(decisione.testo);
+    });
     try {
         const QString digitato = TogliSpazi(text1);
         if (digitato.isEmpty()) {
@@ -102,12 +132,27 @@ DecisioneLuogo CompletamentoLuogo::KeyUp(const QString &text1)
         // A seek that finds no row (the text sorts after every name) keeps the
         // previous choice: the text turns black, the place stays.
         if (!comuni.NoMatch() && !comuni.Eof()) {
-            const QString descr = comuni.Campo(QString(schema::ColonnaNome));
-            if (descr.left(digitato.size()).toUpper() == digitato.toUpper()) {
+            QString descr = comuni.Campo(QString(schema::ColonnaNome));
+            bool inizia = descr.left(digitato.size()).toUpper() == digitato.toUpper();
+            // How much of the name the typed text stands for.
+            qsizetype lunghezzaDigitata = digitato.size();
+            if (!inizia) {
+                // Typed without its accents ("cantu", "citta di"): the first
+                // name that begins so, in the catalogue's own spelling.
+                if (const auto trovato = catalogo_.PrimoPerPrefisso(digitato, dataRiferimento_)) {
+                    comuni.Seek(trovato->nome);
+                    if (!comuni.NoMatch() && !comuni.Eof()) {
+                        descr = comuni.Campo(QString(schema::ColonnaNome));
+                        lunghezzaDigitata = ParteCorrispondente(descr, digitato);
+                        inizia = lunghezzaDigitata >= 0;
+                    }
+                }
+            }
+            if (inizia) {
                 if (digitato.size() > tag_.size()) {
                     decisione.testo = descr.left(lunghezzaMassima_);
                     decisione.testoCambiato = true;
-                    decisione.selezione = Coda(decisione.testo, digitato);
+                    decisione.selezione = Coda(decisione.testo, lunghezzaDigitata);
                     if (!decisione.selezione)
                         throw ErroreNumero(ErroreCatalogo::ValoreNonValido);
                     LeggiLuogo(comuni, luogo_, decisione, true);
@@ -182,7 +227,7 @@ DecisioneLuogo CompletamentoLuogo::KeyDown(const QString &text1, Cammino cammino
         // The caret goes to the typed text's end; the tail after it is
         // selected unless the text is now shorter than the typed one.
         decisione.selezione =
-            Coda(decisione.testo, digitato)
+            Coda(decisione.testo, digitato.size())
                 .value_or(DecisioneLuogo::Selezione{static_cast<int>(digitato.size()), 0});
         prova([&] { LeggiLuogo(Cursore(catalogo_), luogo_, decisione, false); });
         decisione.focus = true;

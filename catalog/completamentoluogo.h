@@ -62,9 +62,11 @@ public:
     explicit CompletamentoLuogo(Catalogo &catalogo,
                                 qsizetype lunghezzaMassima = schema::LunghezzaMassimaNome);
 
-    // Completes the typed text from the catalogue. Runs at every key release,
-    // whatever the key. A failure abandons the remaining steps.
-    DecisioneLuogo KeyUp(const QString &text1);
+    // Completes the typed text from the catalogue at a key release. The
+    // release of a key that walks nowhere finding Text1's text as the
+    // previous release left it does nothing. A failure abandons the
+    // remaining steps.
+    DecisioneLuogo KeyUp(const QString &text1, Cammino cammino = Cammino::Nessuno);
     // Walks the catalogue one row; failing steps are skipped in silence.
     DecisioneLuogo KeyDown(const QString &text1, Cammino cammino);
 
@@ -90,6 +92,8 @@ private:
     ColoreInput colore_ = ColoreInput::Predefinito;
     std::optional<Comune> luogo_;
     QDate dataRiferimento_;
+    // Text1's text as the previous key release left it; none before the first.
+    std::optional<QString> testoRilasciato_;
 };
 
 } // namespace sorvelo

@@ -43,9 +43,9 @@ void CompletamentoQt::Text1_KeyDown(int tasto)
     Applica(completamento_.KeyDown(Text1->text(), Cammino(tasto)));
 }
 
-void CompletamentoQt::Text1_KeyUp()
+void CompletamentoQt::Text1_KeyUp(int tasto)
 {
-    Applica(completamento_.KeyUp(Text1->text()));
+    Applica(completamento_.KeyUp(Text1->text(), Cammino(tasto)));
 }
 
 void CompletamentoQt::Applica(const DecisioneLuogo &decisione)
@@ -90,7 +90,7 @@ bool CompletamentoQt::eventFilter(QObject *oggetto, QEvent *evento)
             // Forgotten before KeyUp runs: a message it shows may bring back a
             // release of its own.
             if (!rilascio->isAutoRepeat() && tastiPremuti_.removeOne(rilascio->key()))
-                Text1_KeyUp();
+                Text1_KeyUp(rilascio->key());
         } else if (evento->type() == QEvent::FocusOut) {
             // Keys still down when the focus leaves are released elsewhere.
             tastiPremuti_.clear();

@@ -42,7 +42,7 @@ protected:
 
 private:
     void Text1_KeyDown(int tasto);
-    void Text1_KeyUp();
+    void Text1_KeyUp(int tasto);
     void Applica(const DecisioneLuogo &decisione);
 
     QLineEdit *Text1;

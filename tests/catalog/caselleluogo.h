@@ -22,7 +22,7 @@ struct CaselleLuogo
     {
     }
 
-    void KeyUp() { Applica(completamento.KeyUp(testo)); }
+    void KeyUp(Cammino cammino = Cammino::Nessuno) { Applica(completamento.KeyUp(testo, cammino)); }
     void KeyDown(Cammino cammino = Cammino::Nessuno)
     {
         Applica(completamento.KeyDown(testo, cammino));
@@ -57,7 +57,7 @@ struct CaselleLuogo
     void Cammina(Cammino cammino)
     {
         KeyDown(cammino);
-        KeyUp();
+        KeyUp(cammino);
     }
 
     void Applica(const DecisioneLuogo &decisione)

@@ -4,8 +4,11 @@
 #include "catalogo.h"
 #include "completamentoluogo.h"
 
+#include <QHash>
 #include <QTemporaryDir>
+
 #include <QTest>
+#include <functional>
 
 using namespace sorvelo;
 using sorvelo::test::AvvisiRegistrati;
@@ -45,31 +48,52 @@ bool ScriviCatalogoStorico(const QString &percorso, bool strutturaPrecedente)
                                                   : CostruttoreCatalogo::Struttura::ConValidita);
 }
 
-// Runs the steps of a typing session: "Backspace"; "Shift" (a key that
-// changes no text); "Home" (the caret to the start); the walk keys "Giu",
-// "Su", "PagGiu", "PagSu" pressed and released, or "Giu:premuto" pressed
-// only and "rilascio" for the release; anything else is typed.
+// Runs the steps of a typing session: "Backspace"; "Shift" (pressed and
+// released, no text changed); "Shift:rilasciato" (the release of a Shift
+// pressed before the previous letter); "Ctrl+A" (selects everything);
+// "Sinistra" and "Home" (move the caret); the walk keys "Giu", "Su",
+// "PagGiu", "PagSu" pressed and released, or "Giu:premuto" pressed only and
+// "Giu:rilasciato" for its release; anything else is typed.
 void Esegui(CaselleLuogo &caselle, const QStringList &passi)
 {
     const QHash<QString, Cammino> cammini{{QStringLiteral("Giu"), Cammino::Avanti},
                                           {QStringLiteral("PagGiu"), Cammino::Avanti},
                                           {QStringLiteral("Su"), Cammino::Indietro},
                                           {QStringLiteral("PagSu"), Cammino::Indietro}};
+    // A key that the box handles itself: press, the box's change, release.
+    const auto tasto = [&](const std::function<void()> &modifica) {
+        caselle.KeyDown();
+        modifica();
+        caselle.KeyUp();
+    };
     for (const QString &passo : passi) {
         if (passo == QStringLiteral("Backspace")) {
             caselle.Backspace();
         } else if (passo == QStringLiteral("Shift")) {
-            caselle.KeyDown();
+            tasto([] {});
+        } else if (passo == QStringLiteral("Shift:rilasciato")) {
             caselle.KeyUp();
+        } else if (passo == QStringLiteral("Ctrl+A")) {
+            tasto([&] {
+                caselle.selStart = 0;
+                caselle.selLength = static_cast<int>(caselle.testo.size());
+            });
+        } else if (passo == QStringLiteral("Sinistra")) {
+            // With a selection the caret goes to its start, else one back.
+            tasto([&] {
+                if (caselle.selLength == 0 && caselle.selStart > 0)
+                    --caselle.selStart;
+                caselle.selLength = 0;
+            });
         } else if (passo == QStringLiteral("Home")) {
-            caselle.KeyDown();
-            caselle.selStart = 0;
-            caselle.selLength = 0;
-            caselle.KeyUp();
+            tasto([&] {
+                caselle.selStart = 0;
+                caselle.selLength = 0;
+            });
         } else if (passo == QStringLiteral("Giu:premuto")) {
             caselle.KeyDown(Cammino::Avanti);
-        } else if (passo == QStringLiteral("rilascio")) {
-            caselle.KeyUp();
+        } else if (passo == QStringLiteral("Giu:rilasciato")) {
+            caselle.KeyUp(Cammino::Avanti);
         } else if (cammini.contains(passo)) {
             caselle.Cammina(cammini.value(passo));
         } else {
@@ -105,9 +129,11 @@ void TestCompletamentoLuogo::digitazione_data()
     QTest::newRow("lower case, tail selected") << QStringList{"rom"} << "Roma"
                                                << "a" << 3 << "RM"
                                                << "H501" << nero << "Rom" << 0;
+    // The "o" typed over the selected "o" leaves the text as the release of
+    // "r" left it: that release changes nothing, Tag included.
     QTest::newRow("a name that begins others") << QStringList{"ro"} << "Ro"
                                                << "" << 2 << "FE"
-                                               << "H360" << nero << "Ro" << 0;
+                                               << "H360" << nero << "r" << 0;
     QTest::newRow("accented tail")
         << QStringList{"agl"} << QString::fromUtf8("Agliè") << QString::fromUtf8("iè") << 3 << "TO"
         << "A074" << nero << "Agl" << 0;
@@ -116,7 +142,7 @@ void TestCompletamentoLuogo::digitazione_data()
                                       << "A051" << nero << "Acquaviva d'" << 0;
     QTest::newRow("duplicate name: first row") << QStringList{"castro"} << "Castro"
                                                << "" << 6 << "BG"
-                                               << "C337" << nero << "Castro" << 0;
+                                               << "C337" << nero << "Castr" << 0;
     QTest::newRow("first row") << QStringList{"a"} << "Abano Terme"
                                << "bano Terme" << 1 << "PD"
                                << "A001" << nero << "a" << 0;
@@ -124,10 +150,41 @@ void TestCompletamentoLuogo::digitazione_data()
         << QStringList{"rom", "Backspace"} << "Rom"
         << "" << 3 << "RM"
         << "H501" << nero << "Rom" << 0;
-    QTest::newRow("Shift after a completion collapses the selection")
+    // A release that finds the text as the previous one left it changes
+    // nothing: the selected tail stays for the next letter to replace.
+    QTest::newRow("Shift after a completion keeps the selection")
         << QStringList{"romag", "Shift"} << "Romagnano Sesia"
-        << "" << 15 << "NO"
-        << "H502" << nero << "Romagnano Sesia" << 0;
+        << "nano Sesia" << 5 << "NO"
+        << "H502" << nero << "Romag" << 0;
+    QTest::newRow("capital letter, Shift released before it")
+        << QStringList{"r", "Shift", "Oma"} << "Roma"
+        << "" << 4 << "RM"
+        << "H501" << nero << "Rom" << 0;
+    QTest::newRow("capital letter, Shift released after it")
+        << QStringList{"R", "Shift:rilasciato", "oma"} << "Roma"
+        << "" << 4 << "RM"
+        << "H501" << nero << "Rom" << 0;
+    QTest::newRow("Ctrl+A, Backspace and another place")
+        << QStringList{"rom", "Ctrl+A", "Backspace", "castro"} << "Castro"
+        << "" << 6 << "BG"
+        << "C337" << nero << "Castr" << 0;
+    QTest::newRow("Left after a completion")
+        << QStringList{"romag", "Sinistra"} << "Romagnano Sesia"
+        << "" << 5 << "NO"
+        << "H502" << nero << "Romag" << 0;
+    QTest::newRow("Home after a completion") << QStringList{"romag", "Home"} << "Romagnano Sesia"
+                                             << "" << 0 << "NO"
+                                             << "H502" << nero << "Romag" << 0;
+    // Typed without an accent: the catalogue's own spelling.
+    QTest::newRow("final accent left out")
+        << QStringList{"rosa"} << QString::fromUtf8("Rosà") << "" << 4 << "VI"
+        << "H556" << nero << "Rosa" << 0;
+    QTest::newRow("final accent as an apostrophe")
+        << QStringList{"aglie'"} << QString::fromUtf8("Agliè") << "" << 5 << "TO"
+        << "A074" << nero << QString::fromUtf8("Agliè'") << 0;
+    QTest::newRow("accent left out, then a letter that begins no name")
+        << QStringList{"rosa", "x"} << QString::fromUtf8("Rosàx") << "" << 5 << ""
+        << "" << rosso << QString::fromUtf8("Rosàx") << 1;
     QTest::newRow("off the list: one warning, the place emptied")
         << QStringList{"rom", "x", "yz"} << "Romxyz"
         << "" << 6 << ""
@@ -144,7 +201,7 @@ void TestCompletamentoLuogo::digitazione_data()
         << "gnano Sesia" << 4 << "NO"
         << "H502" << nero << "Roma" << 0;
     QTest::newRow("Down released: completed again, caret at the end")
-        << QStringList{"rom", "Giu:premuto", "rilascio"} << "Romagnano Sesia"
+        << QStringList{"rom", "Giu:premuto", "Giu:rilasciato"} << "Romagnano Sesia"
         << "" << 15 << "NO"
         << "H502" << nero << "Romagnano Sesia" << 0;
     QTest::newRow("to a shorter name: no selection, no completion")

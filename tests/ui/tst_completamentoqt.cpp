@@ -77,7 +77,7 @@ private slots:
     void completa_data();
     void completa();
     void backspaceNonCompleta();
-    void shiftChiudeLaSelezione();
+    void shiftLasciaLaSelezione();
     void avvisoUnaVoltaPerPassaggio();
     void primoTestoFuoriElencoSenzaAvviso();
     void frecceOltreLUltimo();
@@ -195,16 +195,27 @@ void TestCompletamentoQt::backspaceNonCompleta()
     QCOMPARE(f.tag(), QStringLiteral("Rom"));
 }
 
-void TestCompletamentoQt::shiftChiudeLaSelezione()
+void TestCompletamentoQt::shiftLasciaLaSelezione()
 {
     Finestra f(percorso_);
     QTest::keyClicks(f.Text1, QStringLiteral("romag"));
     QCOMPARE(f.Text1->selectedText(), QStringLiteral("nano Sesia"));
     f.tasto(Qt::Key_Shift);
     QCOMPARE(f.Text1->text(), QStringLiteral("Romagnano Sesia"));
-    QVERIFY(!f.Text1->hasSelectedText());
-    QCOMPARE(f.Text1->cursorPosition(), 15);
-    QCOMPARE(f.tag(), QStringLiteral("Romagnano Sesia"));
+    QCOMPARE(f.Text1->selectedText(), QStringLiteral("nano Sesia"));
+    QCOMPARE(f.tag(), QStringLiteral("Romag"));
+
+    // A capital letter typed the usual way, Shift released after the letter:
+    // the letter replaces the selected tail.
+    f.Text1->clear();
+    QTest::keyClick(f.Text1, Qt::Key_Backspace);
+    f.invia(QEvent::KeyPress, Qt::Key_Shift, false);
+    QTest::keyClick(f.Text1, Qt::Key_R, Qt::ShiftModifier);
+    f.invia(QEvent::KeyRelease, Qt::Key_Shift, false);
+    QTest::keyClicks(f.Text1, QStringLiteral("oma"));
+    QCOMPARE(f.Text1->text(), QStringLiteral("Roma"));
+    QCOMPARE(f.Text3->text(), QStringLiteral("H501"));
+    QCOMPARE(f.avvisi.eventi, QStringList());
 }
 
 void TestCompletamentoQt::avvisoUnaVoltaPerPassaggio()
