@@ -26,9 +26,13 @@ IndiceLuoghi::IndiceLuoghi(QList<Comune> comuni)
     std::stable_sort(comuni.begin(), comuni.end(), [](const Comune &a, const Comune &b) {
         return a.nome.compare(b.nome, Qt::CaseInsensitive) < 0;
     });
-    for (const Comune &comune : comuni)
-        m_periodi[chiaveCodice(comune.codice)].append({comune.dal, comune.al});
     m_elenco = ElencoComuni(std::move(comuni));
+    const QList<Comune> &tutti = m_elenco.Tutti();
+    for (qsizetype i = 0; i < tutti.size(); ++i) {
+        const quint64 codice = chiaveCodice(tutti[i].codice);
+        m_periodi[codice].append({tutti[i].dal, tutti[i].al});
+        m_posizioni[codice].append(i);
+    }
 }
 
 QList<PeriodoValidita> IndiceLuoghi::Periodi(QStringView codiceCatastale) const
@@ -38,9 +42,10 @@ QList<PeriodoValidita> IndiceLuoghi::Periodi(QStringView codiceCatastale) const
 
 std::optional<Comune> IndiceLuoghi::ValidoIl(QStringView codiceCatastale, const QDate &giorno) const
 {
-    for (const Comune &comune : m_elenco.PerCodice(codiceCatastale))
-        if (comune.ValidoIl(giorno))
-            return comune;
+    const QList<Comune> &tutti = m_elenco.Tutti();
+    for (const qsizetype i : m_posizioni.value(chiaveCodice(codiceCatastale)))
+        if (tutti[i].ValidoIl(giorno))
+            return tutti[i];
     return std::nullopt;
 }
 

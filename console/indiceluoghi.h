@@ -30,6 +30,8 @@ public:
 private:
     ElencoComuni m_elenco;
     QHash<quint64, QList<PeriodoValidita>> m_periodi;
+    // Positions in m_elenco.Tutti() by packed cadastral code.
+    QHash<quint64, QList<qsizetype>> m_posizioni;
 };
 
 // A place written as a person's place of birth, chosen on the date of birth.

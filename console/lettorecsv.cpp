@@ -9,8 +9,6 @@ namespace sorvelo {
 
 namespace {
 
-constexpr qsizetype Blocco = 1 << 20;
-
 const char *trova(const char *da, const char *a, char c)
 {
     return static_cast<const char *>(std::memchr(da, c, static_cast<size_t>(a - da)));
@@ -18,9 +16,9 @@ const char *trova(const char *da, const char *a, char c)
 
 } // namespace
 
-LettoreCsv::LettoreCsv(QIODevice &ingresso)
+LettoreCsv::LettoreCsv(QIODevice &ingresso, qsizetype blocco)
     : m_ingresso(ingresso)
-    , m_buffer(Blocco)
+    , m_buffer(size_t(qMax<qsizetype>(blocco, 1)))
 {
 }
 

@@ -34,7 +34,8 @@ struct RigaCsv
 class LettoreCsv
 {
 public:
-    explicit LettoreCsv(QIODevice &ingresso);
+    // blocco: the bytes read at a time, and the buffer's first size.
+    explicit LettoreCsv(QIODevice &ingresso, qsizetype blocco = 1 << 20);
 
     // The next record; false at the end of the input or when reading failed
     // (Errore() then says why).

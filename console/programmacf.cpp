@@ -207,16 +207,17 @@ void rigaVerifica(std::string &uscita, const QString &codice, const EsitoVerific
     const QString data = esito.valido ? esito.dataNascita.toString(Qt::ISODate) : QString();
     const QString sesso = esito.valido ? QString(esito.sesso) : QString();
     if (!comeJson) {
-        const auto campo = [&](const QString &testo) {
-            uscita += '\t';
-            // A tab or a line break inside a value would break the line apart.
-            QString pulito = testo;
-            pulito.replace(u'\t', u' ').replace(u'\n', u' ').replace(u'\r', u' ');
-            uscita += pulito.toStdString();
+        // A tab or a line break inside a value would break the line apart.
+        const auto testo = [&](const QString &valore) {
+            const QByteArray utf8 = valore.toUtf8();
+            for (const char c : utf8)
+                uscita += c == '\t' || c == '\n' || c == '\r' ? ' ' : c;
         };
-        QString mostrato = codice;
-        mostrato.replace(u'\t', u' ');
-        uscita += mostrato.toStdString();
+        const auto campo = [&](const QString &valore) {
+            uscita += '\t';
+            testo(valore);
+        };
+        testo(codice);
         if (esito.valido) {
             campo(QStringLiteral("valido"));
             campo(esito.normalizzato);

@@ -69,6 +69,15 @@ metadati() {
     [ "$collegamento" = ../lib/sorvelo/sorvelo ] || fallisci "usr/bin/sorvelo points to $collegamento"
     [ -x "$installato/usr/lib/sorvelo/sorvelo" ] || fallisci "usr/lib/sorvelo/sorvelo is not an executable"
     [ -f "$installato/usr/lib/sorvelo/Comuni.mdb" ] || fallisci "usr/lib/sorvelo/Comuni.mdb is missing"
+    # The console program beside it, with its manual page; from usr/bin it
+    # finds the same catalogue.
+    collegamento=$(readlink "$installato/usr/bin/sorvelo-cf") || fallisci "usr/bin/sorvelo-cf is not a symbolic link"
+    [ "$collegamento" = ../lib/sorvelo/sorvelo-cf ] || fallisci "usr/bin/sorvelo-cf points to $collegamento"
+    [ -f "$installato/usr/share/man/man1/sorvelo-cf.1.gz" ] || fallisci "no manual page sorvelo-cf(1)"
+    uscita=$("$installato/usr/bin/sorvelo-cf" verifica RSSMRA85C12H501J 2>&1) ||
+        fallisci "sorvelo-cf verifica: $uscita"
+    [ "$uscita" = "$(printf 'RSSMRA85C12H501J\tvalido\tRSSMRA85C12H501J\tM\t1985-03-12\tH501\tRoma\tRM')" ] ||
+        fallisci "sorvelo-cf verifica printed: $uscita"
     local n
     for n in 16 22 24 32 48 64 128 256; do
         file "$installato/usr/share/icons/hicolor/${n}x${n}/apps/example.sorvelo.Sorvelo.png" |

@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# The console program on a list of persons and a list of codes, against awk
+# reading and writing the same files (computing nothing), in one run: prints
+# the median elapsed time of each, its ratio to awk's, the median CPU time
+# (user + system; on a shared machine the fairer figure) and the peak memory
+# (maximum resident set).
+#
+# usage: bench/elenco/elenco.sh [build dir] [rows] [runs]
+# needs: python3, GNU time and bc (Debian: time bc)
+set -euo pipefail
+RADICE=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+BUILD=${1:-$RADICE/build-test}
+RIGHE=${2:-1000000}
+GIRI=${3:-3}
+CF=$BUILD/bin/sorvelo-cf
+[ -x "$CF" ] || { echo "build first: $CF" >&2; exit 2; }
+command -v /usr/bin/time >/dev/null || { echo "missing: /usr/bin/time" >&2; exit 2; }
+TMP=$(mktemp -d)
+trap 'rm -rf "$TMP"' EXIT
+
+python3 "$RADICE/bench/elenco/genera_persone.py" "$RADICE/data/comuni.csv" "$RIGHE" >"$TMP/persone.csv"
+# The codes are the computation's own: the column elenco writes.
+"$CF" elenco --output "$TMP/calcolate.csv" "$TMP/persone.csv" 2>/dev/null || true
+awk -F';' 'NR > 1 && $7 != "" { print $7 }' "$TMP/calcolate.csv" >"$TMP/codici.txt"
+echo "rows: $(($(wc -l <"$TMP/persone.csv") - 1)) persons, $(wc -l <"$TMP/codici.txt") codes"
+
+# misura <name> <input> <command...>: GIRI runs; prints the median elapsed
+# seconds, the largest peak memory and the median CPU seconds.
+misura() {
+    local nome=$1 ingresso=$2
+    shift 2
+    local tempi=() cpu=() picco=0 i secondi kib utente sistema
+    for ((i = 0; i < GIRI; i++)); do
+        /usr/bin/time -f '%e %M %U %S' -o "$TMP/tempo" "$@" <"$ingresso" >"$TMP/uscita" 2>/dev/null || true
+        read -r secondi kib utente sistema <"$TMP/tempo"
+        tempi+=("$secondi")
+        cpu+=("$(echo "$utente + $sistema" | bc)")
+        ((kib > picco)) && picco=$kib
+    done
+    echo "$nome $(mediana "${tempi[@]}") $picco $(mediana "${cpu[@]}")"
+}
+
+mediana() {
+    printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'
+}
+
+{
+    misura awk_persone "$TMP/persone.csv" awk -F';' -v OFS=';' '{print $0, "", ""}'
+    misura elenco "$TMP/persone.csv" "$CF" elenco --output "$TMP/uscita.csv" -
+    misura awk_codici "$TMP/codici.txt" awk -F';' -v OFS=';' '{print $0, "", ""}'
+    misura verifica "$TMP/codici.txt" "$CF" verifica
+} >"$TMP/risultati"
+
+awk '
+    { t[$1] = $2; m[$1] = $3; c[$1] = $4 }
+    function riga(etichetta, nome, base) {
+        if (base == "")
+            printf "%-12s %9.2f %7s %9.2f %7s %9.1f\n", etichetta, t[nome], "", c[nome], "", m[nome] / 1024
+        else
+            printf "%-12s %9.2f %7.2f %9.2f %7.2f %9.1f\n", etichetta, t[nome], t[nome] / t[base],
+                c[nome], c[nome] / (c[base] > 0 ? c[base] : 0.01), m[nome] / 1024
+    }
+    END {
+        printf "%-12s %9s %7s %9s %7s %9s\n", "", "seconds", "x awk", "CPU s", "x awk", "peak MB"
+        riga("awk persons", "awk_persone", "")
+        riga("elenco", "elenco", "awk_persone")
+        riga("awk codes", "awk_codici", "")
+        riga("verifica", "verifica", "awk_codici")
+    }' "$TMP/risultati"
