@@ -2,8 +2,10 @@
 # Builds Sorvelo with its tests and benchmarks (installing what is missing) and
 # runs every test twice: in a plain build, then in a build with
 # AddressSanitizer and UndefinedBehaviorSanitizer; then runs each fuzz target
-# for a bounded time. Warnings are errors in every build, and every C++ file
-# must be as clang-format writes it.
+# for a bounded time. Warnings are errors in every build, every C++ file
+# must be as clang-format writes it, and shellcheck must find nothing in the
+# shell scripts. The plain build's tests build the Debian package with
+# ./pacchetto.sh and check it.
 set -euo pipefail
 RADICE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$RADICE/scripts/common.sh"
@@ -13,14 +15,16 @@ source "$RADICE/scripts/common.sh"
 # Python 3; the fuzz targets need
 # clang with its libFuzzer runtime. The checks of the Debian package need its
 # tools, the validators of the menu entry and of the AppStream metadata,
-# lintian, and the clipboard to read the installed window.
+# lintian, and the clipboard to read the installed window; the format stage
+# needs clang-format and shellcheck.
 installa_mancanti "${PACCHETTI_BUILD[@]}" "${PACCHETTI_DEB[@]}" libbenchmark-dev python3 xvfb xauth xdotool \
     cups printer-driver-cups-pdf poppler-utils time \
-    desktop-file-utils appstream lintian xclip clang-format clang-14 libclang-rt-14-dev
+    desktop-file-utils appstream lintian xclip clang-format shellcheck clang-14 libclang-rt-14-dev
 
 esito=0
 echo "== Format =="
 "$RADICE/scripts/controlla_formato.sh" || esito=1
+"$RADICE/scripts/controlla_script.sh" || esito=1
 
 echo "== Plain build =="
 configura_e_compila plain

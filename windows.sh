@@ -2,8 +2,10 @@
 # Builds Sorvelo for 64-bit Windows on this Debian machine and tests it under
 # Wine:
 #   1. the cross Qt (built once, then reused: scripts/windows/qt-mingw.sh);
-#   2. the catalogue builder for this machine (it makes Comuni.mdb);
-#   3. Sorvelo and its tests with MinGW-w64 (build-windows/);
+#   2. the catalogue builder for this machine (it makes Comuni.mdb), in the
+#      release build (build/);
+#   3. Sorvelo and its tests with MinGW-w64 (the preset "windows",
+#      build-windows/);
 #   4. the tests under Wine on a virtual X server;
 #   5. dist/: a zip with sorvelo.exe, the DLLs and plugins it loads and
 #      Comuni.mdb, and an NSIS installer;
@@ -22,17 +24,16 @@ installa_mancanti "${PACCHETTI_BUILD[@]}" ninja-build dpkg-dev tcl \
 
 costruisci_qt_mingw
 
-HOST=$RADICE/build-windows-host
 BUILD=$RADICE/build-windows
 DIST=$RADICE/dist
 VERSIONE=$(sed -n 's/^ *VERSION \([0-9.]*\)$/\1/p' "$RADICE/CMakeLists.txt" | head -n1)
 DLL_MINGW=(/usr/lib/gcc/x86_64-w64-mingw32/*-posix /usr/x86_64-w64-mingw32/lib)
 CARTELLE_DLL=("$QT_MINGW/bin" "${DLL_MINGW[@]}")
 
+cd "$RADICE"
 echo "== Catalogue builder for this machine =="
-cmake -S "$RADICE" -B "$HOST" -DCMAKE_BUILD_TYPE=Release \
-    -DSORVELO_BUILD_TESTS=OFF -DSORVELO_BUILD_BENCH=OFF >/dev/null
-basso cmake --build "$HOST" --parallel "$SORVELO_JOBS" --target costruisci_comuni
+cmake --preset release >/dev/null
+basso cmake --build --preset release --parallel "$SORVELO_JOBS" --target costruisci_comuni
 
 # Windows paths of the DLL folders, for WINEPATH.
 winepath_dll=
@@ -42,14 +43,9 @@ done
 export SORVELO_WINEPATH=$winepath_dll
 
 echo "== Sorvelo for Windows =="
-cmake -G Ninja -S "$RADICE" -B "$BUILD" \
-    -DCMAKE_TOOLCHAIN_FILE="$RADICE/cmake/mingw-w64-x86_64.cmake" \
-    -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_PREFIX_PATH="$QT_MINGW" -DCMAKE_FIND_ROOT_PATH="$QT_MINGW" \
-    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-    -DSORVELO_WERROR=ON -DSORVELO_BUILD_BENCH=OFF \
-    -DSORVELO_COSTRUISCI_COMUNI_HOST="$HOST/bin/costruisci_comuni" \
-    -DCMAKE_CROSSCOMPILING_EMULATOR="$RADICE/scripts/windows/wine-esegui.sh" >/dev/null
+# The preset finds the cross Qt through SORVELO_QT_MINGW.
+export SORVELO_QT_MINGW=$QT_MINGW
+cmake --preset windows >/dev/null
 # The program and the tests that run on Windows: the core and catalogue tests
 # and the catalogue builder's. The window tests stay with the Linux build: they
 # replace the desktop's URL opener, which the Windows build does not use (its
@@ -57,7 +53,7 @@ cmake -G Ninja -S "$RADICE" -B "$BUILD" \
 # own; the window itself is tested below, under Wine, through the X server.
 PROVE=(tst_codicefiscale tst_riconoscimentodata tst_richiestacalcolo tst_annoversione
        tst_catalogo tst_completamentoqt tst_costruisci_comuni)
-basso cmake --build "$BUILD" --parallel "$SORVELO_JOBS" --target sorvelo "${PROVE[@]}"
+basso cmake --build --preset windows --parallel "$SORVELO_JOBS" --target sorvelo "${PROVE[@]}"
 
 TMP=$(mktemp -d)
 trap 'ferma_wine; ferma_xvfb; rm -rf "$TMP"' EXIT

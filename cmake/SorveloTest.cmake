@@ -2,14 +2,23 @@
 #
 # Builds one QtTest executable and registers it with CTest. GUI tests run on
 # the offscreen platform so that they need no display, in CI as on a desktop.
-# The sanitizers' settings for every test of the sanitizer build: abort on the
-# first report, and leaks fail except the third-party ones in tests/lsan.supp.
+# The sanitizers' settings for every test of the sanitizer build, written
+# only here: abort on the first report, and leaks fail except the third-party
+# ones in tests/lsan.supp. For a run by hand they are also written to
+# <build>/ambiente-sanitizer.sh, to be sourced:
+#     (. build-asan/ambiente-sanitizer.sh && build-asan/bin/sorvelo)
 set(SORVELO_AMBIENTE_SANITIZER)
 if(SORVELO_SANITIZE)
     set(SORVELO_AMBIENTE_SANITIZER
         "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1"
         "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
         "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+    set(righe "# Written by CMake: the sanitizers' settings of the tests.\n")
+    foreach(variabile IN LISTS SORVELO_AMBIENTE_SANITIZER)
+        string(REGEX REPLACE "^([A-Z_]+)=(.*)$" "export \\1='\\2'\n" riga "${variabile}")
+        string(APPEND righe "${riga}")
+    endforeach()
+    file(WRITE ${CMAKE_BINARY_DIR}/ambiente-sanitizer.sh "${righe}")
 endif()
 
 function(sorvelo_add_test name)

@@ -1,5 +1,7 @@
-# Shared by run.sh and test.sh: installs the Debian packages that are missing
-# and configures and builds the project incrementally.
+# shellcheck shell=bash disable=SC2034 # the package lists are read by the scripts that source this file
+# Shared by run.sh, test.sh, pacchetto.sh and windows.sh (sourced): installs
+# the Debian packages that are missing and configures and builds the project
+# incrementally.
 
 # Packages needed to build and start the program (rsvg-convert renders the
 # menu icons).
@@ -28,7 +30,8 @@ installa_mancanti() {
 }
 
 # configura_e_compila <preset>: configures and builds one of the builds of
-# CMakePresets.json (plain, sanitize, release) in its own folder.
+# CMakePresets.json (plain, sanitize, fuzz, release, deb) in its own folder,
+# with as many jobs as there are cores.
 configura_e_compila() {
     (cd "$RADICE" && cmake --preset "$1" >/dev/null && cmake --build --preset "$1" --parallel "$(nproc)")
 }

@@ -1,5 +1,7 @@
-# Shared by the scripts that drive the real window (sourced): a private
-# virtual X server on a free display.
+# shellcheck shell=bash
+# Shared by the scripts that drive a window on a virtual X server (sourced by
+# finestra.sh and by windows/wine-comune.sh): a private X server on a free
+# display.
 #
 # avvia_xvfb <scratch folder> [screen]: starts Xvfb (it picks a free display
 # and writes its number to a file), waits until it takes connections and
@@ -9,8 +11,8 @@
 # connect to display"), as the program was after the check below or after
 # an xdotool call had just disconnected.
 avvia_xvfb() {
-    local tmp=$1 schermo=${2:-1280x1024x24} tentativo
-    for tentativo in 1 2 3 4 5; do
+    local tmp=$1 schermo=${2:-1280x1024x24}
+    for _ in 1 2 3 4 5; do
         : >"$tmp/display"
         Xvfb -displayfd 3 -noreset -screen 0 "$schermo" -nolisten tcp \
             3>"$tmp/display" >"$tmp/xvfb.log" 2>&1 &
@@ -20,7 +22,8 @@ avvia_xvfb() {
             sleep 0.05
         done
         if [ -s "$tmp/display" ]; then
-            export DISPLAY=:$(head -n1 "$tmp/display")
+            DISPLAY=:$(head -n1 "$tmp/display")
+            export DISPLAY
             # A display number that another server was claiming at the same
             # moment takes no connections: start again on another.
             xdotool getdisplaygeometry >/dev/null 2>&1 && return 0

@@ -15,9 +15,13 @@ BIN=$BUILD/bin
 for p in Xvfb xdotool /usr/bin/time bc; do
     command -v "$p" >/dev/null || { echo "missing: $p" >&2; exit 2; }
 done
-[ -x "$BIN/sorvelo" ] && [ -x "$BIN/finestravuota" ] || { echo "build first: $BIN" >&2; exit 2; }
+if [ ! -x "$BIN/sorvelo" ] || [ ! -x "$BIN/finestravuota" ]; then
+    echo "build first: $BIN" >&2
+    exit 2
+fi
 
-source "$RADICE/scripts/xvfb.sh"
+# The private X server and the window helpers.
+source "$RADICE/scripts/finestra.sh"
 TMP=$(mktemp -d)
 trap 'ferma_xvfb; rm -rf "$TMP"' EXIT
 avvia_xvfb "$TMP"
@@ -31,23 +35,14 @@ misura() {
     inizio=$(date +%s.%N)
     /usr/bin/time -f "%M %U %S" -o "$TMP/mem" "$1" >/dev/null 2>&1 &
     pid=$!
-    # The same query as "xdotool search --sync --onlyvisible --name", polled
-    # every 5 ms: --sync itself retries only every half second, which would
-    # swamp the difference being measured.
-    id=
-    for _ in $(seq 6000); do
-        id=$(xdotool search --onlyvisible --name "$2" 2>/dev/null | head -n1) && [ -n "$id" ] && break
-        sleep 0.005
-    done
-    [ -n "$id" ] || { echo "window '$2' never appeared" >&2; kill "$pid"; exit 1; }
+    # Polled every 5 ms: "xdotool search --sync" retries only every half
+    # second, which would swamp the difference being measured.
+    id=$(aspetta_finestra -i 0.005 --name "$2") ||
+        { echo "window '$2' never appeared" >&2; kill "$pid"; exit 1; }
     # Escape goes to the focused window; should the window not take it yet
-    # (mapped but not yet handling keys), press it again every 20 ms until
+    # (mapped but not yet handling keys), it goes again every 20 ms until
     # the process ends.
-    for _ in $(seq 1500); do
-        xdotool windowfocus "$id" key Escape >/dev/null 2>&1 || true
-        timeout 0.02 tail --pid="$pid" -s 0.002 -f /dev/null || true
-        kill -0 "$pid" 2>/dev/null || break
-    done
+    esc_e_attendi -r 0.02 "$id" "$pid" || true
     wait "$pid" || true
     fine=$(date +%s.%N)
     echo "$(echo "$fine - $inizio" | bc -l) $(cat "$TMP/mem")"

@@ -13,9 +13,15 @@
 #      installed programs exist, and the uninstaller removes all of it.
 #
 # usage: prove-wine.sh <zip> <installer> <work folder>
+#
+# Checks read "<condition> && ok ... || ko ...": ok only prints, so ko runs
+# exactly when the condition fails.
+# shellcheck disable=SC2015
 set -euo pipefail
 RADICE=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 source "$RADICE/scripts/windows/wine-comune.sh"
+# The window helpers: waiting for a window, typing a person in, reading a box.
+source "$RADICE/scripts/finestra.sh"
 ZIP=$(readlink -f "$1")
 INSTALLER=$(readlink -f "$2")
 LAVORO=$3
@@ -69,17 +75,6 @@ done
 : > "$LAVORO/aperti.txt"
 export PATH=$STANDIN:$PATH
 
-# finestra <name regex> [seconds]: the id of the visible window, waiting for it.
-finestra() {
-    local id i
-    for i in $(seq $((${2:-60} * 10))); do
-        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1 || true)
-        [ -n "$id" ] && { echo "$id"; return 0; }
-        sleep 0.1
-    done
-    return 1
-}
-
 # avvia <exe path (Windows or Unix)> <log>: starts the program under Wine,
 # with the "exec" channel of Wine's debug output (ShellExecute) in the log.
 avvia() {
@@ -89,13 +84,7 @@ avvia() {
 
 # Ends the program with Escape (it clicks Chiudi) and waits for Wine to return.
 chiudi() {
-    local id=$1 i
-    xdotool windowfocus --sync "$id" key Escape
-    for i in $(seq 300); do
-        kill -0 "$PROGRAMMA_PID" 2>/dev/null || break
-        sleep 0.1
-    done
-    if kill -0 "$PROGRAMMA_PID" 2>/dev/null; then
+    if ! esc_e_attendi "$1" "$PROGRAMMA_PID"; then
         ko "the program did not end on Escape"
         kill "$PROGRAMMA_PID" 2>/dev/null || true
     fi
@@ -103,67 +92,18 @@ chiudi() {
     PROGRAMMA_PID=
 }
 
-# leggi_codice <window id>: the text of the code box, through the clipboard.
-leggi_codice() {
-    local id=$1
-    xdotool windowfocus --sync "$id"
-    printf '' | xclip -selection clipboard
-    clic_casella "$id" 1870 1740
-    sleep 0.3
-    xdotool key --clearmodifiers ctrl+a ctrl+c
-    sleep 0.5
-    xclip -o -selection clipboard 2>/dev/null || true
-}
-
-# clic_casella <window id> <x twips> <y twips>: a click just inside the box
-# whose top left corner is there. The window is laid out in twips, 15 to a
-# pixel at 96 dots per inch, on a client area of 496 x 315 pixels; whatever
-# the X window has around it (a frame and a caption drawn by Wine when no
-# window manager runs) is measured and skipped.
-clic_casella() {
-    local WIDTH HEIGHT bordo titolo
-    eval "$(xdotool getwindowgeometry --shell "$1" | grep -E '^(WIDTH|HEIGHT)=')"
-    bordo=$(((WIDTH - 496) / 2))
-    titolo=$((HEIGHT - 315 - bordo))
-    xdotool mousemove --window "$1" $((bordo + $2 / 15 + 8)) $((titolo + $3 / 15 + 8)) click 1
-}
-
-# scrivi_persona <window id>: types the person in as a user would, box after
-# box with Tab (the sex list takes the letter of its entry, the place box
-# completes the typed name), then presses Alt+E.
-scrivi_persona() {
-    local id=$1
-    xdotool windowfocus --sync "$id"
-    clic_casella "$id" 1870 2280 # txtCognome
-    sleep 0.3
-    xdotool type --delay 60 "$COGNOME"
-    xdotool key Tab
-    xdotool type --delay 60 "$NOME"
-    xdotool key Tab
-    xdotool type --delay 60 "$DATA"
-    xdotool key Tab
-    sleep 0.3
-    xdotool type --delay 60 "$SESSO"
-    xdotool key Tab
-    sleep 0.3
-    xdotool type --delay 120 "$LUOGO"
-    sleep 0.5
-    xdotool key alt+e
-    sleep 1
-}
-
 # calcola_persona <window id> <which program>: types the person in and checks
 # the code the window shows.
 calcola_persona() {
     local codice
-    scrivi_persona "$1"
-    codice=$(leggi_codice "$1")
+    scrivi_persona "$1" "$COGNOME" "$NOME" "$DATA" "$SESSO" "$LUOGO"
+    codice=$(leggi_codice "$1") || true
     [ "$codice" = "$CODICE_ATTESO" ] && ok "$2: typed person gives $codice" ||
         ko "$2: code '$codice', expected $CODICE_ATTESO"
 }
 
 nessun_avviso() {
-    ! xdotool search --onlyvisible --name '^Sorvelo$' >/dev/null 2>&1
+    [ "$(conta_finestre "$FINESTRA_MESSAGGIO")" -eq 0 ]
 }
 
 echo "-- The program from the zip"
@@ -173,7 +113,7 @@ EXE=$(find "$LAVORO/zip" -name sorvelo.exe | head -n1)
 [ -f "$(dirname "$EXE")/Comuni.mdb" ] && ok "Comuni.mdb beside sorvelo.exe in the zip" ||
     ko "no Comuni.mdb beside sorvelo.exe in the zip"
 avvia "$EXE" "$LAVORO/zip.log"
-if ID=$(finestra '^ Sorvelo$' 120); then
+if ID=$(aspetta_finestra -t 120 --name "$FINESTRA_PRINCIPALE"); then
     ok "sorvelo.exe from the zip shows its window"
     calcola_persona "$ID" "the zip's program"
 
@@ -229,12 +169,12 @@ if ID=$(finestra '^ Sorvelo$' 120); then
     [ "$(wc -l < "$LAVORO/aperti.txt")" -eq "$righe_prima" ] &&
         ok "no handler: nothing reached the desktop" || ko "no handler: something reached the desktop"
     # The window still works: another surname, another code.
-    clic_casella "$ID" 1870 2280
+    clic_casella "$ID" "${CASELLA_COGNOME[@]}"
     xdotool key --clearmodifiers ctrl+a
     xdotool type --delay 60 verdi
     xdotool key alt+e
     sleep 1
-    codice=$(leggi_codice "$ID")
+    codice=$(leggi_codice "$ID") || true
     [ "$codice" = VRDNNA90C42F205V ] && ok "the window computes again after the failures" ||
         ko "after the failures: code '$codice', expected VRDNNA90C42F205V"
     chiudi "$ID"
@@ -266,7 +206,7 @@ else
 fi
 
 avvia 'C:\Program Files\Sorvelo\sorvelo.exe' "$LAVORO/installato.log"
-if ID=$(finestra '^ Sorvelo$' 120); then
+if ID=$(aspetta_finestra -t 120 --name "$FINESTRA_PRINCIPALE"); then
     ok "the installed program starts"
     calcola_persona "$ID" "the installed program"
     chiudi "$ID"

@@ -59,7 +59,8 @@ sorgente_debian() {
     abilita_sorgenti_debian
     mkdir -p "$SORVELO_CACHE/src"
     (cd "$SORVELO_CACHE/src" && apt-get source --download-only "$pacchetto" &&
-        dpkg-source -x "$(ls ${pacchetto}_*.dsc | head -n1)" "$cartella.tmp" >/dev/null &&
+        dsc=("$pacchetto"_*.dsc) &&
+        dpkg-source -x "${dsc[0]}" "$cartella.tmp" >/dev/null &&
         mv "$cartella.tmp" "$cartella")
 }
 

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared by the Windows scripts (sourced): Wine on a virtual X server.
 #
 # Wine keeps its state in a prefix (a small Windows installation); each caller

@@ -8,9 +8,11 @@
 set -euo pipefail
 programma=$1
 
-source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xvfb.sh"
+# The private X server and the window helpers.
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/finestra.sh"
 tmp=$(mktemp -d)
 pid=
+# shellcheck disable=SC2317 # called by the trap
 pulisci() {
     [ -n "$pid" ] && kill "$pid" 2>/dev/null
     ferma_xvfb
@@ -24,14 +26,7 @@ unset QT_QPA_PLATFORM
 "$programma" &
 pid=$!
 
-finestra=
-for _ in $(seq 300); do
-    finestra=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n1) || true
-    [ -n "$finestra" ] && break
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-done
-if [ -z "$finestra" ]; then
+if ! finestra=$(aspetta_finestra -p "$pid" --pid "$pid"); then
     echo "No window shown"
     stato=0
     wait "$pid" || stato=$?
@@ -40,12 +35,7 @@ if [ -z "$finestra" ]; then
     exit 1
 fi
 
-xdotool windowfocus "$finestra" key Escape
-for _ in $(seq 300); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-done
-if kill -0 "$pid" 2>/dev/null; then
+if ! esc_e_attendi "$finestra" "$pid"; then
     echo "Still running 30 seconds after Escape"
     exit 1
 fi

@@ -14,8 +14,8 @@
 # The package is unpacked with dpkg-deb -x into a temporary root. The window is
 # driven with real key events under a private Xvfb, as the user "nobody".
 set -euo pipefail
-# The private X server: avvia_xvfb, ferma_xvfb.
-source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xvfb.sh"
+# The private X server and the window helpers.
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/finestra.sh"
 
 prova=$1
 deb=$2
@@ -23,8 +23,9 @@ deb=$2
 
 radice=$(mktemp -d /tmp/sorvelo-pacchetto.XXXXXX)
 pid_programma=
+# shellcheck disable=SC2317 # called by the trap
 pulisci() {
-    [ -n "$pid_programma" ] && kill "$pid_programma" 2>/dev/null || true
+    if [ -n "$pid_programma" ]; then kill "$pid_programma" 2>/dev/null || true; fi
     ferma_xvfb
     rm -rf "$radice"
 }
@@ -134,50 +135,24 @@ avvia_programma() {
 
 # The id of a visible window whose title matches, once there is one.
 finestra() {
-    local titolo=$1 id
-    id=$(timeout 30 xdotool search --sync --onlyvisible --name "$titolo" | head -n 1) ||
-        fallisci "no window titled '$titolo' ($(quante '^Sorvelo$') message box up); program output: $(cat "$radice/programma.log")"
-    echo "$id"
+    local titolo=$1
+    aspetta_finestra --name "$titolo" ||
+        fallisci "no window titled '$titolo' ($(conta_finestre "$FINESTRA_MESSAGGIO") message box up); program output: $(cat "$radice/programma.log")"
 }
 
-# How many visible windows have this title now.
-quante() {
-    xdotool search --onlyvisible --name "$1" 2>/dev/null | wc -l
-}
-
-scrivi() {
-    xdotool type --delay 30 "$1"
-}
-
-# Reads a box of the main window back through the clipboard: a click at the
-# box's place (pixels in the window), then select all and copy.
-# The X server is new, so the clipboard is empty until the program fills it.
-leggi_casella() {
-    local id=$1 x=$2 y=$3 i
-    xdotool mousemove --window "$id" "$x" "$y" click 1
-    xdotool key ctrl+a ctrl+c
-    for i in $(seq 100); do
-        xclip -o -selection clipboard 2>/dev/null && return 0
-        sleep 0.1
-    done
-    fallisci "nothing reached the clipboard"
+# A box of the main window read back through the clipboard.
+casella() {
+    leggi_casella "$@" || fallisci "nothing reached the clipboard"
 }
 
 # Escape ends the program, with status 0.
 chiudi() {
-    local id=$1
-    xdotool windowfocus --sync "$id" key Escape
     local esito=0
-    timeout 30 tail --pid="$pid_programma" -f /dev/null || fallisci "the program did not end at Escape"
+    esc_e_attendi "$1" "$pid_programma" || fallisci "the program did not end at Escape"
     wait "$pid_programma" || esito=$?
     pid_programma=
     [ "$esito" -eq 0 ] || fallisci "the program ended with status $esito"
 }
-
-# Where the boxes are, in pixels from the window's top-left corner: inside the
-# fiscal code box and inside the surname box.
-CODICE_X=200 CODICE_Y=128
-COGNOME_X=180 COGNOME_Y=160
 
 installato_() {
     richiedi_root
@@ -192,20 +167,14 @@ installato_() {
     avvia_display
     avvia_programma
     local id
-    id=$(finestra '^ Sorvelo$')
-    [ "$(quante '^Sorvelo$')" -eq 0 ] || fallisci "a message box came up at start: $(cat "$radice/programma.log")"
-    xdotool windowfocus --sync "$id"
-    scrivi rossi
-    xdotool key Tab
-    scrivi mario
-    xdotool key Tab
-    scrivi 1985-12-10
-    xdotool key Tab Tab
-    scrivi 'san giuliano t'
-    xdotool key alt+e
+    id=$(finestra "$FINESTRA_PRINCIPALE")
+    [ "$(conta_finestre "$FINESTRA_MESSAGGIO")" -eq 0 ] ||
+        fallisci "a message box came up at start: $(cat "$radice/programma.log")"
+    # The sex list keeps its first entry.
+    scrivi_persona "$id" rossi mario 1985-12-10 '' 'san giuliano t'
     local codice
-    codice=$(leggi_casella "$id" "$CODICE_X" "$CODICE_Y")
-    [ "$(quante '^Sorvelo$')" -eq 0 ] || fallisci "a message box came up during the session"
+    codice=$(casella "$id" "${CASELLA_CODICE[@]}")
+    [ "$(conta_finestre "$FINESTRA_MESSAGGIO")" -eq 0 ] || fallisci "a message box came up during the session"
     [ "$codice" = RSSMRA85T10A562S ] || fallisci "the code reads '$codice', not RSSMRA85T10A562S"
     echo "code computed by the installed program: $codice"
     chiudi "$id"
@@ -228,18 +197,18 @@ senza_catalogo_() {
     avvia_display
     avvia_programma
     local avviso
-    avviso=$(finestra '^Sorvelo$')
-    [ "$(quante '^Sorvelo$')" -eq 1 ] || fallisci "more than one message box at start"
+    avviso=$(finestra "$FINESTRA_MESSAGGIO")
+    [ "$(conta_finestre "$FINESTRA_MESSAGGIO")" -eq 1 ] || fallisci "more than one message box at start"
     xdotool windowfocus --sync "$avviso" key Return
     local id
-    id=$(finestra '^ Sorvelo$')
-    [ "$(quante '^Sorvelo$')" -eq 0 ] || fallisci "the message box came up again"
+    id=$(finestra "$FINESTRA_PRINCIPALE")
+    [ "$(conta_finestre "$FINESTRA_MESSAGGIO")" -eq 0 ] || fallisci "the message box came up again"
     xdotool windowfocus --sync "$id"
-    scrivi rossi
+    xdotool type --delay 30 rossi
     local cognome
-    cognome=$(leggi_casella "$id" "$COGNOME_X" "$COGNOME_Y")
+    cognome=$(casella "$id" "${CASELLA_COGNOME[@]}")
     [ "$cognome" = rossi ] || fallisci "the surname box reads '$cognome' after the message"
-    [ "$(quante '^Sorvelo$')" -eq 0 ] || fallisci "a message box came up while typing"
+    [ "$(conta_finestre "$FINESTRA_MESSAGGIO")" -eq 0 ] || fallisci "a message box came up while typing"
     chiudi "$id"
     echo "missing catalogue: OK"
 }

@@ -19,8 +19,8 @@
 #
 # usage: scimmia.sh <program> <catalogue> [seed] [actions] [seconds]
 set -uo pipefail
-# The private X server: avvia_xvfb, ferma_xvfb.
-source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xvfb.sh"
+# The private X server and the window helpers.
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/finestra.sh"
 PROGRAMMA=$1
 CATALOGO=$2
 SEME=${3:-20261215}
@@ -100,13 +100,11 @@ export PATH=$TMP/bin:$PATH
 export DEFAULT_BROWSER=$TMP/bin/xdg-open BROWSER=$TMP/bin/xdg-open
 # No scheduler answers here: no printer, so every print fails with its message.
 export CUPS_SERVER=$TMP/nessuno-cups.sock
-: "${ASAN_OPTIONS:=detect_leaks=1:abort_on_error=1}"
-: "${LSAN_OPTIONS:=suppressions=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/lsan.supp:print_suppressions=0}"
-: "${UBSAN_OPTIONS:=print_stacktrace=1:halt_on_error=1}"
-export ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
+# The sanitizers' settings come from the caller: CTest, or by hand the file
+# the sanitizer build writes (see the README).
 
-FINESTRA='^ Sorvelo$'
-MESSAGGIO='^Sorvelo$'
+FINESTRA=$FINESTRA_PRINCIPALE
+MESSAGGIO=$FINESTRA_MESSAGGIO
 AVVII=0
 
 avvia() {
@@ -117,7 +115,7 @@ avvia() {
     # not open shows its message before the window.
     local id
     for _ in $(seq 600); do
-        xdotool search --onlyvisible --name "$FINESTRA" >/dev/null 2>&1 && return 0
+        finestra_visibile --name "$FINESTRA" >/dev/null && return 0
         kill -0 "$PID" 2>/dev/null || break
         id=$(messaggio_aperto)
         [ -n "$id" ] && chiudi_messaggio "$id" $((RANDOM % 3))
@@ -141,7 +139,7 @@ controlla_processo() {
 }
 
 messaggio_aperto() {
-    xdotool search --onlyvisible --name "$MESSAGGIO" 2>/dev/null | head -n1
+    finestra_visibile --name "$MESSAGGIO"
 }
 
 # Closes the message box with Enter (modo 0), Escape (1) or a click on its OK
@@ -189,8 +187,8 @@ chiudi_messaggi() {
     done
 }
 
-# Sends keys to the main window, found anew each time: printing takes the
-# frame off and puts it back, which may give the window a new id.
+# Sends keys to the main window, found anew each time: a program that ended
+# by itself is started again, with a window of its own.
 tasti() {
     ricorda "keys $*"
     xdotool search --onlyvisible --name "$FINESTRA" windowfocus --sync key --delay 5 "$@" \
