@@ -34,8 +34,11 @@ std::optional<Comune> ValidoIl(const QList<Comune> &comuni, const QDate &giorno)
 QString LuogoOggi(const QList<Comune> &comuni, const Comune &allaNascita, const QDate &oggi)
 {
     if (const std::optional<Comune> attuale = ValidoIl(comuni, oggi)) {
-        if (attuale->nome == allaNascita.nome && attuale->provincia == allaNascita.provincia)
-            return QStringLiteral("esiste ancora");
+        if (attuale->nome == allaNascita.nome) {
+            if (attuale->provincia == allaNascita.provincia)
+                return QStringLiteral("esiste ancora");
+            return QStringLiteral("esiste ancora, in provincia di ") + attuale->provincia;
+        }
         return QStringLiteral("si chiama ") + NomeConProvincia(*attuale);
     }
     // Ceased: the last day on which any row of the code was valid.

@@ -24,8 +24,8 @@ using sorvelo::test::OrologioFisso;
 namespace {
 
 // Places that show each answer about today: still there, a foreign state,
-// ceased (Alano di Piave), renamed under the same code, created after the
-// years a code may mean (Novella).
+// ceased (Alano di Piave), renamed under the same code, moved to a new
+// province, created after the years a code may mean (Novella).
 const QList<RigaComune> &Luoghi()
 {
     static const QList<RigaComune> righe{
@@ -34,6 +34,8 @@ const QList<RigaComune> &Luoghi()
         {"Alano di Piave", "BL", "A121", "1867-04-12", "2024-01-22"},
         {"Vecchiano di Sopra", "PI", "L998", "1861-03-17", "1990-12-31"},
         {"Borgonuovo", "PI", "L998", "1991-01-01", ""},
+        {"Castelnuovo", "FO", "C001", "1861-03-17", "1992-03-05"},
+        {"Castelnuovo", "RN", "C001", "1992-03-06", ""},
         {"Novella", "TN", "M430", "2020-01-01", ""},
     };
     return righe;
@@ -142,6 +144,14 @@ void TestFrmVerifica::codici_data()
                                                   "Vecchiano di Sopra (PI)",
                                                   "si chiama Borgonuovo (PI)",
                                                   "copia"};
+    QTest::newRow("place in a new province") << "XXXXXX80A01C001L"
+                                             << QStringList{"Codice valido",
+                                                            "",
+                                                            "maschile",
+                                                            "1 gennaio 1980",
+                                                            "Castelnuovo (FO)",
+                                                            "esiste ancora, in provincia di RN",
+                                                            "copia"};
 
     const auto rifiuto = [](const char *motivo) {
         return QStringList{QStringLiteral("Codice non valido: ") + QString::fromUtf8(motivo),
