@@ -1,10 +1,27 @@
 #include "appinfo.h"
 #include "avvisiqt.h"
 #include "form1.h"
+#include "frmverifica.h"
 #include "informazionisu.h"
 #include "orologio.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
+
+namespace {
+
+// "sorvelo --verifica" opens the verification window alone, in place of the
+// main window. Other arguments are ignored, as they always were.
+bool SoloVerifica(const QStringList &argomenti)
+{
+    QCommandLineParser analizzatore;
+    const QCommandLineOption verifica(QStringLiteral("verifica"));
+    analizzatore.addOption(verifica);
+    analizzatore.parse(argomenti);
+    return analizzatore.isSet(verifica);
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -15,6 +32,12 @@ int main(int argc, char *argv[])
 
     sorvelo::AvvisiQt avvisi;
     const sorvelo::Orologio orologio;
+    if (SoloVerifica(QApplication::arguments())) {
+        sorvelo::frmVerifica verifica({.avvisi = avvisi, .orologio = orologio});
+        verifica.show();
+        return app.exec();
+    }
+
     // Start-up runs here: the copyright line, the sex list, then the catalogue.
     sorvelo::Form1 form1({.avvisi = avvisi, .orologio = orologio});
     // A click on the title shows the About window: one instance, modeless,

@@ -8,7 +8,8 @@
 ; files and their folders, so the uninstaller takes away what was installed and
 ; nothing else.
 ;
-; Installs under Program Files, adds a Start-menu entry and an entry in the
+; Installs under Program Files, adds two Start-menu entries (the program and
+; its verification window) and an entry in the
 ; system's list of installed programs. /S installs and uninstalls silently.
 
 Unicode true
@@ -16,6 +17,7 @@ Target amd64-unicode
 SetCompressor /SOLID lzma
 
 !define NOME "Sorvelo"
+!define VERIFICA "Verifica codice fiscale"
 !define CHIAVE_DISINSTALLA "Software\Microsoft\Windows\CurrentVersion\Uninstall\Sorvelo"
 
 Name "${NOME}"
@@ -54,6 +56,8 @@ Section "Sorvelo"
 
     CreateDirectory "$SMPROGRAMS\${NOME}"
     CreateShortcut "$SMPROGRAMS\${NOME}\${NOME}.lnk" "$INSTDIR\sorvelo.exe" "" "$INSTDIR\sorvelo.exe" 0
+    ; The verification window alone, started with --verifica.
+    CreateShortcut "$SMPROGRAMS\${NOME}\${VERIFICA}.lnk" "$INSTDIR\sorvelo.exe" "--verifica" "$INSTDIR\sorvelo.exe" 0
 
     WriteRegStr HKLM "${CHIAVE_DISINSTALLA}" "DisplayName" "${NOME}"
     WriteRegStr HKLM "${CHIAVE_DISINSTALLA}" "DisplayVersion" "${VERSIONE}"
@@ -67,6 +71,7 @@ SectionEnd
 
 Section "Uninstall"
     Delete "$SMPROGRAMS\${NOME}\${NOME}.lnk"
+    Delete "$SMPROGRAMS\${NOME}\${VERIFICA}.lnk"
     RMDir "$SMPROGRAMS\${NOME}"
     DeleteRegKey HKLM "${CHIAVE_DISINSTALLA}"
 

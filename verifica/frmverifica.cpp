@@ -1,0 +1,223 @@
+#include "frmverifica.h"
+
+#include "avvisi.h"
+#include "costruttorefinestra.h"
+#include "misure.h"
+#include "risorse.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+
+namespace sorvelo {
+
+namespace {
+
+using namespace misure;
+using Tipo = RigaControllo::Tipo;
+using Tratto = RigaControllo::Tratto;
+
+// The main window's colours.
+constexpr QColor Bianco = DaBgr(0xFFFFFF);
+constexpr QColor Verde = DaBgr(0x00C000);
+constexpr QColor BluScuro = DaBgr(0x800000);
+constexpr QColor Nero = DaBgr(0x000000);
+constexpr QColor GrigioChiaro = DaBgr(0xE0E0E0);
+// The verdict: dark red for a code that does not hold, as rejected input is
+// shown, and a green dark enough to read on white for a valid one.
+constexpr QColor RossoScuro = DaBgr(0x000080);
+constexpr QColor VerdeScuro = DaBgr(0x008000);
+
+const QRect Carta = DaTwip(120, 120, 7200, 4485);
+const QRect Fascia = DaTwip(240, 240, 6960, 855);
+constexpr int Raggio = Twip(360);
+
+// A caption: bold navy, right-aligned on white, as in the main window.
+RigaControllo Didascalia(const char *nome, const char *testo, int alto)
+{
+    return {.nome = nome,
+            .tipo = Tipo::Etichetta,
+            .posto = {180, alto, 1635, 255},
+            .testo = QString::fromUtf8(testo),
+            .font = Verdana(8.25, true),
+            .coloreTesto = BluScuro,
+            .coloreFondo = Bianco,
+            .allineamento = Qt::AlignRight | Qt::AlignTop};
+}
+
+// A value beside its caption: black on white, wrapped where it is long.
+RigaControllo Valore(const char *nome, int alto, int altezza = 255)
+{
+    return {.nome = nome,
+            .tipo = Tipo::Etichetta,
+            .posto = {1870, alto, 5300, altezza},
+            .font = Verdana(8.25, true),
+            .coloreTesto = Nero,
+            .coloreFondo = Bianco,
+            .allineamento = Qt::AlignLeft | Qt::AlignTop};
+}
+
+RigaControllo Pulsante(const char *nome, const char *testo, PostoTwip posto)
+{
+    return {.nome = nome,
+            .tipo = Tipo::Pulsante,
+            .posto = posto,
+            .testo = QString::fromUtf8(testo),
+            .font = Verdana()};
+}
+
+} // namespace
+
+frmVerifica::frmVerifica(DipendenzeVerifica dipendenze, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+                          Qt::MSWindowsFixedSizeDialogHint)
+    , dip_(std::move(dipendenze))
+    , scheda_(catalogo_, dip_.orologio)
+{
+    setObjectName(QStringLiteral("frmVerifica"));
+    setWindowTitle(QStringLiteral("Verifica codice fiscale"));
+    setWindowIcon(IconaSorvelo());
+    setFont(Verdana());
+    setFixedSize(DaTwip(0, 0, 7440, 4725).size());
+    if (const QScreen *schermo = screen())
+        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
+                                        schermo->availableGeometry()));
+
+    CreaControlli();
+    connect(txtCodice_, &QLineEdit::textChanged, this, &frmVerifica::txtCodice_Change);
+    connect(cmdCopia_, &QPushButton::clicked, this, &frmVerifica::cmdCopia_Click);
+    connect(cmdChiudi_, &QPushButton::clicked, this, &QWidget::close);
+    txtCodice_Change();
+
+    if (const auto errore = catalogo_.ApriComuni(dip_.percorsoCatalogo))
+        dip_.avvisi.Messaggio(QStringLiteral("Errore n° ") + errore->Testo());
+}
+
+frmVerifica::~frmVerifica() = default;
+
+void frmVerifica::CreaControlli()
+{
+    CreaControllo(this, {.nome = "lblTitolo",
+                         .tipo = Tipo::Etichetta,
+                         .posto = {240, 330, 6960, 375},
+                         .testo = windowTitle(),
+                         .font = Verdana(12, true),
+                         .coloreTesto = Bianco,
+                         .allineamento = Qt::AlignHCenter | Qt::AlignTop});
+    CreaControllo(this, {.nome = "lblSpiegazione",
+                         .tipo = Tipo::Etichetta,
+                         .posto = {240, 750, 6960, 255},
+                         .testo = QStringLiteral("Scrivi o incolla il codice: l'esito compare "
+                                                 "mentre scrivi."),
+                         .font = Verdana(),
+                         .coloreTesto = Bianco,
+                         .allineamento = Qt::AlignHCenter | Qt::AlignTop});
+
+    auto *lblCodice =
+        CreaControllo<QLabel>(this, Didascalia("lblCodice", "Codice fiscale  ", 1380));
+    txtCodice_ = CreaControllo<QLineEdit>(this, {.nome = "txtCodice",
+                                                 .tipo = Tipo::Casella,
+                                                 .posto = {1870, 1320, 4995, 360},
+                                                 .font = Verdana(9.75, true)});
+    lblCodice->setBuddy(txtCodice_);
+    txtCodice_->setAccessibleName(lblCodice->text().trimmed());
+
+    const auto riga = [this](const char *didascalia, const char *testo, const char *valore,
+                             int alto, int altezza = 255) {
+        Riga r{CreaControllo<QLabel>(this, Didascalia(didascalia, testo, alto)),
+               CreaControllo<QLabel>(this, Valore(valore, alto, altezza))};
+        r.valore->setWordWrap(true);
+        // A screen reader reads the value under its caption's name.
+        r.valore->setAccessibleName(r.didascalia->text().trimmed());
+        r.valore->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        return r;
+    };
+    esito_ = riga("lblEsitoDidascalia", "Esito  ", "lblEsito", 1800, 480);
+    formaNormale_ = riga("lblFormaNormaleDidascalia", "Forma normale  ", "lblFormaNormale", 2340);
+    sesso_ = riga("lblSessoDidascalia", "Sesso  ", "lblSesso", 2640);
+    dataNascita_ = riga("lblDataNascitaDidascalia", "Data di nascita  ", "lblDataNascita", 2940);
+    luogo_ = riga("lblLuogoDidascalia", "Luogo di nascita  ", "lblLuogo", 3240);
+    oggi_ = riga("lblOggiDidascalia", "Oggi  ", "lblOggi", 3540, 480);
+
+    cmdCopia_ = CreaControllo<QPushButton>(
+        this, Pulsante("cmdCopia", "Co&pia codice", {3600, 4200, 2160, 345}));
+    cmdCopia_->setAccessibleName(QStringLiteral("Copia il codice in forma normale"));
+    cmdCopia_->setToolTip(QStringLiteral("Copia il codice in forma normale negli appunti"));
+    cmdChiudi_ =
+        CreaControllo<QPushButton>(this, Pulsante("cmdChiudi", "&Chiudi", {5880, 4200, 1290, 345}));
+    cmdChiudi_->setAccessibleName(QStringLiteral("Chiudi"));
+
+    setTabOrder(txtCodice_, cmdCopia_);
+    setTabOrder(cmdCopia_, cmdChiudi_);
+    txtCodice_->setFocus();
+}
+
+void frmVerifica::Mostra(const Riga &riga, const QString &testo)
+{
+    riga.valore->setText(testo);
+    riga.didascalia->setVisible(!testo.isEmpty());
+    riga.valore->setVisible(!testo.isEmpty());
+}
+
+void frmVerifica::txtCodice_Change()
+{
+    const TestiVerifica testi = scheda_.Esamina(txtCodice_->text());
+    QPalette tavolozza = esito_.valore->palette();
+    tavolozza.setColor(QPalette::WindowText, testi.valido ? VerdeScuro : RossoScuro);
+    esito_.valore->setPalette(tavolozza);
+    Mostra(esito_, testi.esito);
+    Mostra(formaNormale_, testi.formaNormale);
+    Mostra(sesso_, testi.sesso);
+    Mostra(dataNascita_, testi.dataNascita);
+    Mostra(luogo_, testi.luogo);
+    Mostra(oggi_, testi.oggi);
+    daCopiare_ = testi.daCopiare;
+    cmdCopia_->setEnabled(!daCopiare_.isEmpty());
+}
+
+void frmVerifica::cmdCopia_Click()
+{
+    if (!daCopiare_.isEmpty())
+        QGuiApplication::clipboard()->setText(daCopiare_);
+}
+
+void frmVerifica::keyPressEvent(QKeyEvent *evento)
+{
+    const bool invio = (evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter) &&
+                       (evento->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (invio) {
+        // No button is the default: Enter clicks the button that has the focus.
+        if (auto *pulsante = qobject_cast<QPushButton *>(focusWidget())) {
+            pulsante->click();
+            return;
+        }
+    } else if (evento->matches(QKeySequence::Cancel)) {
+        cmdChiudi_->click();
+        return;
+    }
+    QWidget::keyPressEvent(evento);
+}
+
+void frmVerifica::paintEvent(QPaintEvent *)
+{
+    // The main window's look: a white card with rounded corners on light grey,
+    // and a green band along its top, rounded above and square below.
+    QPainter pittore(this);
+    pittore.fillRect(rect(), GrigioChiaro);
+    pittore.setRenderHint(QPainter::Antialiasing);
+    pittore.setPen(Qt::NoPen);
+    pittore.setBrush(Bianco);
+    pittore.drawRoundedRect(Carta, Raggio, Raggio);
+    pittore.setBrush(Verde);
+    pittore.drawRoundedRect(Fascia, Raggio, Raggio);
+    pittore.drawRect(Fascia.adjusted(0, Fascia.height() / 2, 0, 0));
+}
+
+} // namespace sorvelo
