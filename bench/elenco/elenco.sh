@@ -44,6 +44,7 @@ mediana() {
     printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'
 }
 
+# shellcheck disable=SC2016 # awk's own program: awk expands $0, not the shell
 {
     misura awk_persone "$TMP/persone.csv" awk -F';' -v OFS=';' '{print $0, "", ""}'
     misura elenco "$TMP/persone.csv" "$CF" elenco --output "$TMP/uscita.csv" -
