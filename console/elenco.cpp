@@ -1,10 +1,15 @@
 #include "elenco.h"
 
 #include "calcolopersona.h"
+#include "calcoloveloce.h"
 #include "lettorecsv.h"
 #include "scrittorecsv.h"
 
 #include <array>
+#include <limits>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace sorvelo {
 
@@ -25,6 +30,138 @@ std::string_view vista(const QByteArray &testo)
 {
     return {testo.constData(), size_t(testo.size())};
 }
+
+// The blanks that trimming drops from an ASCII text.
+bool spazio(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// True when trimming leaves something of the text: it holds an ASCII byte
+// other than a blank. False also when only other characters are there, which
+// the full computation then judges.
+bool nonVuoto(std::string_view testo)
+{
+    for (const char c : testo)
+        if (static_cast<unsigned char>(c) < 0x80 && !spazio(c))
+            return true;
+    return false;
+}
+
+// The rows of a list that the full computation would compute, computed from
+// their bytes: the common date forms, the sex as one letter, a place found
+// through a cache keyed by the bytes of place and province. It declines every
+// row that would get a reason, or that it cannot read quickly; those go to
+// CalcolatorePersone, which gives them their reason or their code.
+class CalcoloRapido
+{
+public:
+    CalcoloRapido(const IndiceLuoghi &indice, const QDate &oggi)
+        : m_indice(indice)
+        , m_oggi(oggi.toJulianDay())
+    {
+    }
+
+    bool Calcola(std::string_view cognome, std::string_view nome, std::string_view data,
+                 std::string_view sesso, std::string_view luogo, std::string_view provincia,
+                 char (&codice)[16])
+    {
+        if (!nonVuoto(cognome) || !nonVuoto(nome))
+            return false;
+        int anno, mese, giorno;
+        if (!DataComune(data, anno, mese, giorno))
+            return false;
+        const qint64 nascita = QDate(anno, mese, giorno).toJulianDay();
+        if (nascita > m_oggi)
+            return false;
+        while (!sesso.empty() && spazio(sesso.front()))
+            sesso.remove_prefix(1);
+        while (!sesso.empty() && spazio(sesso.back()))
+            sesso.remove_suffix(1);
+        if (sesso.size() != 1)
+            return false;
+        const char s = sesso[0];
+        if (s != 'M' && s != 'm' && s != 'F' && s != 'f')
+            return false;
+
+        const Luogo &voce = trova(luogo, provincia);
+        if (!voce.usabile)
+            return false;
+        // The first place valid on the date; another valid one of a different
+        // province makes the name ambiguous.
+        const Candidato *scelto = nullptr;
+        for (const Candidato &c : voce.candidati) {
+            if (c.dal > nascita || nascita > c.al)
+                continue;
+            if (!scelto)
+                scelto = &c;
+            else if (c.provincia != scelto->provincia)
+                return false;
+        }
+        if (!scelto)
+            return false;
+        CodiceDaByte(cognome, nome, anno, mese, giorno, s == 'F' || s == 'f', scelto->codice,
+                     codice);
+        return true;
+    }
+
+private:
+    struct Candidato
+    {
+        qint64 dal; // Julian days, open ends as the extremes
+        qint64 al;
+        char codice[4];
+        QString provincia;
+    };
+    struct Luogo
+    {
+        bool usabile = false;
+        std::vector<Candidato> candidati; // of the province, when one is given
+    };
+
+    const Luogo &trova(std::string_view luogo, std::string_view provincia)
+    {
+        m_chiave.assign(luogo);
+        m_chiave += '\0';
+        m_chiave += provincia;
+        const auto trovato = m_luoghi.find(m_chiave);
+        if (trovato != m_luoghi.end())
+            return trovato->second;
+        if (m_luoghi.size() >= 100000)
+            m_luoghi.clear();
+
+        // The candidates as CandidatiLuogo finds them, of the province as
+        // ScegliLuogo filters them.
+        Luogo voce;
+        const QString nome = testo(luogo);
+        voce.usabile = !nome.trimmed().isEmpty();
+        const QString sigla = testo(provincia).trimmed().toUpper();
+        if (voce.usabile) {
+            for (const Comune &c : CandidatiLuogo(m_indice, nome)) {
+                if (!sigla.isEmpty() && c.provincia.toUpper() != sigla)
+                    continue;
+                Candidato candidato{
+                    c.dal.isValid() ? c.dal.toJulianDay() : std::numeric_limits<qint64>::min(),
+                    c.al.isValid() ? c.al.toJulianDay() : std::numeric_limits<qint64>::max(),
+                    {},
+                    c.provincia};
+                bool ascii = c.codice.size() == 4;
+                for (qsizetype i = 0; ascii && i < 4; ++i) {
+                    ascii = c.codice[i].unicode() < 0x80;
+                    candidato.codice[i] = static_cast<char>(c.codice[i].unicode());
+                }
+                voce.usabile = voce.usabile && ascii;
+                voce.candidati.push_back(std::move(candidato));
+            }
+        }
+        return m_luoghi.emplace(m_chiave, std::move(voce)).first->second;
+    }
+
+    const IndiceLuoghi &m_indice;
+    qint64 m_oggi;
+    std::unordered_map<std::string, Luogo> m_luoghi;
+    std::string m_chiave;
+};
 
 } // namespace
 
@@ -82,8 +219,30 @@ bool Elenco::Esegui(QIODevice &ingresso, QIODevice &uscita, RiepilogoElenco &rie
         return p >= 0 && p < qsizetype(riga.campi.size()) ? testo(riga.campi[size_t(p)])
                                                           : QString();
     };
+    CalcoloRapido rapido(m_indice, m_oggi);
+    const auto campo = [&](Colonna c) {
+        const qsizetype p = posizione[c];
+        return p >= 0 && p < qsizetype(riga.campi.size()) ? riga.campi[size_t(p)]
+                                                          : std::string_view();
+    };
     while (lettore.Leggi(riga)) {
         ++riepilogo.lette;
+        char codice[16];
+        if (!esistente && !riga.virgoletteAperte &&
+            rapido.Calcola(campo(Cognome), campo(Nome), campo(DataNascita), campo(Sesso),
+                           campo(Luogo), campo(Provincia), codice)) {
+            ++riepilogo.calcolate;
+            scrittore.Grezzo(riga.grezza);
+            scrittore.Campo({codice, 16});
+            scrittore.Campo({});
+            scrittore.Grezzo(riga.fineRiga.empty() ? std::string_view(fineRigaPredefinita)
+                                                   : riga.fineRiga);
+            if (!scrittore.Errore().isEmpty())
+                break;
+            if (avanzamento && riepilogo.lette % 4096 == 0)
+                avanzamento(riepilogo.lette);
+            continue;
+        }
         const CampiPersona campi{valore(Cognome), valore(Nome),  valore(DataNascita),
                                  valore(Sesso),   valore(Luogo), valore(Provincia)};
         EsitoPersona persona = calcolatore.Calcola(campi);
