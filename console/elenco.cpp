@@ -5,10 +5,10 @@
 #include "lettorecsv.h"
 #include "scrittorecsv.h"
 
+#include <algorithm>
 #include <array>
 #include <limits>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace sorvelo {
@@ -90,12 +90,13 @@ public:
         // The first place valid on the date; another valid one of a different
         // province makes the name ambiguous.
         const Candidato *scelto = nullptr;
-        for (const Candidato &c : voce.candidati) {
-            if (c.dal > nascita || nascita > c.al)
+        const Candidato *primo = m_candidati.data() + voce.inizio;
+        for (const Candidato *c = primo; c != primo + voce.quanti; ++c) {
+            if (c->dal > nascita || nascita > c->al)
                 continue;
             if (!scelto)
-                scelto = &c;
-            else if (c.provincia != scelto->provincia)
+                scelto = c;
+            else if (c->provincia != scelto->provincia)
                 return false;
         }
         if (!scelto)
@@ -113,26 +114,73 @@ private:
         char codice[4];
         QString provincia;
     };
+    // The places a text of place and province may mean: its candidates are
+    // m_candidati[inizio] to m_candidati[inizio + quanti].
     struct Luogo
     {
+        std::string chiave; // place, a zero byte, province
         bool usabile = false;
-        std::vector<Candidato> candidati; // of the province, when one is given
+        size_t inizio = 0;
+        size_t quanti = 0;
     };
 
+    static size_t impronta(std::string_view luogo, std::string_view provincia)
+    {
+        // FNV-1a over place, a zero byte and province.
+        quint64 h = 14695981039346656037ull;
+        for (const char c : luogo)
+            h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+        h = h * 1099511628211ull;
+        for (const char c : provincia)
+            h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+        return size_t(h ^ h >> 29);
+    }
+
+    // An open-addressing table of the places seen, so that the usual row finds
+    // its place with one hash of its bytes and no string built.
     const Luogo &trova(std::string_view luogo, std::string_view provincia)
     {
-        m_chiave.assign(luogo);
-        m_chiave += '\0';
-        m_chiave += provincia;
-        const auto trovato = m_luoghi.find(m_chiave);
-        if (trovato != m_luoghi.end())
-            return trovato->second;
-        if (m_luoghi.size() >= 100000)
-            m_luoghi.clear();
+        const size_t h = impronta(luogo, provincia);
+        const size_t maschera = m_posti.size() - 1;
+        size_t i = h & maschera;
+        for (; m_posti[i].voce >= 0; i = (i + 1) & maschera) {
+            if (m_posti[i].impronta != h)
+                continue;
+            const Luogo &voce = m_voci[size_t(m_posti[i].voce)];
+            const std::string_view chiave = voce.chiave;
+            if (chiave.size() == luogo.size() + 1 + provincia.size() &&
+                chiave.substr(0, luogo.size()) == luogo && chiave[luogo.size()] == '\0' &&
+                chiave.substr(luogo.size() + 1) == provincia)
+                return voce;
+        }
+        if (m_voci.size() >= 100000) {
+            // Enough for the places of any list; beyond it the memory stays flat.
+            m_voci.clear();
+            m_candidati.clear();
+            std::fill(m_posti.begin(), m_posti.end(), Posto{});
+            return trova(luogo, provincia);
+        }
+        if ((m_voci.size() + 1) * 2 > m_posti.size()) {
+            std::vector<Posto> vecchi(m_posti.size() * 2);
+            vecchi.swap(m_posti);
+            for (const Posto &p : vecchi) {
+                if (p.voce < 0)
+                    continue;
+                size_t j = p.impronta & (m_posti.size() - 1);
+                while (m_posti[j].voce >= 0)
+                    j = (j + 1) & (m_posti.size() - 1);
+                m_posti[j] = p;
+            }
+            return trova(luogo, provincia);
+        }
 
         // The candidates as CandidatiLuogo finds them, of the province as
         // ScegliLuogo filters them.
         Luogo voce;
+        voce.chiave.assign(luogo);
+        voce.chiave += '\0';
+        voce.chiave += provincia;
+        voce.inizio = m_candidati.size();
         const QString nome = testo(luogo);
         voce.usabile = !nome.trimmed().isEmpty();
         const QString sigla = testo(provincia).trimmed().toUpper();
@@ -146,21 +194,31 @@ private:
                     {},
                     c.provincia};
                 bool ascii = c.codice.size() == 4;
-                for (qsizetype i = 0; ascii && i < 4; ++i) {
-                    ascii = c.codice[i].unicode() < 0x80;
-                    candidato.codice[i] = static_cast<char>(c.codice[i].unicode());
+                for (qsizetype k = 0; ascii && k < 4; ++k) {
+                    ascii = c.codice[k].unicode() < 0x80;
+                    candidato.codice[k] = static_cast<char>(c.codice[k].unicode());
                 }
                 voce.usabile = voce.usabile && ascii;
-                voce.candidati.push_back(std::move(candidato));
+                m_candidati.push_back(std::move(candidato));
             }
         }
-        return m_luoghi.emplace(m_chiave, std::move(voce)).first->second;
+        voce.quanti = m_candidati.size() - voce.inizio;
+        m_posti[i] = {h, int(m_voci.size())};
+        m_voci.push_back(std::move(voce));
+        return m_voci.back();
     }
+
+    struct Posto
+    {
+        size_t impronta = 0;
+        int voce = -1; // position in m_voci; -1 for a free place
+    };
 
     const IndiceLuoghi &m_indice;
     qint64 m_oggi;
-    std::unordered_map<std::string, Luogo> m_luoghi;
-    std::string m_chiave;
+    std::vector<Luogo> m_voci;
+    std::vector<Candidato> m_candidati;
+    std::vector<Posto> m_posti = std::vector<Posto>(1 << 14);
 };
 
 } // namespace
