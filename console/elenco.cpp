@@ -112,16 +112,17 @@ private:
         qint64 dal; // Julian days, open ends as the extremes
         qint64 al;
         char codice[4];
-        QString provincia;
+        int provincia; // position in m_province
     };
     // The places a text of place and province may mean: its candidates are
     // m_candidati[inizio] to m_candidati[inizio + quanti].
     struct Luogo
     {
-        std::string chiave; // place, a zero byte, province
+        quint32 chiave = 0; // place, a zero byte, province: at m_chiavi[chiave]
+        quint32 lunghezza = 0;
+        quint32 inizio = 0;
+        quint32 quanti = 0;
         bool usabile = false;
-        size_t inizio = 0;
-        size_t quanti = 0;
     };
 
     static size_t impronta(std::string_view luogo, std::string_view provincia)
@@ -144,10 +145,10 @@ private:
         const size_t maschera = m_posti.size() - 1;
         size_t i = h & maschera;
         for (; m_posti[i].voce >= 0; i = (i + 1) & maschera) {
-            if (m_posti[i].impronta != h)
+            if (m_posti[i].impronta != quint32(h))
                 continue;
             const Luogo &voce = m_voci[size_t(m_posti[i].voce)];
-            const std::string_view chiave = voce.chiave;
+            const std::string_view chiave(m_chiavi.data() + voce.chiave, voce.lunghezza);
             if (chiave.size() == luogo.size() + 1 + provincia.size() &&
                 chiave.substr(0, luogo.size()) == luogo && chiave[luogo.size()] == '\0' &&
                 chiave.substr(luogo.size() + 1) == provincia)
@@ -157,6 +158,7 @@ private:
             // Enough for the places of any list; beyond it the memory stays flat.
             m_voci.clear();
             m_candidati.clear();
+            m_chiavi.clear();
             std::fill(m_posti.begin(), m_posti.end(), Posto{});
             return trova(luogo, provincia);
         }
@@ -177,10 +179,12 @@ private:
         // The candidates as CandidatiLuogo finds them, of the province as
         // ScegliLuogo filters them.
         Luogo voce;
-        voce.chiave.assign(luogo);
-        voce.chiave += '\0';
-        voce.chiave += provincia;
-        voce.inizio = m_candidati.size();
+        voce.chiave = quint32(m_chiavi.size());
+        m_chiavi.append(luogo);
+        m_chiavi += '\0';
+        m_chiavi.append(provincia);
+        voce.lunghezza = quint32(m_chiavi.size() - voce.chiave);
+        voce.inizio = quint32(m_candidati.size());
         const QString nome = testo(luogo);
         voce.usabile = !nome.trimmed().isEmpty();
         const QString sigla = testo(provincia).trimmed().toUpper();
@@ -192,7 +196,11 @@ private:
                     c.dal.isValid() ? c.dal.toJulianDay() : std::numeric_limits<qint64>::min(),
                     c.al.isValid() ? c.al.toJulianDay() : std::numeric_limits<qint64>::max(),
                     {},
-                    c.provincia};
+                    int(m_province.indexOf(c.provincia))};
+                if (candidato.provincia < 0) {
+                    candidato.provincia = int(m_province.size());
+                    m_province.append(c.provincia);
+                }
                 bool ascii = c.codice.size() == 4;
                 for (qsizetype k = 0; ascii && k < 4; ++k) {
                     ascii = c.codice[k].unicode() < 0x80;
@@ -202,15 +210,15 @@ private:
                 m_candidati.push_back(std::move(candidato));
             }
         }
-        voce.quanti = m_candidati.size() - voce.inizio;
-        m_posti[i] = {h, int(m_voci.size())};
+        voce.quanti = quint32(m_candidati.size() - voce.inizio);
+        m_posti[i] = {quint32(h), int(m_voci.size())};
         m_voci.push_back(std::move(voce));
         return m_voci.back();
     }
 
     struct Posto
     {
-        size_t impronta = 0;
+        quint32 impronta = 0;
         int voce = -1; // position in m_voci; -1 for a free place
     };
 
@@ -218,6 +226,8 @@ private:
     qint64 m_oggi;
     std::vector<Luogo> m_voci;
     std::vector<Candidato> m_candidati;
+    std::string m_chiavi;
+    QStringList m_province;
     std::vector<Posto> m_posti = std::vector<Posto>(1 << 14);
 };
 
