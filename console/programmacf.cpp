@@ -18,6 +18,7 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 
 namespace sorvelo {
@@ -347,32 +348,41 @@ int verifica(const QStringList &parametri, AmbienteCf &ambiente)
         for (const QString &codice : posizionali)
             una(codice);
     } else {
-        // One code a line; a line of blanks only is no code.
-        QByteArray resto;
-        QByteArray blocco(1 << 20, Qt::Uninitialized);
+        // One code a line; a line of blanks only is no code. The input is read
+        // into one buffer; a line cut by the end of a read moves to its start.
+        QByteArray buffer(1 << 20, Qt::Uninitialized);
+        qsizetype pieno = 0;
         for (;;) {
-            const qint64 letti = ambiente.ingresso.read(blocco.data(), blocco.size());
+            if (pieno == buffer.size())
+                buffer.resize(buffer.size() * 2);
+            const qint64 letti =
+                ambiente.ingresso.read(buffer.data() + pieno, buffer.size() - pieno);
             if (letti < 0)
                 return errore(ambiente, QStringLiteral("lettura non riuscita: %1")
                                             .arg(ambiente.ingresso.errorString()));
             const bool fine = letti == 0;
-            resto.append(blocco.constData(), letti);
+            pieno += letti;
+            const char *dati = buffer.constData();
             qsizetype da = 0;
             for (;;) {
-                qsizetype a = resto.indexOf('\n', da);
+                const void *trovato =
+                    da < pieno ? std::memchr(dati + da, '\n', size_t(pieno - da)) : nullptr;
+                qsizetype a = trovato ? static_cast<const char *>(trovato) - dati : -1;
                 if (a < 0) {
-                    if (!fine || da >= resto.size())
+                    if (!fine || da >= pieno)
                         break;
-                    a = resto.size();
+                    a = pieno;
                 }
-                QByteArrayView riga(resto.constData() + da, a - da);
+                QByteArrayView riga(dati + da, a - da);
                 if (riga.endsWith('\r'))
                     riga.chop(1);
                 if (!riga.trimmed().isEmpty() && !rigaVeloce(riga))
                     una(QString::fromUtf8(riga));
                 da = a + 1;
             }
-            resto.remove(0, qMin(da, resto.size()));
+            da = qMin(da, pieno);
+            std::memmove(buffer.data(), buffer.constData() + da, size_t(pieno - da));
+            pieno -= da;
             if (fine)
                 break;
         }

@@ -158,10 +158,7 @@ void CodiceDaByte(std::string_view cognome, std::string_view nome, int anno, int
     *p++ = static_cast<char>('0' + g % 10);
     for (const char c : luogo)
         *p++ = c;
-    char16_t testo[15];
-    for (int i = 0; i < 15; ++i)
-        testo[i] = static_cast<unsigned char>(codice[i]);
-    codice[15] = CarattereControllo(QStringView(testo, 15)).toLatin1();
+    codice[15] = CarattereControlloByte(codice);
 }
 
 } // namespace sorvelo

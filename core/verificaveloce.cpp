@@ -68,12 +68,9 @@ int giorniMassimi(int mese, int anno2)
     }
 }
 
-QChar controllo(const char *codice)
+char controllo(const char *codice)
 {
-    char16_t testo[15];
-    for (int i = 0; i < 15; ++i)
-        testo[i] = static_cast<unsigned char>(codice[i]);
-    return CarattereControllo(QStringView(testo, 15));
+    return CarattereControlloByte(codice);
 }
 
 } // namespace
@@ -82,6 +79,8 @@ VerificaVeloce::VerificaVeloce(const QList<Luogo> &luoghi, const QDate &oggi)
     : m_inizio(Codici + 1, 0)
     , m_oggi(oggi)
     , m_limite(oggi.addYears(-200))
+    , m_annoOggi(oggi.year())
+    , m_annoLimite(m_limite.year())
 {
     // Counted first, then placed, keeping the order of the list within a code.
     std::vector<int> indici(size_t(luoghi.size()), -1);
@@ -144,9 +143,9 @@ bool VerificaVeloce::Verifica(std::string_view riga, Esito &esito) const
             normale[i] = c;
         }
     }
-    if (controllo(scritto) != QLatin1Char(scritto[15]))
+    if (controllo(scritto) != scritto[15])
         return false;
-    normale[15] = controllo(normale).toLatin1();
+    normale[15] = controllo(normale);
 
     const char *mese = std::strchr(MesiLettere, normale[8]);
     if (!mese)
@@ -169,9 +168,8 @@ bool VerificaVeloce::Verifica(std::string_view riga, Esito &esito) const
 
     // From the latest year ending in these digits, a century at a time, as long
     // as the date lies within two centuries before today.
-    const int annoOggi = m_oggi.year();
-    for (int anno = annoOggi - (annoOggi % 100 - anno2 + 100) % 100;; anno -= 100) {
-        if (anno < m_limite.year())
+    for (int anno = m_annoOggi - (m_annoOggi % 100 - anno2 + 100) % 100;; anno -= 100) {
+        if (anno < m_annoLimite)
             break;
         const QDate data(anno, numeroMese, giorno);
         if (!data.isValid() || data > m_oggi || data < m_limite)

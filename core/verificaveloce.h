@@ -56,6 +56,8 @@ private:
     std::vector<Periodo> m_periodi;
     QDate m_oggi;
     QDate m_limite;
+    int m_annoOggi;
+    int m_annoLimite;
 };
 
 } // namespace sorvelo
