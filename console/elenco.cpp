@@ -1,10 +1,15 @@
 #include "elenco.h"
 
 #include "calcolopersona.h"
+#include "calcoloveloce.h"
 #include "lettorecsv.h"
 #include "scrittorecsv.h"
 
+#include <algorithm>
 #include <array>
+#include <limits>
+#include <string>
+#include <vector>
 
 namespace sorvelo {
 
@@ -25,6 +30,206 @@ std::string_view vista(const QByteArray &testo)
 {
     return {testo.constData(), size_t(testo.size())};
 }
+
+// The blanks that trimming drops from an ASCII text.
+bool spazio(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// True when trimming leaves something of the text: it holds an ASCII byte
+// other than a blank. False also when only other characters are there, which
+// the full computation then judges.
+bool nonVuoto(std::string_view testo)
+{
+    for (const char c : testo)
+        if (static_cast<unsigned char>(c) < 0x80 && !spazio(c))
+            return true;
+    return false;
+}
+
+// The rows of a list that the full computation would compute, computed from
+// their bytes: the common date forms, the sex as one letter, a place found
+// through a cache keyed by the bytes of place and province. It declines every
+// row that would get a reason, or that it cannot read quickly; those go to
+// CalcolatorePersone, which gives them their reason or their code.
+class CalcoloRapido
+{
+public:
+    CalcoloRapido(const IndiceLuoghi &indice, const QDate &oggi)
+        : m_indice(indice)
+        , m_oggi(oggi.toJulianDay())
+    {
+    }
+
+    bool Calcola(std::string_view cognome, std::string_view nome, std::string_view data,
+                 std::string_view sesso, std::string_view luogo, std::string_view provincia,
+                 char (&codice)[16])
+    {
+        if (!nonVuoto(cognome) || !nonVuoto(nome))
+            return false;
+        int anno, mese, giorno;
+        if (!DataComune(data, anno, mese, giorno))
+            return false;
+        const qint64 nascita = QDate(anno, mese, giorno).toJulianDay();
+        if (nascita > m_oggi)
+            return false;
+        while (!sesso.empty() && spazio(sesso.front()))
+            sesso.remove_prefix(1);
+        while (!sesso.empty() && spazio(sesso.back()))
+            sesso.remove_suffix(1);
+        if (sesso.size() != 1)
+            return false;
+        const char s = sesso[0];
+        if (s != 'M' && s != 'm' && s != 'F' && s != 'f')
+            return false;
+
+        const Luogo &voce = trova(luogo, provincia);
+        if (!voce.usabile)
+            return false;
+        // The first place valid on the date; another valid one of a different
+        // province makes the name ambiguous.
+        const Candidato *scelto = nullptr;
+        const Candidato *primo = m_candidati.data() + voce.inizio;
+        for (const Candidato *c = primo; c != primo + voce.quanti; ++c) {
+            if (c->dal > nascita || nascita > c->al)
+                continue;
+            if (!scelto)
+                scelto = c;
+            else if (c->provincia != scelto->provincia)
+                return false;
+        }
+        if (!scelto)
+            return false;
+        CodiceDaByte(cognome, nome, anno, mese, giorno, s == 'F' || s == 'f', scelto->codice,
+                     codice);
+        return true;
+    }
+
+private:
+    struct Candidato
+    {
+        qint64 dal; // Julian days, open ends as the extremes
+        qint64 al;
+        char codice[4];
+        int provincia; // position in m_province
+    };
+    // The places a text of place and province may mean: its candidates are
+    // m_candidati[inizio] to m_candidati[inizio + quanti].
+    struct Luogo
+    {
+        quint32 chiave = 0; // place, a zero byte, province: at m_chiavi[chiave]
+        quint32 lunghezza = 0;
+        quint32 inizio = 0;
+        quint32 quanti = 0;
+        bool usabile = false;
+    };
+
+    static size_t impronta(std::string_view luogo, std::string_view provincia)
+    {
+        // FNV-1a over place, a zero byte and province.
+        quint64 h = 14695981039346656037ull;
+        for (const char c : luogo)
+            h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+        h = h * 1099511628211ull;
+        for (const char c : provincia)
+            h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+        return size_t(h ^ h >> 29);
+    }
+
+    // An open-addressing table of the places seen, so that the usual row finds
+    // its place with one hash of its bytes and no string built.
+    const Luogo &trova(std::string_view luogo, std::string_view provincia)
+    {
+        const size_t h = impronta(luogo, provincia);
+        const size_t maschera = m_posti.size() - 1;
+        size_t i = h & maschera;
+        for (; m_posti[i].voce >= 0; i = (i + 1) & maschera) {
+            if (m_posti[i].impronta != quint32(h))
+                continue;
+            const Luogo &voce = m_voci[size_t(m_posti[i].voce)];
+            const std::string_view chiave(m_chiavi.data() + voce.chiave, voce.lunghezza);
+            if (chiave.size() == luogo.size() + 1 + provincia.size() &&
+                chiave.substr(0, luogo.size()) == luogo && chiave[luogo.size()] == '\0' &&
+                chiave.substr(luogo.size() + 1) == provincia)
+                return voce;
+        }
+        if (m_voci.size() >= 100000) {
+            // Enough for the places of any list; beyond it the memory stays flat.
+            m_voci.clear();
+            m_candidati.clear();
+            m_chiavi.clear();
+            std::fill(m_posti.begin(), m_posti.end(), Posto{});
+            return trova(luogo, provincia);
+        }
+        if ((m_voci.size() + 1) * 2 > m_posti.size()) {
+            std::vector<Posto> vecchi(m_posti.size() * 2);
+            vecchi.swap(m_posti);
+            for (const Posto &p : vecchi) {
+                if (p.voce < 0)
+                    continue;
+                size_t j = p.impronta & (m_posti.size() - 1);
+                while (m_posti[j].voce >= 0)
+                    j = (j + 1) & (m_posti.size() - 1);
+                m_posti[j] = p;
+            }
+            return trova(luogo, provincia);
+        }
+
+        // The candidates as CandidatiLuogo finds them, of the province as
+        // ScegliLuogo filters them.
+        Luogo voce;
+        voce.chiave = quint32(m_chiavi.size());
+        m_chiavi.append(luogo);
+        m_chiavi += '\0';
+        m_chiavi.append(provincia);
+        voce.lunghezza = quint32(m_chiavi.size() - voce.chiave);
+        voce.inizio = quint32(m_candidati.size());
+        const QString nome = testo(luogo);
+        voce.usabile = !nome.trimmed().isEmpty();
+        const QString sigla = testo(provincia).trimmed().toUpper();
+        if (voce.usabile) {
+            for (const Comune &c : CandidatiLuogo(m_indice, nome)) {
+                if (!sigla.isEmpty() && c.provincia.toUpper() != sigla)
+                    continue;
+                Candidato candidato{
+                    c.dal.isValid() ? c.dal.toJulianDay() : std::numeric_limits<qint64>::min(),
+                    c.al.isValid() ? c.al.toJulianDay() : std::numeric_limits<qint64>::max(),
+                    {},
+                    int(m_province.indexOf(c.provincia))};
+                if (candidato.provincia < 0) {
+                    candidato.provincia = int(m_province.size());
+                    m_province.append(c.provincia);
+                }
+                bool ascii = c.codice.size() == 4;
+                for (qsizetype k = 0; ascii && k < 4; ++k) {
+                    ascii = c.codice[k].unicode() < 0x80;
+                    candidato.codice[k] = static_cast<char>(c.codice[k].unicode());
+                }
+                voce.usabile = voce.usabile && ascii;
+                m_candidati.push_back(std::move(candidato));
+            }
+        }
+        voce.quanti = quint32(m_candidati.size() - voce.inizio);
+        m_posti[i] = {quint32(h), int(m_voci.size())};
+        m_voci.push_back(std::move(voce));
+        return m_voci.back();
+    }
+
+    struct Posto
+    {
+        quint32 impronta = 0;
+        int voce = -1; // position in m_voci; -1 for a free place
+    };
+
+    const IndiceLuoghi &m_indice;
+    qint64 m_oggi;
+    std::vector<Luogo> m_voci;
+    std::vector<Candidato> m_candidati;
+    std::string m_chiavi;
+    QStringList m_province;
+    std::vector<Posto> m_posti = std::vector<Posto>(1 << 14);
+};
 
 } // namespace
 
@@ -82,8 +287,30 @@ bool Elenco::Esegui(QIODevice &ingresso, QIODevice &uscita, RiepilogoElenco &rie
         return p >= 0 && p < qsizetype(riga.campi.size()) ? testo(riga.campi[size_t(p)])
                                                           : QString();
     };
+    CalcoloRapido rapido(m_indice, m_oggi);
+    const auto campo = [&](Colonna c) {
+        const qsizetype p = posizione[c];
+        return p >= 0 && p < qsizetype(riga.campi.size()) ? riga.campi[size_t(p)]
+                                                          : std::string_view();
+    };
     while (lettore.Leggi(riga)) {
         ++riepilogo.lette;
+        char codice[16];
+        if (!esistente && !riga.virgoletteAperte &&
+            rapido.Calcola(campo(Cognome), campo(Nome), campo(DataNascita), campo(Sesso),
+                           campo(Luogo), campo(Provincia), codice)) {
+            ++riepilogo.calcolate;
+            scrittore.Grezzo(riga.grezza);
+            scrittore.Campo({codice, 16});
+            scrittore.Campo({});
+            scrittore.Grezzo(riga.fineRiga.empty() ? std::string_view(fineRigaPredefinita)
+                                                   : riga.fineRiga);
+            if (!scrittore.Errore().isEmpty())
+                break;
+            if (avanzamento && riepilogo.lette % 4096 == 0)
+                avanzamento(riepilogo.lette);
+            continue;
+        }
         const CampiPersona campi{valore(Cognome), valore(Nome),  valore(DataNascita),
                                  valore(Sesso),   valore(Luogo), valore(Provincia)};
         EsitoPersona persona = calcolatore.Calcola(campi);

@@ -8,6 +8,7 @@
 #include "orologio.h"
 #include "scrittorecsv.h"
 #include "verificacodice.h"
+#include "verificaveloce.h"
 #include "versione.h"
 
 #include <QElapsedTimer>
@@ -16,6 +17,8 @@
 #include <QHash>
 #include <QSaveFile>
 
+#include <algorithm>
+#include <cstring>
 #include <optional>
 
 namespace sorvelo {
@@ -269,6 +272,12 @@ int verifica(const QStringList &parametri, AmbienteCf &ambiente)
 
     bool tuttiValidi = true;
     std::string uscita;
+    const auto svuota = [&] {
+        if (uscita.size() >= 1 << 16) {
+            ambiente.uscita.write(uscita.data(), qint64(uscita.size()));
+            uscita.clear();
+        }
+    };
     const auto una = [&](const QString &codice) {
         const EsitoVerifica esito = VerificaCodFis(codice, *indice, oggi);
         tuttiValidi = tuttiValidi && esito.valido;
@@ -276,10 +285,62 @@ int verifica(const QStringList &parametri, AmbienteCf &ambiente)
             esito.valido ? indice->ValidoIl(esito.codiceCatastale, esito.dataNascita)
                          : std::nullopt;
         rigaVerifica(uscita, codice, esito, luogo, comeJson);
-        if (uscita.size() >= 1 << 16) {
-            ambiente.uscita.write(uscita.data(), qint64(uscita.size()));
-            uscita.clear();
+        svuota();
+    };
+
+    // A valid code on a line of plain text is written from bytes, with the
+    // place's name and province prepared once; every other line goes through
+    // the full verification above, which gives the same line.
+    const QList<Comune> &tutti = indice->Elenco().Tutti();
+    QList<VerificaVeloce::Luogo> periodi;
+    std::vector<std::string> coda; // "\tname\tprovince" of each place, ready to write
+    periodi.reserve(tutti.size());
+    coda.reserve(size_t(tutti.size()));
+    for (const Comune &c : tutti) {
+        periodi.append({c.codice, {c.dal, c.al}});
+        std::string testo;
+        for (const QString *valore : {&c.nome, &c.provincia}) {
+            testo += '\t';
+            for (const char b : valore->toUtf8())
+                testo += b == '\t' || b == '\n' || b == '\r' ? ' ' : b;
         }
+        coda.push_back(std::move(testo));
+    }
+    const VerificaVeloce veloce(periodi, oggi);
+    const auto rigaVeloce = [&](QByteArrayView riga) {
+        VerificaVeloce::Esito esito;
+        if (comeJson || !veloce.Verifica({riga.data(), size_t(riga.size())}, esito))
+            return false;
+        // The line as given (blanks in place of tabs), then the fields.
+        char testo[64];
+        char *fine = testo;
+        const auto numero = [&fine](int valore, int cifre) {
+            for (int i = cifre - 1; i >= 0; --i, valore /= 10)
+                fine[i] = static_cast<char>('0' + valore % 10);
+            fine += cifre;
+        };
+        const qsizetype inizio = qsizetype(uscita.size());
+        uscita.append(riga.data(), size_t(riga.size()));
+        for (size_t i = size_t(inizio); i < uscita.size(); ++i)
+            if (uscita[i] == '\t' || uscita[i] == '\r')
+                uscita[i] = ' ';
+        fine = std::copy_n("\tvalido\t", 8, fine);
+        fine = std::copy_n(esito.normalizzato, 16, fine);
+        *fine++ = '\t';
+        *fine++ = esito.sesso;
+        *fine++ = '\t';
+        numero(esito.anno, 4);
+        *fine++ = '-';
+        numero(esito.mese, 2);
+        *fine++ = '-';
+        numero(esito.giorno, 2);
+        *fine++ = '\t';
+        fine = std::copy_n(esito.normalizzato + 11, 4, fine);
+        uscita.append(testo, size_t(fine - testo));
+        uscita += coda[size_t(esito.luogo)];
+        uscita += '\n';
+        svuota();
+        return true;
     };
 
     const QStringList posizionali = argomenti->posizionali;
@@ -287,32 +348,41 @@ int verifica(const QStringList &parametri, AmbienteCf &ambiente)
         for (const QString &codice : posizionali)
             una(codice);
     } else {
-        // One code a line; a line of blanks only is no code.
-        QByteArray resto;
-        QByteArray blocco(1 << 20, Qt::Uninitialized);
+        // One code a line; a line of blanks only is no code. The input is read
+        // into one buffer; a line cut by the end of a read moves to its start.
+        QByteArray buffer(1 << 20, Qt::Uninitialized);
+        qsizetype pieno = 0;
         for (;;) {
-            const qint64 letti = ambiente.ingresso.read(blocco.data(), blocco.size());
+            if (pieno == buffer.size())
+                buffer.resize(buffer.size() * 2);
+            const qint64 letti =
+                ambiente.ingresso.read(buffer.data() + pieno, buffer.size() - pieno);
             if (letti < 0)
                 return errore(ambiente, QStringLiteral("lettura non riuscita: %1")
                                             .arg(ambiente.ingresso.errorString()));
             const bool fine = letti == 0;
-            resto.append(blocco.constData(), letti);
+            pieno += letti;
+            const char *dati = buffer.constData();
             qsizetype da = 0;
             for (;;) {
-                qsizetype a = resto.indexOf('\n', da);
+                const void *trovato =
+                    da < pieno ? std::memchr(dati + da, '\n', size_t(pieno - da)) : nullptr;
+                qsizetype a = trovato ? static_cast<const char *>(trovato) - dati : -1;
                 if (a < 0) {
-                    if (!fine || da >= resto.size())
+                    if (!fine || da >= pieno)
                         break;
-                    a = resto.size();
+                    a = pieno;
                 }
-                QByteArrayView riga(resto.constData() + da, a - da);
+                QByteArrayView riga(dati + da, a - da);
                 if (riga.endsWith('\r'))
                     riga.chop(1);
-                if (!riga.trimmed().isEmpty())
+                if (!riga.trimmed().isEmpty() && !rigaVeloce(riga))
                     una(QString::fromUtf8(riga));
                 da = a + 1;
             }
-            resto.remove(0, qMin(da, resto.size()));
+            da = qMin(da, pieno);
+            std::memmove(buffer.data(), buffer.constData() + da, size_t(pieno - da));
+            pieno -= da;
             if (fine)
                 break;
         }

@@ -46,4 +46,15 @@ QChar CarattereControllo(QStringView codice)
     return QLatin1Char(AlfabetoControllo[somma % 26]);
 }
 
+char CarattereControlloByte(const char *codice)
+{
+    qint32 somma = 0;
+    for (int i = 0; i < 15; ++i) {
+        const unsigned char u = static_cast<unsigned char>(codice[i]);
+        const auto &valori = i % 2 == 0 ? ValoriDispari : ValoriPari;
+        somma += u < valori.size() ? valori[u] : ValoreFuoriTabella;
+    }
+    return AlfabetoControllo[somma % 26];
+}
+
 } // namespace sorvelo

@@ -16,4 +16,8 @@ inline constexpr char MesiLettere[] = "ABCDEHLMPRST";
 // 16383; a position past the end of the text counts 0.
 QChar CarattereControllo(QStringView codice);
 
+// The same over the first 15 bytes of codice, each byte taken as a Latin-1
+// character.
+char CarattereControlloByte(const char *codice);
+
 } // namespace sorvelo

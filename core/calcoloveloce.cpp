@@ -1,0 +1,164 @@
+#include "calcoloveloce.h"
+
+#include "tabellecodice.h"
+
+#include <QDate>
+
+namespace sorvelo {
+
+namespace {
+
+// The blanks that trimming drops from an ASCII text.
+bool spazio(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+bool cifra(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// A run of digits from da, its value and its length.
+size_t cifre(std::string_view testo, size_t da, int &valore)
+{
+    size_t a = da;
+    valore = 0;
+    while (a < testo.size() && a - da < 5 && cifra(testo[a]))
+        valore = valore * 10 + (testo[a++] - '0');
+    return a - da;
+}
+
+bool separatore(char c)
+{
+    return c == '/' || c == '-' || c == '.';
+}
+
+// The date must exist and its year lie between 100 and 9999, as the rule wants.
+bool esiste(int anno, int mese, int giorno)
+{
+    const QDate data(anno, mese, giorno);
+    return data.isValid() && anno >= 100 && anno <= 9999;
+}
+
+// The letters of a surname or name that its code is made of, read from UTF-8
+// bytes: only the ASCII letters count, and no byte of a longer character is
+// one.
+struct Lettere
+{
+    char consonanti[4];
+    int nConsonanti = 0;
+    char vocali[3];
+    int nVocali = 0;
+};
+
+Lettere raccogli(std::string_view testo, bool fermaATre)
+{
+    Lettere l;
+    for (const char b : testo) {
+        char lettera;
+        if (b >= 'a' && b <= 'z')
+            lettera = static_cast<char>(b - 'a' + 'A');
+        else if (b >= 'A' && b <= 'Z')
+            lettera = b;
+        else
+            continue;
+        if (lettera == 'A' || lettera == 'E' || lettera == 'I' || lettera == 'O' ||
+            lettera == 'U') {
+            if (l.nVocali < 3)
+                l.vocali[l.nVocali++] = lettera;
+        } else {
+            if (l.nConsonanti < 4)
+                l.consonanti[l.nConsonanti] = lettera;
+            ++l.nConsonanti;
+        }
+        if (fermaATre && l.nConsonanti == 3)
+            break;
+    }
+    return l;
+}
+
+char *tre(char *uscita, const Lettere &l)
+{
+    int scritti = 0;
+    for (int i = 0; i < l.nConsonanti && scritti < 3; ++i, ++scritti)
+        *uscita++ = l.consonanti[i];
+    for (int i = 0; i < l.nVocali && scritti < 3; ++i, ++scritti)
+        *uscita++ = l.vocali[i];
+    for (; scritti < 3; ++scritti)
+        *uscita++ = 'X';
+    return uscita;
+}
+
+} // namespace
+
+bool DataComune(std::string_view testo, int &anno, int &mese, int &giorno)
+{
+    size_t da = 0;
+    size_t a = testo.size();
+    while (da < a && spazio(testo[da]))
+        ++da;
+    while (a > da && spazio(testo[a - 1]))
+        --a;
+    testo = testo.substr(da, a - da);
+
+    // Day, month, year: the Italian order of the numeric form, tried first.
+    int parti[3];
+    size_t lunghezze[3];
+    size_t i = 0;
+    int trovate = 0;
+    for (; trovate < 3; ++trovate) {
+        lunghezze[trovate] = cifre(testo, i, parti[trovate]);
+        i += lunghezze[trovate];
+        if (lunghezze[trovate] == 0 || lunghezze[trovate] > 4)
+            return false;
+        if (trovate < 2) {
+            if (i >= testo.size() || !separatore(testo[i]))
+                return false;
+            ++i;
+        }
+    }
+    if (i != testo.size())
+        return false;
+    if (lunghezze[0] <= 2 && lunghezze[1] <= 2 && (lunghezze[2] == 2 || lunghezze[2] == 4)) {
+        giorno = parti[0];
+        mese = parti[1];
+        anno = lunghezze[2] == 4 ? parti[2] : parti[2] < 30 ? 2000 + parti[2] : 1900 + parti[2];
+        return esiste(anno, mese, giorno);
+    }
+    // yyyy-mm-dd.
+    if (testo.size() == 10 && testo[4] == '-' && testo[7] == '-' && lunghezze[0] == 4 &&
+        lunghezze[1] == 2 && lunghezze[2] == 2) {
+        anno = parti[0];
+        mese = parti[1];
+        giorno = parti[2];
+        return esiste(anno, mese, giorno);
+    }
+    return false;
+}
+
+void CodiceDaByte(std::string_view cognome, std::string_view nome, int anno, int mese, int giorno,
+                  bool femmina, const char (&luogo)[4], char (&codice)[16])
+{
+    char *p = tre(codice, raccogli(cognome, true));
+    const Lettere n = raccogli(nome, false);
+    if (n.nConsonanti >= 4) {
+        *p++ = n.consonanti[0];
+        *p++ = n.consonanti[2];
+        *p++ = n.consonanti[3];
+    } else {
+        p = tre(p, n);
+    }
+    const int anno2 = (anno < 0 ? -anno : anno) % 100;
+    *p++ = static_cast<char>('0' + anno2 / 10);
+    *p++ = static_cast<char>('0' + anno2 % 10);
+    *p++ = MesiLettere[mese - 1];
+    const int g = giorno + (femmina ? 40 : 0);
+    *p++ = static_cast<char>('0' + g / 10 % 10);
+    *p++ = static_cast<char>('0' + g % 10);
+    for (const char c : luogo)
+        *p++ = c;
+    codice[15] = CarattereControlloByte(codice);
+}
+
+} // namespace sorvelo
