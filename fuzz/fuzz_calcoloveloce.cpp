@@ -43,7 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *dati, size_t dimensione)
     static const QLocale italiano(QLocale::Italian, QLocale::Italy);
     int anno = 0, mese = 0, giorno = 0;
     if (DataComune(data, anno, mese, giorno)) {
-        const std::optional<QDate> attesa = RiconosciData(testo(data), italiano);
+        const std::optional<QDate> attesa =
+            RiconosciData(testo(data), QDate(9999, 12, 31), italiano);
         VERIFICA(attesa && *attesa == QDate(anno, mese, giorno),
                  testo(data) + QStringLiteral(" -> %1-%2-%3").arg(anno).arg(mese).arg(giorno));
     } else {
