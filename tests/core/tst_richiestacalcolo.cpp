@@ -55,6 +55,7 @@ void TestRichiestaCalcolo::rifiuti_data()
     c.dataNascita = "16/12/2026";
     c.luogoNascita.clear();
     QTest::newRow("born tomorrow, place empty") << c << "Data di nascita non valida.";
+    c = campiValidi();
     c.dataNascita = "15/06/2025";
     c.codiceCatastale = "A121";
     c.luogoScelto = LuogoCompletato{"Alano di Piave", {QDate(1867, 4, 12), QDate(2024, 1, 22)}};
