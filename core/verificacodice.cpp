@@ -54,23 +54,6 @@ EsitoVerifica rifiuto(EsitoVerifica esito, const QString &motivo)
     return esito;
 }
 
-int giorniMassimi(int mese, int anno2)
-{
-    switch (mese) {
-    case 2:
-        // Some year ending in these digits is a leap year exactly when they make a
-        // multiple of 4 (00 included, for 2000).
-        return anno2 % 4 == 0 ? 29 : 28;
-    case 4:
-    case 6:
-    case 9:
-    case 11:
-        return 30;
-    default:
-        return 31;
-    }
-}
-
 } // namespace
 
 EsitoVerifica VerificaCodFis(QStringView codice, const ValiditaLuoghi &luoghi, const QDate &oggi)
@@ -126,7 +109,7 @@ EsitoVerifica VerificaCodFis(QStringView codice, const ValiditaLuoghi &luoghi, c
     const bool femmina = giorno > 40;
     if (femmina)
         giorno -= 40;
-    if (giorno < 1 || giorno > giorniMassimi(mese, anno2))
+    if (giorno < 1 || giorno > GiorniMassimiMese(mese, anno2))
         return rifiuto(esito, QStringLiteral("giorno non valido"));
     esito.sesso = QLatin1Char(femmina ? 'F' : 'M');
 

@@ -53,21 +53,6 @@ constexpr auto CifreOmocodia = cifreOmocodia();
 constexpr bool PosizioneCifra[16] = {false, false, false, false, false, false, true, true,
                                      false, true,  true,  false, true,  true,  true, false};
 
-int giorniMassimi(int mese, int anno2)
-{
-    switch (mese) {
-    case 2:
-        return anno2 % 4 == 0 ? 29 : 28;
-    case 4:
-    case 6:
-    case 9:
-    case 11:
-        return 30;
-    default:
-        return 31;
-    }
-}
-
 char controllo(const char *codice)
 {
     return CarattereControlloByte(codice);
@@ -156,7 +141,7 @@ bool VerificaVeloce::Verifica(std::string_view riga, Esito &esito) const
     const bool femmina = giorno > 40;
     if (femmina)
         giorno -= 40;
-    if (giorno < 1 || giorno > giorniMassimi(numeroMese, anno2))
+    if (giorno < 1 || giorno > GiorniMassimiMese(numeroMese, anno2))
         return false;
     esito.sesso = femmina ? 'F' : 'M';
 

@@ -5,6 +5,7 @@
 #include "avvisi.h"
 #include "collegamenti.h"
 #include "coloreinputqt.h"
+#include "colori.h"
 #include "costruttorefinestra.h"
 #include "etichettacliccabile.h"
 #include "indirizzi.h"
@@ -37,13 +38,7 @@ using namespace misure;
 using Tipo = RigaControllo::Tipo;
 using Tratto = RigaControllo::Tratto;
 
-constexpr QColor Bianco = DaBgr(0xFFFFFF);
-constexpr QColor Verde = DaBgr(0x00C000);
-constexpr QColor Blu = DaBgr(0xFF0000);
-constexpr QColor BluScuro = DaBgr(0x800000);
-constexpr QColor Nero = DaBgr(0x000000);
-constexpr QColor VerdePallido = DaBgr(0xC0FFC0);
-constexpr QColor GrigioChiaro = DaBgr(0xE0E0E0);
+using namespace colori;
 
 // The captions beside the input boxes: bold navy, right-aligned on white.
 RigaControllo Didascalia(const char *nome, const char *testo, PostoTwip posto)

@@ -1,6 +1,7 @@
 #include "frmverifica.h"
 
 #include "avvisi.h"
+#include "colori.h"
 #include "costruttorefinestra.h"
 #include "misure.h"
 #include "risorse.h"
@@ -24,11 +25,7 @@ using Tipo = RigaControllo::Tipo;
 using Tratto = RigaControllo::Tratto;
 
 // The main window's colours.
-constexpr QColor Bianco = DaBgr(0xFFFFFF);
-constexpr QColor Verde = DaBgr(0x00C000);
-constexpr QColor BluScuro = DaBgr(0x800000);
-constexpr QColor Nero = DaBgr(0x000000);
-constexpr QColor GrigioChiaro = DaBgr(0xE0E0E0);
+using namespace colori;
 // The verdict: dark red for a code that does not hold, as rejected input is
 // shown, and a green dark enough to read on white for a valid one.
 constexpr QColor RossoScuro = DaBgr(0x000080);
