@@ -11,6 +11,7 @@
 #include "misure.h"
 #include "orologio.h"
 #include "risorse.h"
+#include "tastipulsanti.h"
 #include "versione.h"
 
 #include <QGuiApplication>
@@ -207,20 +208,10 @@ void frmInformazioniSu::Carica()
 
 void frmInformazioniSu::keyPressEvent(QKeyEvent *evento)
 {
-    const bool invio = (evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter) &&
-                       (evento->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-    if (invio) {
-        // With no default button, Enter clicks the button that has the focus.
-        if (auto *pulsante = qobject_cast<QPushButton *>(focusWidget())) {
-            pulsante->click();
-            return;
-        }
-    } else if (evento->matches(QKeySequence::Cancel)) {
-        // cmdOK is the cancel button: Escape clicks it.
-        cmdOK_->click();
-        return;
-    }
-    QDialog::keyPressEvent(evento);
+    // With no default button, Enter clicks the button that has the focus;
+    // cmdOK is the cancel button: Escape clicks it.
+    if (!TastoPulsanti(evento, *this, cmdOK_))
+        QDialog::keyPressEvent(evento);
 }
 
 void frmInformazioniSu::cmdDonazione_Click()

@@ -5,6 +5,7 @@
 #include "costruttorefinestra.h"
 #include "misure.h"
 #include "risorse.h"
+#include "tastipulsanti.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -187,19 +188,9 @@ void frmVerifica::cmdCopia_Click()
 
 void frmVerifica::keyPressEvent(QKeyEvent *evento)
 {
-    const bool invio = (evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter) &&
-                       (evento->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-    if (invio) {
-        // No button is the default: Enter clicks the button that has the focus.
-        if (auto *pulsante = qobject_cast<QPushButton *>(focusWidget())) {
-            pulsante->click();
-            return;
-        }
-    } else if (evento->matches(QKeySequence::Cancel)) {
-        cmdChiudi_->click();
-        return;
-    }
-    QWidget::keyPressEvent(evento);
+    // No button is the default: Enter clicks the button that has the focus.
+    if (!TastoPulsanti(evento, *this, cmdChiudi_))
+        QWidget::keyPressEvent(evento);
 }
 
 void frmVerifica::paintEvent(QPaintEvent *)
