@@ -1,7 +1,9 @@
 #include "appinfo.h"
 #include "avvisiqt.h"
+#include "database.h"
 #include "form1.h"
 #include "frmverifica.h"
+#include "improntacomuni.h"
 #include "informazionisu.h"
 #include "orologio.h"
 
@@ -29,6 +31,10 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QString::fromUtf8(sorvelo::AppInfo::Titolo));
     // The installed menu entry's name: Wayland desktops match the window with it.
     QApplication::setDesktopFileName(QStringLiteral("example.sorvelo.Sorvelo"));
+
+    // The catalogue built with the program was checked then: recognised by
+    // its digest, it is not checked again at every start.
+    sorvelo::Database::ImpostaImprontaNota(sorvelo::ImprontaComuni());
 
     sorvelo::AvvisiQt avvisi;
     const sorvelo::Orologio orologio;

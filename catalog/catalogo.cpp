@@ -22,38 +22,74 @@ QString Catalogo::PercorsoPredefinito()
 
 std::optional<ErroreCatalogo> Catalogo::ApriComuni(const QString &percorso)
 {
-    // Each step stores what it opened before the next one runs, so a failure
-    // leaves the members reached so far in place.
     try {
-        DB = Database::OpenDatabase(percorso);
-        COMUNI = DB->OpenRecordset(schema::Tabella);
-        COMUNI->ImpostaIndex(schema::IndiceNome);
+        if (Database::FileNoto(percorso)) {
+            rimandato_ = percorso;
+            return std::nullopt;
+        }
+        Collega(percorso);
     } catch (const ErroreCatalogo &errore) {
         return errore;
     }
     return std::nullopt;
 }
 
+// Each step stores what it opened before the next one runs, so a failure
+// leaves the members reached so far in place.
+void Catalogo::Collega(const QString &percorso)
+{
+    DB = Database::OpenDatabase(percorso);
+    COMUNI = DB->OpenRecordset(schema::Tabella);
+    COMUNI->ImpostaIndex(schema::IndiceNome);
+}
+
+void Catalogo::CollegaSeRimandato()
+{
+    if (!rimandato_)
+        return;
+    try {
+        Collega(*rimandato_);
+    } catch (const ErroreCatalogo &) {
+        COMUNI.reset();
+        DB.reset();
+        throw;
+    }
+    rimandato_.reset();
+}
+
 void Catalogo::ChiudiComuni()
 {
+    rimandato_.reset();
     elenco_.reset();
     COMUNI.reset();
     DB.reset();
 }
 
-QList<Comune> Catalogo::ComuniPerCodice(const QString &codice)
+Recordset &Catalogo::Comuni()
 {
+    CollegaSeRimandato();
+    if (!COMUNI)
+        throw ErroreNumero(ErroreCatalogo::CatalogoNonAperto);
+    return *COMUNI;
+}
+
+Database &Catalogo::Db()
+{
+    CollegaSeRimandato();
     if (!DB)
         throw ErroreNumero(ErroreCatalogo::CatalogoNonAperto);
-    return ElencoComuni::Leggi(*DB, codice);
+    return *DB;
+}
+
+QList<Comune> Catalogo::ComuniPerCodice(const QString &codice)
+{
+    return ElencoComuni::Leggi(Db(), codice);
 }
 
 const ElencoComuni &Catalogo::Elenco()
 {
-    if (!DB)
-        throw ErroreNumero(ErroreCatalogo::CatalogoNonAperto);
     if (!elenco_)
-        elenco_ = ElencoComuni(ElencoComuni::Leggi(*DB));
+        elenco_ = ElencoComuni(ElencoComuni::Leggi(Db()));
     return *elenco_;
 }
 

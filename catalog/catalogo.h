@@ -19,6 +19,11 @@ namespace sorvelo {
 // DB and the cursor COMUNI on table Comuni along index COMU_DESCR. Both are
 // empty until the open gets that far; after a failed open the members reached
 // so far stay set.
+//
+// The catalogue known sound (Database::FileNoto) is only recognised by the
+// open: its connection is made when the first question is asked, so that the
+// window starts without loading the database engine. Until then DB and COMUNI
+// are empty; Comuni() and the questions below make the connection.
 class Catalogo
 {
 public:
@@ -36,6 +41,11 @@ public:
     std::optional<ErroreCatalogo> ApriComuni(const QString &percorso = PercorsoPredefinito());
     // Closes COMUNI, then DB; a member never opened is skipped.
     void ChiudiComuni();
+
+    // The cursor COMUNI, connected first if the open left that for later.
+    // Throws ErroreCatalogo: CatalogoNonAperto when there is no cursor, or
+    // what the connection fails with (it is tried again at the next call).
+    Recordset &Comuni();
 
     // The questions asked of the open catalogue beside the cursor's seek and
     // walk. Each throws ErroreCatalogo, CatalogoNonAperto when DB is empty.
@@ -55,8 +65,12 @@ public:
     std::unique_ptr<Recordset> COMUNI;
 
 private:
+    void Collega(const QString &percorso);
+    void CollegaSeRimandato();
+    Database &Db();
     const ElencoComuni &Elenco();
 
+    std::optional<QString> rimandato_;
     std::optional<ElencoComuni> elenco_;
 };
 

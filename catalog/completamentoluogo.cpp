@@ -21,13 +21,6 @@ QString TogliSpazi(const QString &testo)
     return testo.mid(inizio, fine - inizio);
 }
 
-Recordset &Cursore(Catalogo &catalogo)
-{
-    if (!catalogo.COMUNI)
-        throw ErroreNumero(ErroreCatalogo::CatalogoNonAperto);
-    return *catalogo.COMUNI;
-}
-
 // The selection that takes the completed tail: from the typed text's end to
 // the end of what the box holds. None when the box holds less than the typed
 // text: a negative selection length is refused.
@@ -125,7 +118,7 @@ DecisioneLuogo CompletamentoLuogo::KeyUp(const QString &text1, Cammino cammino)
             return decisione;
         }
         ColoreInput colore = ColoreInput::Nero;
-        Recordset &comuni = Cursore(catalogo_);
+        Recordset &comuni = catalogo_.Comuni();
         comuni.ImpostaDataRiferimento(dataRiferimento_);
         comuni.Seek(digitato);
         decisione.esito = DecisioneLuogo::Esito::Completato;
@@ -207,12 +200,12 @@ DecisioneLuogo CompletamentoLuogo::KeyDown(const QString &text1, Cammino cammino
     // is nothing to walk to; when the test itself fails the walk is tried.
     bool fermo = false;
     prova([&] {
-        Recordset &comuni = Cursore(catalogo_);
+        Recordset &comuni = catalogo_.Comuni();
         fermo = (avanti ? comuni.Eof() : comuni.Bof()) || comuni.NoMatch();
     });
     if (!fermo) {
         prova([&] {
-            Recordset &comuni = Cursore(catalogo_);
+            Recordset &comuni = catalogo_.Comuni();
             comuni.ImpostaDataRiferimento(dataRiferimento_);
             if (avanti)
                 comuni.MoveNext();
@@ -221,7 +214,7 @@ DecisioneLuogo CompletamentoLuogo::KeyDown(const QString &text1, Cammino cammino
         });
         prova([&] {
             decisione.testo =
-                Cursore(catalogo_).Campo(QString(schema::ColonnaNome)).left(lunghezzaMassima_);
+                catalogo_.Comuni().Campo(QString(schema::ColonnaNome)).left(lunghezzaMassima_);
             decisione.testoCambiato = true;
         });
         // The caret goes to the typed text's end; the tail after it is
@@ -229,7 +222,7 @@ DecisioneLuogo CompletamentoLuogo::KeyDown(const QString &text1, Cammino cammino
         decisione.selezione =
             Coda(decisione.testo, digitato.size())
                 .value_or(DecisioneLuogo::Selezione{static_cast<int>(digitato.size()), 0});
-        prova([&] { LeggiLuogo(Cursore(catalogo_), luogo_, decisione, false); });
+        prova([&] { LeggiLuogo(catalogo_.Comuni(), luogo_, decisione, false); });
         decisione.focus = true;
     }
     ImpostaColore(ColoreInput::Nero, decisione);

@@ -3,6 +3,7 @@
 #include "erroresql.h"
 #include "recordset.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -90,6 +91,38 @@ void VerificaIntegrita(const QSqlDatabase &db, const QString &percorso)
         throw ErroreNumero(ErroreCatalogo::NonUnDatabase);
 }
 
+QByteArray &ImprontaNota()
+{
+    static QByteArray impronta;
+    return impronta;
+}
+
+// The MD5 digest of the file's bytes, read a block at a time; empty when the
+// file cannot be read to the end. MD5 is enough to tell the catalogue known
+// sound from any other file: no way is known to make a second file with the
+// digest of a given one (its weakness is two files made together), and it is
+// the cheapest digest both Qt and CMake take, a few milliseconds for the
+// catalogue.
+QByteArray Impronta(const QString &percorso)
+{
+    QFile file(percorso);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QCryptographicHash impronta(QCryptographicHash::Md5);
+    if (!impronta.addData(&file) || !file.atEnd())
+        return {};
+    return impronta.result();
+}
+
+bool IlFileNoto(const QString &percorso)
+{
+    const QByteArray &nota = ImprontaNota();
+    return !nota.isEmpty() && !QFileInfo::exists(percorso + QStringLiteral("-wal")) &&
+           Impronta(percorso) == nota;
+}
+
+const QString DriverSqlite = QStringLiteral("QSQLITE");
+
 QString NuovoNomeConnessione()
 {
     static quint64 contatore = 0;
@@ -121,7 +154,7 @@ std::unique_ptr<Database> Database::OpenDatabase(const QString &percorso)
 
     const QString nome = NuovoNomeConnessione();
     std::unique_ptr<Database> database(new Database(nome));
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nome);
+    QSqlDatabase db = QSqlDatabase::addDatabase(DriverSqlite, nome);
     if (!db.isValid())
         throw ErroreNumero(ErroreCatalogo::MotoreNonDisponibile);
 
@@ -139,12 +172,33 @@ std::unique_ptr<Database> Database::OpenDatabase(const QString &percorso)
     if (!schema.exec(QStringLiteral("SELECT count(*) FROM sqlite_schema")))
         throw ErroreDaSql(schema.lastError(), nomeFile);
     schema.finish();
-    VerificaIntegrita(db, nomeFile);
-    // The check has read every page into this connection's cache, which the
-    // seeks, a few pages each, do not need: give that memory back now, while
-    // the window is still being built, rather than carry it for the whole run.
-    QSqlQuery(db).exec(QStringLiteral("PRAGMA shrink_memory"));
+    // The digest is taken with the file open, so that it covers the file
+    // the connection reads.
+    if (!IlFileNoto(percorso)) {
+        VerificaIntegrita(db, nomeFile);
+        // The check has read every page into this connection's cache, which
+        // the seeks, a few pages each, do not need: give that memory back now,
+        // while the window is still being built, rather than carry it for the
+        // whole run.
+        QSqlQuery(db).exec(QStringLiteral("PRAGMA shrink_memory"));
+    }
     return database;
+}
+
+void Database::ImpostaImprontaNota(QByteArray impronta)
+{
+    ImprontaNota() = std::move(impronta);
+}
+
+bool Database::FileNoto(const QString &percorso)
+{
+    VerificaFile(percorso);
+    if (!IlFileNoto(percorso))
+        return false;
+    // Only the driver's description is read here, not the driver itself.
+    if (!QSqlDatabase::isDriverAvailable(DriverSqlite))
+        throw ErroreNumero(ErroreCatalogo::MotoreNonDisponibile);
+    return true;
 }
 
 std::unique_ptr<Recordset> Database::OpenRecordset(const QString &tabella)

@@ -1,5 +1,7 @@
 #include "catalogo.h"
+#include "database.h"
 #include "elencocomuni.h"
+#include "improntacomuni.h"
 #include "orologio.h"
 #include "programmacf.h"
 
@@ -19,6 +21,9 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("sorvelo-cf"));
+    // The catalogue built with the program was checked then: recognised by
+    // its digest, it is not checked again at every run.
+    sorvelo::Database::ImpostaImprontaNota(sorvelo::ImprontaComuni());
 
 #ifdef Q_OS_WIN
     // Bytes as they are: no CRLF added to what the program writes or reads.

@@ -3,9 +3,8 @@
 # launch the program, wait until its window is mapped, press Escape, wait for
 # the process to end. The same for an empty Qt window of the same size, in the
 # same run, alternating the two. Prints the medians, their ratio and the peak
-# memory (maximum resident set) of both. The verification window, once the
-# program has it, is measured the same way against an empty window of its
-# size (see VERIFICA below).
+# memory (maximum resident set) of both. The verification window ("sorvelo
+# --verifica") is measured the same way against an empty window of its size.
 #
 # usage: bench/avvio/avvio.sh [build dir] [runs]
 # needs: Xvfb, xdotool, GNU time and bc (Debian: xvfb xdotool time bc)
@@ -14,12 +13,10 @@ RADICE=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 BUILD=${1:-$RADICE/build-test}
 GIRI=${2:-20}
 BIN=$BUILD/bin
-# The verification window ("sorvelo --verifica"): the regex of its title and
-# its client size in pixels, which the empty window is given. Left empty while
-# the program has no such window; fill both in when it does, and the run
-# measures it too, with the same targets as the main window.
-VERIFICA_TITOLO=
-VERIFICA_DIMENSIONE=
+# The verification window: the regex of its title and its client size in
+# pixels, which the empty window is given.
+VERIFICA_TITOLO='^Verifica codice fiscale$'
+VERIFICA_DIMENSIONE='496 315'
 for p in Xvfb xdotool /usr/bin/time bc; do
     command -v "$p" >/dev/null || { echo "missing: $p" >&2; exit 2; }
 done
@@ -90,8 +87,6 @@ confronta() {
 }
 
 confronta sorvelo '^ Sorvelo$' 496 315 "$BIN/sorvelo"
-if [ -n "$VERIFICA_TITOLO" ]; then
-    echo
-    # shellcheck disable=SC2086 # the size is two words
-    confronta verifica "$VERIFICA_TITOLO" $VERIFICA_DIMENSIONE "$BIN/sorvelo" --verifica
-fi
+echo
+# shellcheck disable=SC2086 # the size is two words
+confronta verifica "$VERIFICA_TITOLO" $VERIFICA_DIMENSIONE "$BIN/sorvelo" --verifica

@@ -6,6 +6,7 @@
 #include "database.h"
 #include "errorecatalogo.h"
 #include "erroresql.h"
+#include "improntacomuni.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -36,6 +37,7 @@ enum class Guasto {
     FileDiTesto,
     SqliteTroncato,
     UnByteInMeno,
+    IndiceNonCorrisponde,
     Cartella,
     SenzaPermessoLettura,
     SolaLettura,
@@ -81,6 +83,9 @@ private slots:
     void bloccoInScrittura();
     void walSenzaPermessoDiScrittura_data();
     void walSenzaPermessoDiScrittura();
+    void catalogoNoto_data();
+    void catalogoNoto();
+    void improntaDelCatalogoCostruito();
     void descrizioniInItaliano();
 
 private:
@@ -222,6 +227,25 @@ QString ComeUtenteComune(const std::function<QString()> &sessione)
 #endif
 
 // Spoils the file at percorso; what it returns is kept alive for the test.
+// Where the first page of the name index begins in the file.
+qsizetype InizioPaginaIndiceNome(const QString &percorso)
+{
+    const QString nome = QStringLiteral("pagina-indice");
+    qsizetype inizio = -1;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nome);
+        db.setDatabaseName(percorso);
+        db.open();
+        QSqlQuery query(db);
+        query.exec(QStringLiteral("SELECT (SELECT rootpage FROM sqlite_schema WHERE name = "
+                                  "'COMU_DESCR'), page_size FROM pragma_page_size"));
+        if (query.next())
+            inizio = (query.value(0).toLongLong() - 1) * query.value(1).toLongLong();
+    }
+    QSqlDatabase::removeDatabase(nome);
+    return inizio;
+}
+
 std::shared_ptr<void> Prepara(Guasto guasto, const QString &percorso)
 {
     using sorvelo::test::CreaIndiceNome;
@@ -294,6 +318,21 @@ std::shared_ptr<void> Prepara(Guasto guasto, const QString &percorso)
         ScriviCatalogoProva(percorso);
         QFile file(percorso);
         file.resize(file.size() - 1);
+        break;
+    }
+    case Guasto::IndiceNonCorrisponde: {
+        // One letter of a name in the name index changes, the size stays:
+        // reading notices nothing, the seek finds the row through a key it
+        // does not hold, and only a full check of the file tells.
+        ScriviCatalogoProva(percorso);
+        const qsizetype inizio = InizioPaginaIndiceNome(percorso);
+        QFile file(percorso);
+        file.open(QIODevice::ReadWrite);
+        const qsizetype posto = file.readAll().indexOf("Zungri", inizio);
+        if (posto < 0)
+            qFatal("no name to change in the index");
+        file.seek(posto + 1);
+        file.write("o");
         break;
     }
     case Guasto::Cartella:
@@ -548,6 +587,9 @@ void TestCatalogo::guasti_data()
                                            << false << false << int(E::CatalogoNonAperto);
     QTest::newRow("one byte short: index no longer matches the table")
         << Guasto::UnByteInMeno << int(E::NonUnDatabase) << false << false
+        << int(E::CatalogoNonAperto);
+    QTest::newRow("a name in the index no longer that of its row")
+        << Guasto::IndiceNonCorrisponde << int(E::NonUnDatabase) << false << false
         << int(E::CatalogoNonAperto);
     QTest::newRow("folder") << Guasto::Cartella << int(E::FileNonApribile) << false << false
                             << int(E::CatalogoNonAperto);
@@ -832,6 +874,81 @@ void TestCatalogo::walSenzaPermessoDiScrittura()
     QCOMPARE(esito, QStringLiteral("Ro"));
     QCOMPARE(Istantanea(cartella_->path()), prima); // no -wal or -shm left behind
 #endif
+}
+
+// When the damage happens to a file whose digest is the known one.
+enum class Danno { Nessuno, PrimaDellApertura, DopoLApertura };
+Q_DECLARE_METATYPE(Danno)
+
+void TestCatalogo::catalogoNoto_data()
+{
+    QTest::addColumn<Danno>("danno");
+    QTest::addColumn<int>("erroreApertura");
+    QTest::addColumn<int>("erroreKeyUp"); // 0: the release completes "R" to "Ro"
+
+    using E = ErroreCatalogo;
+    QTest::newRow("the known file: connected at the first question") << Danno::Nessuno << 0 << 0;
+    QTest::newRow("damaged before the open: checked in full")
+        << Danno::PrimaDellApertura << int(E::NonUnDatabase) << int(E::CatalogoNonAperto);
+    QTest::newRow("damaged after the open: checked in full at the first question")
+        << Danno::DopoLApertura << 0 << int(E::NonUnDatabase);
+}
+
+// The digest stands for the full check only while the file is the one it was
+// taken of: any other file, or the same file changed later, is checked.
+void TestCatalogo::catalogoNoto()
+{
+    QFETCH(Danno, danno);
+    QFETCH(int, erroreApertura);
+    QFETCH(int, erroreKeyUp);
+
+    test::ScriviCatalogoProva(percorso_);
+    QFile file(percorso_);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    Database::ImpostaImprontaNota(
+        QCryptographicHash::hash(file.readAll(), QCryptographicHash::Md5));
+    file.close();
+    const std::shared_ptr<void> azzera(nullptr, [](void *) { Database::ImpostaImprontaNota({}); });
+    if (danno == Danno::PrimaDellApertura)
+        Prepara(Guasto::IndiceNonCorrisponde, percorso_);
+
+    AvvisiRegistrati avvisi;
+    Catalogo catalogo;
+    const auto errore = catalogo.ApriComuni(percorso_);
+    QCOMPARE(errore ? errore->numero : 0, erroreApertura);
+    QVERIFY(!catalogo.DB); // the known file waits for the first question
+    if (danno == Danno::DopoLApertura)
+        Prepara(Guasto::IndiceNonCorrisponde, percorso_);
+
+    CaselleLuogo caselle(catalogo, avvisi);
+    caselle.testo = QStringLiteral("R");
+    caselle.KeyUp();
+    if (erroreKeyUp == 0) {
+        QCOMPARE(avvisi.eventi, QStringList());
+        QCOMPARE(caselle.testo, QStringLiteral("Ro"));
+        QVERIFY(catalogo.DB && catalogo.COMUNI);
+        return;
+    }
+    // A failed connection is tried again at the next release, with the same result.
+    for (const QString &testo : {QStringLiteral("R"), QStringLiteral("Ri")}) {
+        if (testo != caselle.testo) {
+            caselle.testo = testo;
+            caselle.KeyUp();
+        }
+        QCOMPARE(avvisi.eventi.size(), 1);
+        QVERIFY2(avvisi.eventi.first().startsWith(QStringLiteral("FasMsg: %1 ").arg(erroreKeyUp)),
+                 qPrintable(avvisi.eventi.first()));
+        avvisi.eventi.clear();
+    }
+}
+
+// The digest compiled into the programs is that of the catalogue built beside
+// them: a stale one would silently bring back the full check at every start.
+void TestCatalogo::improntaDelCatalogoCostruito()
+{
+    Database::ImpostaImprontaNota(ImprontaComuni());
+    const std::shared_ptr<void> azzera(nullptr, [](void *) { Database::ImpostaImprontaNota({}); });
+    QVERIFY(Database::FileNoto(Catalogo::PercorsoPredefinito()));
 }
 
 void TestCatalogo::descrizioniInItaliano()
