@@ -7,20 +7,23 @@
 #   3. Sorvelo and its tests with MinGW-w64 (the preset "windows",
 #      build-windows/);
 #   4. the tests under Wine on a virtual X server;
-#   5. dist/: a zip with sorvelo.exe, the DLLs and plugins it loads and
-#      Comuni.mdb, and an NSIS installer;
-#   6. the zip's program, a link label and the installer under Wine, driven
-#      with real key events (scripts/windows/prove-wine.sh).
+#   5. dist/: a zip with sorvelo.exe, sorvelo-cf.exe, the DLLs and plugins
+#      they load (stripped) and Comuni.mdb, and an NSIS installer;
+#   6. the zip's programs, their resources, the link labels and the
+#      installer under Wine, the window driven with real key events
+#      (scripts/windows/prove-wine.sh).
 # Installs the Debian packages that are missing first. Not part of CI: Qt's
 # first build takes far longer than CI allows.
 set -euo pipefail
+# A step that fails says which, before set -e ends the script.
+trap 'echo "windows.sh: failed at line $LINENO: $BASH_COMMAND" >&2' ERR
 RADICE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$RADICE/scripts/common.sh"
 source "$RADICE/scripts/windows/qt-mingw.sh"
 source "$RADICE/scripts/windows/wine-comune.sh"
 
 installa_mancanti "${PACCHETTI_BUILD[@]}" ninja-build dpkg-dev tcl \
-    g++-mingw-w64-x86-64-posix wine64 nsis zip unzip xvfb xauth xdotool xclip
+    g++-mingw-w64-x86-64-posix wine wine64 icoutils nsis zip unzip xvfb xauth xdotool xclip
 
 costruisci_qt_mingw
 
@@ -46,14 +49,16 @@ echo "== Sorvelo for Windows =="
 # The preset finds the cross Qt through SORVELO_QT_MINGW.
 export SORVELO_QT_MINGW=$QT_MINGW
 cmake --preset windows >/dev/null
-# The program and the tests that run on Windows: the core and catalogue tests
-# and the catalogue builder's. The window tests stay with the Linux build: they
+# The programs and the tests that run on Windows: the core, catalogue and
+# console tests and the catalogue builder's. The window tests stay with the Linux build: they
 # replace the desktop's URL opener, which the Windows build does not use (its
 # links go to the Windows shell), and print through a CUPS scheduler of their
 # own; the window itself is tested below, under Wine, through the X server.
 PROVE=(tst_codicefiscale tst_riconoscimentodata tst_richiestacalcolo tst_annoversione
-       tst_catalogo tst_completamentoqt tst_costruisci_comuni)
-basso cmake --build --preset windows --parallel "$SORVELO_JOBS" --target sorvelo "${PROVE[@]}"
+       tst_verificacodice tst_catalogo tst_elencocomuni tst_completamentoluogo
+       tst_completamentoqt tst_costruisci_comuni tst_csv tst_elenco tst_programmacf)
+basso cmake --build --preset windows --parallel "$SORVELO_JOBS" --target sorvelo sorvelo-cf \
+    "${PROVE[@]}"
 
 TMP=$(mktemp -d)
 trap 'ferma_wine; ferma_xvfb; rm -rf "$TMP"' EXIT
@@ -69,7 +74,7 @@ ferma_wine
 echo "== Packages in dist/ =="
 mkdir -p "$DIST"
 CARTELLA=$BUILD/pacchetto/Sorvelo
-cmake -DESEGUIBILE="$BUILD/bin/sorvelo.exe" -DCATALOGO="$BUILD/bin/Comuni.mdb" \
+cmake "-DESEGUIBILI=$BUILD/bin/sorvelo.exe;$BUILD/bin/sorvelo-cf.exe" -DCATALOGO="$BUILD/bin/Comuni.mdb" \
     -DDESTINAZIONE="$CARTELLA" -DQT_PREFISSO="$QT_MINGW" \
     "-DCARTELLE_DLL=$(IFS=';'; echo "${CARTELLE_DLL[*]}")" \
     -DSISTEMA32="$WINEPREFIX/drive_c/windows/system32" \
@@ -77,18 +82,21 @@ cmake -DESEGUIBILE="$BUILD/bin/sorvelo.exe" -DCATALOGO="$BUILD/bin/Comuni.mdb" \
 ZIP=$DIST/sorvelo-$VERSIONE-windows-x64.zip
 rm -f "$ZIP"
 (cd "$(dirname "$CARTELLA")" && zip -qr9 "$ZIP" "$(basename "$CARTELLA")")
-echo "$ZIP"
+echo "$ZIP ($(du -k "$ZIP" | cut -f1) KiB)"
 
 INSTALLER=$DIST/sorvelo-$VERSIONE-windows-x64-setup.exe
 "$RADICE/scripts/windows/elenchi-nsis.sh" "$CARTELLA" "$BUILD/pacchetto/installa.nsh" \
     "$BUILD/pacchetto/disinstalla.nsh"
-makensis -V2 -DVERSIONE="$VERSIONE" -DUSCITA="$INSTALLER" \
+makensis -V2 -DVERSIONE="$VERSIONE" -DUSCITA="$INSTALLER" -DICONA="$BUILD/windows/sorvelo.ico" \
     -DELENCO_FILE="$BUILD/pacchetto/installa.nsh" \
     -DELENCO_RIMOZIONE="$BUILD/pacchetto/disinstalla.nsh" \
     "$RADICE/packaging/windows/sorvelo.nsi"
-echo "$INSTALLER"
+echo "$INSTALLER ($(du -k "$INSTALLER" | cut -f1) KiB)"
 
 echo "== The program, its links and the installer under Wine =="
 "$RADICE/scripts/windows/prove-wine.sh" "$ZIP" "$INSTALLER" "$BUILD/wine-programma" || esito=1
 
+if [ $esito -ne 0 ]; then
+    echo "windows.sh: some tests failed under Wine (marked above)" >&2
+fi
 exit $esito

@@ -1,8 +1,11 @@
-# Gathers a runnable copy of the Windows program in one folder: the executable,
-# every DLL it loads (found by walking the import tables, with objdump, not
-# listed here), the Qt plugins of the Qt modules it loads, and the catalogue.
+# Gathers a runnable copy of the Windows programs in one folder: the
+# executables, every DLL they load (found by walking the import tables, with
+# objdump, not listed here), the Qt plugins of the Qt modules they load, and the
+# catalogue. What is copied is stripped of its symbols and debugging data,
+# which nobody who installs the program needs; the build folder keeps the
+# files whole, for debugging.
 #
-# cmake -DESEGUIBILE=<sorvelo.exe> -DCATALOGO=<Comuni.mdb> -DDESTINAZIONE=<folder>
+# cmake "-DESEGUIBILI=<sorvelo.exe;sorvelo-cf.exe>" -DCATALOGO=<Comuni.mdb> -DDESTINAZIONE=<folder>
 #       -DQT_PREFISSO=<cross Qt> "-DCARTELLE_DLL=<dir;dir...>"
 #       [-DSISTEMA32=<a Windows system32 folder>] -P distribuisci.cmake
 #
@@ -11,7 +14,7 @@
 # script fails otherwise, naming it.
 cmake_minimum_required(VERSION 3.25)
 
-foreach(v ESEGUIBILE CATALOGO DESTINAZIONE QT_PREFISSO CARTELLE_DLL)
+foreach(v ESEGUIBILI CATALOGO DESTINAZIONE QT_PREFISSO CARTELLE_DLL)
     if(NOT DEFINED ${v})
         message(FATAL_ERROR "distribuisci.cmake: ${v} is not set")
     endif()
@@ -21,6 +24,9 @@ set(CMAKE_GET_RUNTIME_DEPENDENCIES_PLATFORM windows+pe)
 set(CMAKE_GET_RUNTIME_DEPENDENCIES_TOOL objdump)
 if(NOT CMAKE_GET_RUNTIME_DEPENDENCIES_COMMAND)
     set(CMAKE_GET_RUNTIME_DEPENDENCIES_COMMAND x86_64-w64-mingw32-objdump)
+endif()
+if(NOT STRIP)
+    set(STRIP x86_64-w64-mingw32-strip)
 endif()
 
 # The walk writes the names of the DLLs in lower case, as Windows, which does
@@ -51,7 +57,7 @@ function(dipendenze risolte mancanti)
     file(GET_RUNTIME_DEPENDENCIES
         RESOLVED_DEPENDENCIES_VAR r
         UNRESOLVED_DEPENDENCIES_VAR u
-        EXECUTABLES ${ESEGUIBILE}
+        EXECUTABLES ${ESEGUIBILI}
         MODULES ${ARGN}
         DIRECTORIES ${cartelle_ricerca}
         PRE_EXCLUDE_REGEXES "^api-ms-" "^ext-ms-")
@@ -137,7 +143,7 @@ endif()
 
 file(REMOVE_RECURSE "${DESTINAZIONE}")
 file(MAKE_DIRECTORY "${DESTINAZIONE}")
-file(COPY "${ESEGUIBILE}" "${CATALOGO}" DESTINATION "${DESTINAZIONE}")
+file(COPY ${ESEGUIBILI} "${CATALOGO}" DESTINATION "${DESTINAZIONE}")
 foreach(d IN LISTS dll)
     file(COPY "${d}" DESTINATION "${DESTINAZIONE}")
 endforeach()
@@ -145,6 +151,14 @@ endforeach()
 foreach(p IN LISTS plugin)
     get_filename_component(tipo "${p}" DIRECTORY)
     file(COPY "${QT_PREFISSO}/plugins/${p}" DESTINATION "${DESTINAZIONE}/${tipo}")
+endforeach()
+
+file(GLOB_RECURSE binari "${DESTINAZIONE}/*.exe" "${DESTINAZIONE}/*.dll")
+foreach(f IN LISTS binari)
+    execute_process(COMMAND ${STRIP} --strip-unneeded "${f}" RESULT_VARIABLE esito)
+    if(NOT esito EQUAL 0)
+        message(FATAL_ERROR "${STRIP} failed on ${f}")
+    endif()
 endforeach()
 
 list(LENGTH dll n_dll)

@@ -1,6 +1,6 @@
 ; Sorvelo's Windows installer (NSIS 3, 64-bit).
 ;
-; makensis -DVERSIONE=<x.y.z> -DUSCITA=<installer.exe>
+; makensis -DVERSIONE=<x.y.z> -DUSCITA=<installer.exe> -DICONA=<sorvelo.ico>
 ;          -DELENCO_FILE=<installa.nsh> -DELENCO_RIMOZIONE=<disinstalla.nsh> sorvelo.nsi
 ;
 ; The two lists are written by scripts/windows/elenchi-nsis.sh from the
@@ -22,6 +22,9 @@ SetCompressor /SOLID lzma
 
 Name "${NOME}"
 OutFile "${USCITA}"
+; The program's own icon, for the installer and its uninstaller.
+Icon "${ICONA}"
+UninstallIcon "${ICONA}"
 InstallDir "$PROGRAMFILES64\${NOME}"
 RequestExecutionLevel admin
 ShowInstDetails show

@@ -108,10 +108,55 @@ nessun_avviso() {
 
 echo "-- The program from the zip"
 prepara_prefisso "$LAVORO/prefisso-zip"
+# Wine's winebrowser takes the programs it hands web and mail addresses to
+# from these two lists, tried in order; named by their full path, the
+# stand-ins are all it tries, whatever else this machine has installed.
+wine reg add 'HKCU\Software\Wine\WineBrowser' /v Browsers /d "$STANDIN/xdg-open" /f >/dev/null 2>&1
+wine reg add 'HKCU\Software\Wine\WineBrowser' /v Mailers /d "$STANDIN/xdg-email" /f >/dev/null 2>&1
 unzip -q "$ZIP" -d "$LAVORO/zip"
 EXE=$(find "$LAVORO/zip" -name sorvelo.exe | head -n1)
 [ -f "$(dirname "$EXE")/Comuni.mdb" ] && ok "Comuni.mdb beside sorvelo.exe in the zip" ||
     ko "no Comuni.mdb beside sorvelo.exe in the zip"
+
+# risorse <exe>: the icon group (type 14) and the version resource (type 16)
+# are in the file, and the version read back is the project's.
+risorse() {
+    local nome elenco versione
+    nome=$(basename "$1")
+    elenco=$(wrestool -l "$1" 2>&1) || true
+    grep -q -- '--type=14 ' <<<"$elenco" && ok "$nome has an icon" || ko "$nome: no icon group"
+    grep -q -- '--type=16 ' <<<"$elenco" && ok "$nome has a version resource" ||
+        ko "$nome: no version resource"
+    # The resource as it is in the file: its strings are UTF-16, each ended by
+    # a zero, the key "FileVersion" then, after a zero of padding or none, its
+    # value (the lengths before each key read as stray characters).
+    versione=$(wrestool -x --raw --type=16 "$1" 2>/dev/null | iconv -c -f UTF-16LE -t UTF-8 |
+        tr '\0' '\n' | grep -a -A2 'FileVersion$' | sed -n '2,3p' | grep -a -m1 .) || true
+    [ "$versione" = "$VERSIONE" ] && ok "$nome: version $versione, the project's" ||
+        ko "$nome: version '$versione', expected $VERSIONE"
+}
+risorse "$EXE"
+CF=$(dirname "$EXE")/sorvelo-cf.exe
+risorse "$CF"
+
+echo "-- The console program from the zip"
+# A code checked, and a small list computed and written to a file.
+verifica=$(wine "$CF" verifica "$CODICE_ATTESO" 2>/dev/null | tr -d '\r') || true
+case $verifica in
+    "$CODICE_ATTESO"$'\t'valido$'\t'*) ok "sorvelo-cf.exe verifica: $CODICE_ATTESO is valid" ;;
+    *) ko "sorvelo-cf.exe verifica: '$verifica'" ;;
+esac
+printf 'cognome;nome;data_nascita;sesso;luogo\r\n%s\r\n%s\r\n' 'Bianchi;Anna;02/03/1990;F;Milano' \
+    'Verdi;Anna;02/03/1990;F;Milano' > "$LAVORO/persone.csv"
+if wine "$CF" elenco --output "$(percorso_windows "$LAVORO")\\codici.csv" \
+    "$(percorso_windows "$LAVORO/persone.csv")" >"$LAVORO/elenco.log" 2>&1; then
+    ok "sorvelo-cf.exe elenco exits with 0"
+else
+    ko "sorvelo-cf.exe elenco failed: $(tr -d '\r' < "$LAVORO/elenco.log")"
+fi
+codici=$(cut -d';' -f6 "$LAVORO/codici.csv" 2>/dev/null | tr -d '\r' | tr '\n' ' ') || true
+[ "$codici" = "codice_fiscale $CODICE_ATTESO VRDNNA90C42F205V " ] &&
+    ok "sorvelo-cf.exe elenco wrote both codes" || ko "sorvelo-cf.exe elenco wrote: '$codici'"
 avvia "$EXE" "$LAVORO/zip.log"
 if ID=$(aspetta_finestra -t 120 --name "$FINESTRA_PRINCIPALE"); then
     ok "sorvelo.exe from the zip shows its window"

@@ -22,7 +22,11 @@ prepara_prefisso() {
     if [ ! -f "$WINEPREFIX/system.reg" ]; then
         echo "Creating the Wine prefix $WINEPREFIX"
         mkdir -p "$WINEPREFIX"
-        wineboot -i >/dev/null 2>&1
+        if ! wineboot -i >"$WINEPREFIX/wineboot.log" 2>&1; then
+            echo "wineboot could not create the prefix; its last words:" >&2
+            tail -n 20 "$WINEPREFIX/wineboot.log" >&2
+            return 1
+        fi
         wineserver -w
     fi
 }
