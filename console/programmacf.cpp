@@ -6,6 +6,7 @@
 #include "errorecatalogo.h"
 #include "indiceluoghi.h"
 #include "orologio.h"
+#include "rimozionesusegnale.h"
 #include "scrittorecsv.h"
 #include "verificacodice.h"
 #include "verificaveloce.h"
@@ -434,6 +435,10 @@ int elenco(const QStringList &parametri, AmbienteCf &ambiente)
                                         .arg(nomeUscita, aperta->errorString()));
         uscita = aperta;
     }
+    // Interrupted, the run leaves no temporary file behind either.
+    std::optional<RimozioneSuSegnale> rimozione;
+    if (suFile && !diretta)
+        rimozione.emplace(fileUscita);
 
     Elenco lavoro(*indice, ambiente.orologio.Oggi());
     QElapsedTimer orologio;
@@ -457,6 +462,8 @@ int elenco(const QStringList &parametri, AmbienteCf &ambiente)
             fileUscita.cancelWriting();
         return errore(ambiente, motivo);
     }
+    if (rimozione)
+        rimozione->Trattieni();
     const bool chiusa = !suFile || (diretta ? dispositivoUscita.flush() : fileUscita.commit());
     if (!chiusa)
         return errore(
