@@ -22,10 +22,13 @@ quint64 chiaveCodice(QStringView codice)
 
 IndiceLuoghi::IndiceLuoghi(QList<Comune> comuni)
 {
-    // In catalogue order, as ElencoComuni wants them.
-    std::stable_sort(comuni.begin(), comuni.end(), [](const Comune &a, const Comune &b) {
+    // In catalogue order, as ElencoComuni wants them; the catalogue's own
+    // reading gives them so, save perhaps where a name has letters beyond ASCII.
+    const auto prima = [](const Comune &a, const Comune &b) {
         return a.nome.compare(b.nome, Qt::CaseInsensitive) < 0;
-    });
+    };
+    if (!std::is_sorted(comuni.cbegin(), comuni.cend(), prima))
+        std::stable_sort(comuni.begin(), comuni.end(), prima);
     m_elenco = ElencoComuni(std::move(comuni));
     const QList<Comune> &tutti = m_elenco.Tutti();
     for (qsizetype i = 0; i < tutti.size(); ++i) {
