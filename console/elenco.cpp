@@ -3,16 +3,12 @@
 #include "calcolopersona.h"
 #include "calcoloveloce.h"
 #include "lettorecsv.h"
+#include "lavoroablocchi.h"
 #include "scrittorecsv.h"
-
-#include <QMutex>
-#include <QThread>
-#include <QWaitCondition>
 
 #include <algorithm>
 #include <array>
 #include <limits>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -296,6 +292,8 @@ struct Blocco
         riga.riga = r.riga;
     }
 
+    bool Vuoto() const { return righe.empty(); }
+
     void Svuota()
     {
         testo.clear();
@@ -449,55 +447,14 @@ bool Elenco::Esegui(QIODevice &ingresso, QIODevice &uscita, RiepilogoElenco &rie
     scrittore.Campo("esito");
     scrittore.Grezzo(forma.fineRigaPredefinita);
 
-    // Block n is read into blocchi[n % size]; a block is read only when the
-    // one that had its place is written, so memory stays that of a few blocks
-    // however long the list. The reading thread also computes a block when it
-    // cannot read the next one, and writes the blocks in order.
-    std::array<Blocco, 4> blocchi;
-    std::array<bool, 4> calcolato{};
-    qint64 letti = 0;    // blocks read
-    qint64 assegnati = 0; // blocks a thread took to compute
-    qint64 scritti = 0;  // blocks written
-    bool fineLettura = false;
-    QMutex mutex;
-    QWaitCondition cambiato;
-
-    // Takes the next block not yet computed, computes it and marks it; false
-    // when there is none. Called with the mutex held.
-    const auto calcolaUno = [&](Corsia &corsia, QMutexLocker<QMutex> &chiave) {
-        if (assegnati == letti)
-            return false;
-        Blocco &blocco = blocchi[size_t(assegnati % qint64(blocchi.size()))];
-        const qint64 n = assegnati++;
-        chiave.unlock();
-        corsia.Calcola(blocco);
-        chiave.relock();
-        calcolato[size_t(n % qint64(blocchi.size()))] = true;
-        cambiato.wakeAll();
-        return true;
-    };
-
-    std::unique_ptr<QThread> secondo(QThread::create([&] {
-        Corsia corsia(m_indice, m_oggi, forma);
-        QMutexLocker chiave(&mutex);
-        for (;;) {
-            if (calcolaUno(corsia, chiave))
-                continue;
-            if (fineLettura)
-                return;
-            cambiato.wait(&mutex);
-        }
-    }));
-    secondo->start();
-
-    Corsia corsia(m_indice, m_oggi, forma);
-    bool finito = false; // no more to read: the input or the output failed
-    QMutexLocker chiave(&mutex);
-    for (;;) {
-        // The blocks computed, in order.
-        while (scritti < letti && calcolato[size_t(scritti % qint64(blocchi.size()))]) {
-            Blocco &blocco = blocchi[size_t(scritti % qint64(blocchi.size()))];
-            chiave.unlock();
+    LavoroABlocchi<Blocco>(
+        [&](Blocco &blocco) {
+            while (blocco.righe.size() < size_t(righePerBlocco) && lettore.Leggi(riga))
+                blocco.Aggiungi(riga);
+            return blocco.righe.size() == size_t(righePerBlocco);
+        },
+        [&] { return Corsia(m_indice, m_oggi, forma); },
+        [&](const Blocco &blocco) {
             scrittore.Grezzo(blocco.uscita);
             const qint64 prima = riepilogo.lette;
             riepilogo.lette += blocco.conti.lette;
@@ -505,34 +462,8 @@ bool Elenco::Esegui(QIODevice &ingresso, QIODevice &uscita, RiepilogoElenco &rie
             riepilogo.conMotivo += blocco.conti.conMotivo;
             if (avanzamento && prima / 4096 != riepilogo.lette / 4096)
                 avanzamento(riepilogo.lette);
-            finito = finito || !scrittore.Errore().isEmpty();
-            chiave.relock();
-            calcolato[size_t(scritti % qint64(blocchi.size()))] = false;
-            ++scritti;
-        }
-        if (!finito && letti - scritti < qint64(blocchi.size())) {
-            Blocco &blocco = blocchi[size_t(letti % qint64(blocchi.size()))];
-            chiave.unlock();
-            blocco.Svuota();
-            while (blocco.righe.size() < size_t(righePerBlocco) && lettore.Leggi(riga))
-                blocco.Aggiungi(riga);
-            finito = blocco.righe.size() < size_t(righePerBlocco);
-            chiave.relock();
-            if (!blocco.righe.empty()) {
-                ++letti;
-                cambiato.wakeAll();
-            }
-            continue;
-        }
-        if (finito && scritti == letti)
-            break;
-        if (!calcolaUno(corsia, chiave))
-            cambiato.wait(&mutex);
-    }
-    fineLettura = true;
-    cambiato.wakeAll();
-    chiave.unlock();
-    secondo->wait();
+            return scrittore.Errore().isEmpty();
+        });
 
     if (!lettore.Errore().isEmpty()) {
         errore = QStringLiteral("lettura non riuscita: %1").arg(lettore.Errore());
