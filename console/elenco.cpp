@@ -2,8 +2,8 @@
 
 #include "calcolopersona.h"
 #include "calcoloveloce.h"
-#include "lettorecsv.h"
 #include "lavoroablocchi.h"
+#include "lettorecsv.h"
 #include "scrittorecsv.h"
 
 #include <algorithm>
@@ -269,9 +269,10 @@ struct Blocco
         for (const std::string_view valore : riga.campi) {
             // Most values lie inside the record; the others (doubled quotes
             // removed) are copied after it.
-            const size_t dentro = size_t(valore.data() - riga.grezza.data());
-            if (valore.data() >= riga.grezza.data() && dentro + valore.size() <= riga.grezza.size()) {
-                campi.push_back({r.grezza + dentro, valore.size()});
+            const char *inizio = riga.grezza.data();
+            if (valore.data() >= inizio &&
+                valore.data() + valore.size() <= inizio + riga.grezza.size()) {
+                campi.push_back({r.grezza + size_t(valore.data() - inizio), valore.size()});
             } else {
                 campi.push_back({testo.size(), valore.size()});
                 testo.append(valore);
@@ -287,7 +288,8 @@ struct Blocco
         riga.fineRiga = std::string_view(testo).substr(r.grezza + r.lunghezza, r.fineRiga);
         riga.campi.clear();
         for (size_t i = r.campi; i < r.campi + r.quanti; ++i)
-            riga.campi.push_back(std::string_view(testo).substr(campi[i].inizio, campi[i].lunghezza));
+            riga.campi.push_back(
+                std::string_view(testo).substr(campi[i].inizio, campi[i].lunghezza));
         riga.virgoletteAperte = r.virgoletteAperte;
         riga.riga = r.riga;
     }

@@ -377,8 +377,8 @@ int verifica(const QStringList &parametri, AmbienteCf &ambiente)
                 if (riga.endsWith('\r'))
                     riga.chop(1);
                 if (!riga.trimmed().isEmpty() && !rapida(blocco.uscita, riga))
-                    blocco.tuttiValidi = piena(blocco.uscita, QString::fromUtf8(riga)) &&
-                                         blocco.tuttiValidi;
+                    blocco.tuttiValidi =
+                        piena(blocco.uscita, QString::fromUtf8(riga)) && blocco.tuttiValidi;
             }
         }
     };
@@ -405,7 +405,9 @@ int verifica(const QStringList &parametri, AmbienteCf &ambiente)
                 }
             }
         },
-        [&] { return Corsia{una, rigaVeloce}; },
+        [&] {
+            return Corsia{una, rigaVeloce};
+        },
         [&](const Blocco &blocco) {
             ambiente.uscita.write(blocco.uscita.data(), qint64(blocco.uscita.size()));
             tuttiValidi = blocco.tuttiValidi && tuttiValidi;

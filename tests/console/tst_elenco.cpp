@@ -127,8 +127,7 @@ void TestElenco::elenco()
         const Esecuzione e = esegui(ingresso, righePerBlocco);
         QVERIFY2(e.riuscita, qPrintable(e.errore));
         // Line by line, so that a failure names the line that differs.
-        QCOMPARE(QString::fromUtf8(e.scritto).split(u'\n'),
-                 QString::fromUtf8(atteso).split(u'\n'));
+        QCOMPARE(QString::fromUtf8(e.scritto).split(u'\n'), QString::fromUtf8(atteso).split(u'\n'));
         QTEST(e.riepilogo.calcolate, "calcolate");
         QTEST(e.riepilogo.conMotivo, "conMotivo");
         QCOMPARE(e.riepilogo.lette, e.riepilogo.calcolate + e.riepilogo.conMotivo);
