@@ -449,11 +449,12 @@ bool Elenco::Esegui(QIODevice &ingresso, QIODevice &uscita, RiepilogoElenco &rie
     scrittore.Campo("esito");
     scrittore.Grezzo(forma.fineRigaPredefinita);
 
+    const size_t perBlocco = size_t(std::max(righePerBlocco, 1));
     LavoroABlocchi<Blocco>(
         [&](Blocco &blocco) {
-            while (blocco.righe.size() < size_t(righePerBlocco) && lettore.Leggi(riga))
+            while (blocco.righe.size() < perBlocco && lettore.Leggi(riga))
                 blocco.Aggiungi(riga);
-            return blocco.righe.size() == size_t(righePerBlocco);
+            return blocco.righe.size() == perBlocco;
         },
         [&] { return Corsia(m_indice, m_oggi, forma); },
         [&](const Blocco &blocco) {
