@@ -287,18 +287,21 @@ int verifica(const QStringList &parametri, AmbienteCf &ambiente)
     // the full verification above, which gives the same line.
     const QList<Comune> &tutti = indice->Elenco().Tutti();
     QList<VerificaVeloce::Luogo> periodi;
-    std::vector<std::string> coda; // "\tname\tprovince" of each place, ready to write
+    // "\tname\tprovince" of each place, ready to write: place i is
+    // coda[inizioCoda[i]] to coda[inizioCoda[i + 1]], all in one string so
+    // that writing a line reads little memory.
+    std::string coda;
+    std::vector<size_t> inizioCoda{0};
     periodi.reserve(tutti.size());
-    coda.reserve(size_t(tutti.size()));
+    inizioCoda.reserve(size_t(tutti.size()) + 1);
     for (const Comune &c : tutti) {
         periodi.append({c.codice, {c.dal, c.al}});
-        std::string testo;
         for (const QString *valore : {&c.nome, &c.provincia}) {
-            testo += '\t';
+            coda += '\t';
             for (const char b : valore->toUtf8())
-                testo += b == '\t' || b == '\n' || b == '\r' ? ' ' : b;
+                coda += b == '\t' || b == '\n' || b == '\r' ? ' ' : b;
         }
-        coda.push_back(std::move(testo));
+        inizioCoda.push_back(coda.size());
     }
     const VerificaVeloce veloce(periodi, oggi);
     const auto rigaVeloce = [&](std::string &uscita, QByteArrayView riga) {
@@ -331,7 +334,8 @@ int verifica(const QStringList &parametri, AmbienteCf &ambiente)
         *fine++ = '\t';
         fine = std::copy_n(esito.normalizzato + 11, 4, fine);
         uscita.append(testo, size_t(fine - testo));
-        uscita += coda[size_t(esito.luogo)];
+        const size_t luogo = size_t(esito.luogo);
+        uscita.append(coda, inizioCoda[luogo], inizioCoda[luogo + 1] - inizioCoda[luogo]);
         uscita += '\n';
         return true;
     };
