@@ -5,7 +5,7 @@
 #include <QWaitCondition>
 
 #include <array>
-#include <memory>
+#include <functional>
 
 namespace sorvelo {
 
@@ -24,6 +24,23 @@ namespace sorvelo {
 // nothing more after it (a block left empty is not computed). consegna(Blocco
 // &) receives each computed block in input order; it returns false to stop
 // reading, as when the output fails.
+// A thread that runs one function (QThread::create is missing from Qt builds
+// without std::future).
+class FiloDiLavoro : public QThread
+{
+public:
+    explicit FiloDiLavoro(std::function<void()> lavoro)
+        : m_lavoro(std::move(lavoro))
+    {
+    }
+
+protected:
+    void run() override { m_lavoro(); }
+
+private:
+    std::function<void()> m_lavoro;
+};
+
 template <typename Blocco, typename Leggi, typename CreaCorsia, typename Consegna>
 void LavoroABlocchi(Leggi leggi, CreaCorsia creaCorsia, Consegna consegna)
 {
@@ -51,7 +68,7 @@ void LavoroABlocchi(Leggi leggi, CreaCorsia creaCorsia, Consegna consegna)
         return true;
     };
 
-    const std::unique_ptr<QThread> secondo(QThread::create([&] {
+    FiloDiLavoro secondo([&] {
         auto corsia = creaCorsia();
         QMutexLocker chiave(&mutex);
         for (;;) {
@@ -61,8 +78,8 @@ void LavoroABlocchi(Leggi leggi, CreaCorsia creaCorsia, Consegna consegna)
                 return;
             cambiato.wait(&mutex);
         }
-    }));
-    secondo->start();
+    });
+    secondo.start();
 
     auto corsia = creaCorsia();
     bool finito = false; // nothing more to read
@@ -94,7 +111,7 @@ void LavoroABlocchi(Leggi leggi, CreaCorsia creaCorsia, Consegna consegna)
     fineLettura = true;
     cambiato.wakeAll();
     chiave.unlock();
-    secondo->wait();
+    secondo.wait();
 }
 
 } // namespace sorvelo
