@@ -9,21 +9,6 @@
 
 namespace sorvelo {
 
-// A long input worked through in blocks by two threads: the calling thread
-// reads the blocks in order and hands them back in the same order; it and a
-// second thread compute them, each with a state of its own (a Corsia, made by
-// creaCorsia in the thread that uses it, with Calcola(Blocco &)).
-//
-// Block n is read into one of four places, n % 4, and only once the block
-// that had that place has been handed back: memory stays that of four blocks
-// however long the input. The calling thread computes a block itself when it
-// can read no further.
-//
-// Blocco has Svuota(), which empties it and keeps its memory, and Vuoto().
-// leggi(Blocco &) fills an emptied block; it returns false when the input has
-// nothing more after it (a block left empty is not computed). consegna(Blocco
-// &) receives each computed block in input order; it returns false to stop
-// reading, as when the output fails.
 // A thread that runs one function (QThread::create is missing from Qt builds
 // without std::future).
 class FiloDiLavoro : public QThread
@@ -41,6 +26,22 @@ private:
     std::function<void()> m_lavoro;
 };
 
+// A long input worked through in blocks by two threads: the calling thread
+// reads the blocks in order and hands them back in the same order; it and a
+// second thread compute them, each with a state of its own (a Corsia, made by
+// creaCorsia in the thread that uses it, with Calcola(Blocco &)).
+//
+// Block n is read into one of four places, n % 4, and only once the block
+// that had that place has been handed back: memory stays that of four blocks
+// however long the input. The calling thread computes a block itself when it
+// can read no further.
+//
+// Blocco has Svuota(), which empties it and keeps its memory, and Vuoto().
+// leggi(Blocco &) fills an emptied block; it returns false when the input has
+// nothing more after it (a block left empty is not computed), true only when
+// it put something in the block. consegna(Blocco &) receives each computed
+// block in input order; it returns false to stop reading, as when the output
+// fails.
 template <typename Blocco, typename Leggi, typename CreaCorsia, typename Consegna>
 void LavoroABlocchi(Leggi leggi, CreaCorsia creaCorsia, Consegna consegna)
 {
