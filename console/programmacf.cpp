@@ -455,6 +455,10 @@ int elenco(const QStringList &parametri, AmbienteCf &ambiente)
     // written directly: renaming a file over it would replace it.
     const bool suFile = nomeUscita != u"-";
     const bool diretta = suFile && QFileInfo::exists(nomeUscita) && !QFileInfo(nomeUscita).isFile();
+    // Interrupted, the run leaves no temporary file behind either.
+    std::optional<RimozioneSuSegnale> rimozione;
+    if (suFile && !diretta)
+        rimozione.emplace();
     QSaveFile fileUscita(nomeUscita);
     QFile dispositivoUscita(nomeUscita);
     QFileDevice *aperta = diretta ? static_cast<QFileDevice *>(&dispositivoUscita) : &fileUscita;
@@ -465,10 +469,8 @@ int elenco(const QStringList &parametri, AmbienteCf &ambiente)
                                         .arg(nomeUscita, aperta->errorString()));
         uscita = aperta;
     }
-    // Interrupted, the run leaves no temporary file behind either.
-    std::optional<RimozioneSuSegnale> rimozione;
-    if (suFile && !diretta)
-        rimozione.emplace(fileUscita);
+    if (rimozione)
+        rimozione->Sorveglia(fileUscita);
 
     Elenco lavoro(*indice, ambiente.orologio.Oggi());
     QElapsedTimer orologio;

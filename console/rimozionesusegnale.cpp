@@ -18,8 +18,8 @@ namespace {
 
 constexpr int Segnali[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
 
-// Written before the handlers are installed and cleared after they are
-// removed, so the handler reads it only while it is stable.
+// Written and cleared only while the signals are held back, so the handler
+// reads it only while it is stable.
 char percorso[4096];
 struct sigaction precedenti[std::size(Segnali)];
 sigset_t mascheraPrecedente;
@@ -43,7 +43,23 @@ sigset_t insieme()
 
 } // namespace
 
-RimozioneSuSegnale::RimozioneSuSegnale(const QFileDevice &temporaneo)
+RimozioneSuSegnale::RimozioneSuSegnale()
+{
+    sigprocmask(SIG_SETMASK, nullptr, &mascheraPrecedente);
+    Trattieni();
+    struct sigaction azione = {};
+    azione.sa_handler = rimuoviEdEsci;
+    sigemptyset(&azione.sa_mask);
+    for (size_t i = 0; i < std::size(Segnali); ++i) {
+        sigaction(Segnali[i], nullptr, &precedenti[i]);
+        // A signal ignored by whoever started the program (nohup, a job in
+        // the background) stays ignored.
+        if (precedenti[i].sa_handler != SIG_IGN)
+            sigaction(Segnali[i], &azione, nullptr);
+    }
+}
+
+void RimozioneSuSegnale::Sorveglia(const QFileDevice &temporaneo)
 {
     // The device's descriptor names its file in /proc; QSaveFile does not
     // tell the temporary name otherwise. Where the file system allows it,
@@ -58,18 +74,7 @@ RimozioneSuSegnale::RimozioneSuSegnale(const QFileDevice &temporaneo)
     if (fstat(temporaneo.handle(), &aperto) != 0 || stat(percorso, &nominato) != 0 ||
         aperto.st_dev != nominato.st_dev || aperto.st_ino != nominato.st_ino)
         percorso[0] = '\0';
-
-    sigprocmask(SIG_SETMASK, nullptr, &mascheraPrecedente);
-    struct sigaction azione = {};
-    azione.sa_handler = rimuoviEdEsci;
-    sigemptyset(&azione.sa_mask);
-    for (size_t i = 0; i < std::size(Segnali); ++i) {
-        sigaction(Segnali[i], nullptr, &precedenti[i]);
-        // A signal ignored by whoever started the program (nohup, a job in
-        // the background) stays ignored.
-        if (precedenti[i].sa_handler != SIG_IGN)
-            sigaction(Segnali[i], &azione, nullptr);
-    }
+    sigprocmask(SIG_SETMASK, &mascheraPrecedente, nullptr);
 }
 
 RimozioneSuSegnale::~RimozioneSuSegnale()
@@ -91,9 +96,11 @@ void RimozioneSuSegnale::Trattieni()
 
 #else
 
-RimozioneSuSegnale::RimozioneSuSegnale(const QFileDevice &) {}
+RimozioneSuSegnale::RimozioneSuSegnale() = default;
 
 RimozioneSuSegnale::~RimozioneSuSegnale() = default;
+
+void RimozioneSuSegnale::Sorveglia(const QFileDevice &) {}
 
 void RimozioneSuSegnale::Trattieni() {}
 

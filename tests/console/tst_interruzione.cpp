@@ -47,7 +47,8 @@ void TestInterruzione::segnaleRimuoveIlTemporaneo()
     const pid_t figlio = fork();
     QVERIFY(figlio >= 0);
     if (figlio == 0) {
-        RimozioneSuSegnale rimozione(temporaneo);
+        RimozioneSuSegnale rimozione;
+        rimozione.Sorveglia(temporaneo);
         raise(segnale);
         _exit(0); // reached only if the signal did not end the process
     }
@@ -89,7 +90,8 @@ void TestInterruzione::elencoInterrotto()
                 QStringLiteral("/proc/%1/fd/%2").arg(processo.processId()).arg(d).toLocal8Bit();
             char destinazione[4096];
             const ssize_t n = readlink(collegamento.constData(), destinazione, sizeof destinazione);
-            if (n > 0 && QFile::decodeName(QByteArray(destinazione, n)).startsWith(uscite.path()))
+            if (n > 0 &&
+                QFile::decodeName(QByteArray(destinazione, n)).startsWith(uscite.path() + u'/'))
                 return true;
         }
         return false;
