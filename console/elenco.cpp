@@ -2,6 +2,7 @@
 
 #include "calcolopersona.h"
 #include "calcoloveloce.h"
+#include "lavoroablocchi.h"
 #include "lettorecsv.h"
 #include "scrittorecsv.h"
 
@@ -231,6 +232,173 @@ private:
     std::vector<Posto> m_posti = std::vector<Posto>(1 << 14);
 };
 
+// A run of records read from the input and, once computed, the lines written
+// for them. Blocks are read in order by one thread, computed by either of two,
+// and written in order.
+struct Blocco
+{
+    struct Riga
+    {
+        size_t grezza = 0; // in testo: the record, then its line end
+        size_t lunghezza = 0;
+        size_t fineRiga = 0; // the length of the line end
+        size_t campi = 0;    // its first value in Blocco::campi
+        size_t quanti = 0;
+        bool virgoletteAperte = false;
+        qint64 riga = 0;
+    };
+    struct Valore
+    {
+        size_t inizio; // in testo
+        size_t lunghezza;
+    };
+
+    // Copies a record that the reader handed over, with its values.
+    void Aggiungi(const RigaCsv &riga)
+    {
+        Riga r;
+        r.grezza = testo.size();
+        r.lunghezza = riga.grezza.size();
+        r.fineRiga = riga.fineRiga.size();
+        testo.append(riga.grezza);
+        testo.append(riga.fineRiga);
+        r.campi = campi.size();
+        r.quanti = riga.campi.size();
+        r.virgoletteAperte = riga.virgoletteAperte;
+        r.riga = riga.riga;
+        for (const std::string_view valore : riga.campi) {
+            // Most values lie inside the record; the others (doubled quotes
+            // removed) are copied after it.
+            const char *inizio = riga.grezza.data();
+            if (valore.data() >= inizio &&
+                valore.data() + valore.size() <= inizio + riga.grezza.size()) {
+                campi.push_back({r.grezza + size_t(valore.data() - inizio), valore.size()});
+            } else {
+                campi.push_back({testo.size(), valore.size()});
+                testo.append(valore);
+            }
+        }
+        righe.push_back(r);
+    }
+
+    // The record of riga as the reader handed it over.
+    void Leggi(const Riga &r, RigaCsv &riga) const
+    {
+        riga.grezza = std::string_view(testo).substr(r.grezza, r.lunghezza);
+        riga.fineRiga = std::string_view(testo).substr(r.grezza + r.lunghezza, r.fineRiga);
+        riga.campi.clear();
+        for (size_t i = r.campi; i < r.campi + r.quanti; ++i)
+            riga.campi.push_back(
+                std::string_view(testo).substr(campi[i].inizio, campi[i].lunghezza));
+        riga.virgoletteAperte = r.virgoletteAperte;
+        riga.riga = r.riga;
+    }
+
+    bool Vuoto() const { return righe.empty(); }
+
+    void Svuota()
+    {
+        testo.clear();
+        righe.clear();
+        campi.clear();
+        uscita.clear();
+        conti = {};
+    }
+
+    std::string testo;
+    std::vector<Riga> righe;
+    std::vector<Valore> campi;
+    std::string uscita;
+    RiepilogoElenco conti;
+};
+
+// One of the two threads that compute blocks: its own caches, so that the
+// two share only the catalogue, which they only read.
+class Corsia
+{
+public:
+    struct Forma
+    {
+        std::array<qsizetype, Colonne> posizione;
+        char separatore;
+        std::string fineRigaPredefinita;
+    };
+
+    Corsia(const IndiceLuoghi &indice, const QDate &oggi, const Forma &forma)
+        : m_indice(indice)
+        , m_oggi(oggi)
+        , m_forma(forma)
+        , m_calcolatore(indice, oggi)
+        , m_rapido(indice, oggi)
+    {
+    }
+
+    void Calcola(Blocco &blocco)
+    {
+        for (const Blocco::Riga &r : blocco.righe) {
+            blocco.Leggi(r, m_riga);
+            riga(blocco);
+        }
+    }
+
+private:
+    std::string_view campo(Colonna c) const
+    {
+        const qsizetype p = m_forma.posizione[c];
+        return p >= 0 && p < qsizetype(m_riga.campi.size()) ? m_riga.campi[size_t(p)]
+                                                            : std::string_view();
+    }
+
+    QString valore(Colonna c) const { return testo(campo(c)); }
+
+    void riga(Blocco &blocco)
+    {
+        const bool esistente = m_forma.posizione[CodiceFiscale] >= 0;
+        const char separatore = m_forma.separatore;
+        std::string &uscita = blocco.uscita;
+        ++blocco.conti.lette;
+        uscita.append(m_riga.grezza);
+        char codice[16];
+        if (!esistente && !m_riga.virgoletteAperte &&
+            m_rapido.Calcola(campo(Cognome), campo(Nome), campo(DataNascita), campo(Sesso),
+                             campo(Luogo), campo(Provincia), codice)) {
+            ++blocco.conti.calcolate;
+            uscita += separatore;
+            uscita.append(codice, 16);
+            uscita += separatore;
+        } else {
+            const CampiPersona campi{valore(Cognome), valore(Nome),  valore(DataNascita),
+                                     valore(Sesso),   valore(Luogo), valore(Provincia)};
+            EsitoPersona persona = m_calcolatore.Calcola(campi);
+            QString esito;
+            if (m_riga.virgoletteAperte)
+                esito = QStringLiteral("virgolette non chiuse dalla riga %1").arg(m_riga.riga);
+            else if (!persona.calcolato())
+                esito = persona.motivo;
+            else if (esistente)
+                esito = ConfrontaCodice(valore(CodiceFiscale), persona.codice, m_indice, m_oggi);
+
+            const bool buona = esito.isEmpty() || esito == u"corrisponde";
+            ++(buona ? blocco.conti.calcolate : blocco.conti.conMotivo);
+            if (!esistente) {
+                uscita += separatore;
+                AggiungiValore(uscita, separatore, vista(persona.codice.toLatin1()));
+            }
+            uscita += separatore;
+            AggiungiValore(uscita, separatore, vista(esito.toUtf8()));
+        }
+        uscita.append(m_riga.fineRiga.empty() ? std::string_view(m_forma.fineRigaPredefinita)
+                                              : m_riga.fineRiga);
+    }
+
+    const IndiceLuoghi &m_indice;
+    QDate m_oggi;
+    const Forma &m_forma;
+    CalcolatorePersone m_calcolatore;
+    CalcoloRapido m_rapido;
+    RigaCsv m_riga;
+};
+
 } // namespace
 
 Elenco::Elenco(const IndiceLuoghi &indice, const QDate &oggi)
@@ -251,17 +419,17 @@ bool Elenco::Esegui(QIODevice &ingresso, QIODevice &uscita, RiepilogoElenco &rie
         return false;
     }
 
-    std::array<qsizetype, Colonne> posizione;
-    posizione.fill(-1);
+    Corsia::Forma forma;
+    forma.posizione.fill(-1);
     for (qsizetype i = 0; i < qsizetype(riga.campi.size()); ++i) {
         const QString nome = testo(riga.campi[size_t(i)]).trimmed().toLower();
         for (int c = 0; c < Colonne; ++c)
-            if (posizione[size_t(c)] < 0 && nome == QLatin1String(NomiColonne[size_t(c)]))
-                posizione[size_t(c)] = i;
+            if (forma.posizione[size_t(c)] < 0 && nome == QLatin1String(NomiColonne[size_t(c)]))
+                forma.posizione[size_t(c)] = i;
     }
     QStringList mancanti;
     for (int c = 0; c < Obbligatorie; ++c)
-        if (posizione[size_t(c)] < 0)
+        if (forma.posizione[size_t(c)] < 0)
             mancanti << QString::fromLatin1(NomiColonne[size_t(c)]);
     if (!mancanti.isEmpty()) {
         errore = (mancanti.size() == 1 ? QStringLiteral("manca la colonna %1")
@@ -269,73 +437,37 @@ bool Elenco::Esegui(QIODevice &ingresso, QIODevice &uscita, RiepilogoElenco &rie
                      .arg(mancanti.join(QStringLiteral(", ")));
         return false;
     }
-    const bool esistente = posizione[CodiceFiscale] >= 0;
+    forma.separatore = lettore.Separatore();
+    forma.fineRigaPredefinita = riga.fineRiga.empty() ? "\n" : riga.fineRiga;
 
     ScrittoreCsv scrittore(uscita, lettore.Separatore());
-    const std::string fineRigaPredefinita(riga.fineRiga.empty() ? "\n" : riga.fineRiga);
     if (lettore.Bom())
         scrittore.Grezzo("\xEF\xBB\xBF");
     scrittore.Grezzo(riga.grezza);
-    if (!esistente)
+    if (forma.posizione[CodiceFiscale] < 0)
         scrittore.Campo("codice_fiscale");
     scrittore.Campo("esito");
-    scrittore.Grezzo(fineRigaPredefinita);
+    scrittore.Grezzo(forma.fineRigaPredefinita);
 
-    CalcolatorePersone calcolatore(m_indice, m_oggi);
-    const auto valore = [&](Colonna c) {
-        const qsizetype p = posizione[c];
-        return p >= 0 && p < qsizetype(riga.campi.size()) ? testo(riga.campi[size_t(p)])
-                                                          : QString();
-    };
-    CalcoloRapido rapido(m_indice, m_oggi);
-    const auto campo = [&](Colonna c) {
-        const qsizetype p = posizione[c];
-        return p >= 0 && p < qsizetype(riga.campi.size()) ? riga.campi[size_t(p)]
-                                                          : std::string_view();
-    };
-    while (lettore.Leggi(riga)) {
-        ++riepilogo.lette;
-        char codice[16];
-        if (!esistente && !riga.virgoletteAperte &&
-            rapido.Calcola(campo(Cognome), campo(Nome), campo(DataNascita), campo(Sesso),
-                           campo(Luogo), campo(Provincia), codice)) {
-            ++riepilogo.calcolate;
-            scrittore.Grezzo(riga.grezza);
-            scrittore.Campo({codice, 16});
-            scrittore.Campo({});
-            scrittore.Grezzo(riga.fineRiga.empty() ? std::string_view(fineRigaPredefinita)
-                                                   : riga.fineRiga);
-            if (!scrittore.Errore().isEmpty())
-                break;
-            if (avanzamento && riepilogo.lette % 4096 == 0)
+    const size_t perBlocco = size_t(std::max(righePerBlocco, 1));
+    LavoroABlocchi<Blocco>(
+        [&](Blocco &blocco) {
+            while (blocco.righe.size() < perBlocco && lettore.Leggi(riga))
+                blocco.Aggiungi(riga);
+            return blocco.righe.size() == perBlocco;
+        },
+        [&] { return Corsia(m_indice, m_oggi, forma); },
+        [&](const Blocco &blocco) {
+            scrittore.Grezzo(blocco.uscita);
+            const qint64 prima = riepilogo.lette;
+            riepilogo.lette += blocco.conti.lette;
+            riepilogo.calcolate += blocco.conti.calcolate;
+            riepilogo.conMotivo += blocco.conti.conMotivo;
+            if (avanzamento && prima / 4096 != riepilogo.lette / 4096)
                 avanzamento(riepilogo.lette);
-            continue;
-        }
-        const CampiPersona campi{valore(Cognome), valore(Nome),  valore(DataNascita),
-                                 valore(Sesso),   valore(Luogo), valore(Provincia)};
-        EsitoPersona persona = calcolatore.Calcola(campi);
-        QString esito;
-        if (riga.virgoletteAperte)
-            esito = QStringLiteral("virgolette non chiuse dalla riga %1").arg(riga.riga);
-        else if (!persona.calcolato())
-            esito = persona.motivo;
-        else if (esistente)
-            esito = ConfrontaCodice(valore(CodiceFiscale), persona.codice, m_indice, m_oggi);
+            return scrittore.Errore().isEmpty();
+        });
 
-        const bool buona = esito.isEmpty() || esito == u"corrisponde";
-        ++(buona ? riepilogo.calcolate : riepilogo.conMotivo);
-
-        scrittore.Grezzo(riga.grezza);
-        if (!esistente)
-            scrittore.Campo(vista(persona.codice.toLatin1()));
-        scrittore.Campo(vista(esito.toUtf8()));
-        scrittore.Grezzo(riga.fineRiga.empty() ? std::string_view(fineRigaPredefinita)
-                                               : riga.fineRiga);
-        if (!scrittore.Errore().isEmpty())
-            break;
-        if (avanzamento && riepilogo.lette % 4096 == 0)
-            avanzamento(riepilogo.lette);
-    }
     if (!lettore.Errore().isEmpty()) {
         errore = QStringLiteral("lettura non riuscita: %1").arg(lettore.Errore());
         return false;

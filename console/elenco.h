@@ -27,7 +27,8 @@ struct RiepilogoElenco
 // computed. A row that cannot be computed gets the reason in esito; it never
 // stops the run.
 //
-// Rows are read and written one at a time, so memory stays flat. Returns
+// Rows are read and written in blocks of a few thousand, computed by two
+// threads, and written in their order; memory stays flat. Returns
 // false, with the reason in errore, when the input cannot be read, lacks a
 // required column, or the output cannot be written; a missing column is found
 // before anything is written.
@@ -38,6 +39,9 @@ public:
 
     // Called every few thousand rows with the rows read so far.
     std::function<void(qint64)> avanzamento;
+    // The rows read, computed and written together: the share of work each
+    // of the two threads takes at a time.
+    int righePerBlocco = 4096;
 
     bool Esegui(QIODevice &ingresso, QIODevice &uscita, RiepilogoElenco &riepilogo,
                 QString &errore);

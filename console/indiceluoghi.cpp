@@ -1,6 +1,7 @@
 #include "indiceluoghi.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace sorvelo {
 
@@ -22,28 +23,43 @@ quint64 chiaveCodice(QStringView codice)
 
 IndiceLuoghi::IndiceLuoghi(QList<Comune> comuni)
 {
-    // In catalogue order, as ElencoComuni wants them.
-    std::stable_sort(comuni.begin(), comuni.end(), [](const Comune &a, const Comune &b) {
+    // In catalogue order, as ElencoComuni wants them; the catalogue's own
+    // reading gives them so, save perhaps where a name has letters beyond ASCII.
+    const auto prima = [](const Comune &a, const Comune &b) {
         return a.nome.compare(b.nome, Qt::CaseInsensitive) < 0;
-    });
+    };
+    if (!std::is_sorted(comuni.cbegin(), comuni.cend(), prima))
+        std::stable_sort(comuni.begin(), comuni.end(), prima);
     m_elenco = ElencoComuni(std::move(comuni));
     const QList<Comune> &tutti = m_elenco.Tutti();
-    for (qsizetype i = 0; i < tutti.size(); ++i) {
-        const quint64 codice = chiaveCodice(tutti[i].codice);
-        m_periodi[codice].append({tutti[i].dal, tutti[i].al});
-        m_posizioni[codice].append(i);
-    }
+    m_perCodice.reserve(size_t(tutti.size()));
+    for (qsizetype i = 0; i < tutti.size(); ++i)
+        m_perCodice.emplace_back(chiaveCodice(tutti[i].codice), i);
+    std::sort(m_perCodice.begin(), m_perCodice.end());
+}
+
+std::span<const IndiceLuoghi::Posizione> IndiceLuoghi::posizioni(QStringView codiceCatastale) const
+{
+    const quint64 codice = chiaveCodice(codiceCatastale);
+    const auto da = std::lower_bound(m_perCodice.begin(), m_perCodice.end(), Posizione{codice, 0});
+    const auto a = std::upper_bound(da, m_perCodice.end(),
+                                    Posizione{codice, std::numeric_limits<qsizetype>::max()});
+    return {da, a};
 }
 
 QList<PeriodoValidita> IndiceLuoghi::Periodi(QStringView codiceCatastale) const
 {
-    return m_periodi.value(chiaveCodice(codiceCatastale));
+    const QList<Comune> &tutti = m_elenco.Tutti();
+    QList<PeriodoValidita> periodi;
+    for (const auto &[codice, i] : posizioni(codiceCatastale))
+        periodi.append({tutti[i].dal, tutti[i].al});
+    return periodi;
 }
 
 std::optional<Comune> IndiceLuoghi::ValidoIl(QStringView codiceCatastale, const QDate &giorno) const
 {
     const QList<Comune> &tutti = m_elenco.Tutti();
-    for (const qsizetype i : m_posizioni.value(chiaveCodice(codiceCatastale)))
+    for (const auto &[codice, i] : posizioni(codiceCatastale))
         if (tutti[i].ValidoIl(giorno))
             return tutti[i];
     return std::nullopt;

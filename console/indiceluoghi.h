@@ -4,12 +4,14 @@
 #include "elencocomuni.h"
 #include "verificacodice.h"
 
-#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringView>
 
 #include <optional>
+#include <span>
+#include <utility>
+#include <vector>
 
 namespace sorvelo {
 
@@ -28,10 +30,16 @@ public:
     std::optional<Comune> ValidoIl(QStringView codiceCatastale, const QDate &giorno) const;
 
 private:
+    using Posizione = std::pair<quint64, qsizetype>;
+
+    // The positions in m_elenco.Tutti() of the places with a packed cadastral
+    // code, from the first to the last.
+    std::span<const Posizione> posizioni(QStringView codiceCatastale) const;
+
     ElencoComuni m_elenco;
-    QHash<quint64, QList<PeriodoValidita>> m_periodi;
-    // Positions in m_elenco.Tutti() by packed cadastral code.
-    QHash<quint64, QList<qsizetype>> m_posizioni;
+    // (packed cadastral code, position in m_elenco.Tutti()), ordered: one
+    // array sorted once instead of a list for each code.
+    std::vector<Posizione> m_perCodice;
 };
 
 // A place written as a person's place of birth, chosen on the date of birth.

@@ -48,8 +48,12 @@ int main(int argc, char *argv[])
         .errori = errori,
         .orologio = orologio,
         .catalogoPredefinito = sorvelo::Catalogo::PercorsoPredefinito(),
+        // The rows alone: IndiceLuoghi builds the look-ups it needs.
         .caricaCatalogo =
-            [](const QString &percorso) { return sorvelo::ElencoComuni::Carica(percorso).Tutti(); },
+            [](const QString &percorso) {
+                const auto db = sorvelo::Database::OpenDatabase(percorso);
+                return sorvelo::ElencoComuni::Leggi(*db);
+            },
         .terminale = terminale,
     };
     const int stato = sorvelo::EseguiCf(QCoreApplication::arguments().mid(1), ambiente);

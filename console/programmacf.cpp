@@ -5,7 +5,9 @@
 #include "elenco.h"
 #include "errorecatalogo.h"
 #include "indiceluoghi.h"
+#include "lavoroablocchi.h"
 #include "orologio.h"
+#include "rimozionesusegnale.h"
 #include "scrittorecsv.h"
 #include "verificacodice.h"
 #include "verificaveloce.h"
@@ -270,22 +272,14 @@ int verifica(const QStringList &parametri, AmbienteCf &ambiente)
     const bool comeJson = argomenti->interruttori.contains(QStringLiteral("--json"));
     const QDate oggi = ambiente.orologio.Oggi();
 
-    bool tuttiValidi = true;
-    std::string uscita;
-    const auto svuota = [&] {
-        if (uscita.size() >= 1 << 16) {
-            ambiente.uscita.write(uscita.data(), qint64(uscita.size()));
-            uscita.clear();
-        }
-    };
-    const auto una = [&](const QString &codice) {
+    // The line of one code, through the full verification; true when valid.
+    const auto una = [&](std::string &uscita, const QString &codice) {
         const EsitoVerifica esito = VerificaCodFis(codice, *indice, oggi);
-        tuttiValidi = tuttiValidi && esito.valido;
         const std::optional<Comune> luogo =
             esito.valido ? indice->ValidoIl(esito.codiceCatastale, esito.dataNascita)
                          : std::nullopt;
         rigaVerifica(uscita, codice, esito, luogo, comeJson);
-        svuota();
+        return esito.valido;
     };
 
     // A valid code on a line of plain text is written from bytes, with the
@@ -293,21 +287,24 @@ int verifica(const QStringList &parametri, AmbienteCf &ambiente)
     // the full verification above, which gives the same line.
     const QList<Comune> &tutti = indice->Elenco().Tutti();
     QList<VerificaVeloce::Luogo> periodi;
-    std::vector<std::string> coda; // "\tname\tprovince" of each place, ready to write
+    // "\tname\tprovince" of each place, ready to write: place i is
+    // coda[inizioCoda[i]] to coda[inizioCoda[i + 1]], all in one string so
+    // that writing a line reads little memory.
+    std::string coda;
+    std::vector<size_t> inizioCoda{0};
     periodi.reserve(tutti.size());
-    coda.reserve(size_t(tutti.size()));
+    inizioCoda.reserve(size_t(tutti.size()) + 1);
     for (const Comune &c : tutti) {
         periodi.append({c.codice, {c.dal, c.al}});
-        std::string testo;
         for (const QString *valore : {&c.nome, &c.provincia}) {
-            testo += '\t';
+            coda += '\t';
             for (const char b : valore->toUtf8())
-                testo += b == '\t' || b == '\n' || b == '\r' ? ' ' : b;
+                coda += b == '\t' || b == '\n' || b == '\r' ? ' ' : b;
         }
-        coda.push_back(std::move(testo));
+        inizioCoda.push_back(coda.size());
     }
     const VerificaVeloce veloce(periodi, oggi);
-    const auto rigaVeloce = [&](QByteArrayView riga) {
+    const auto rigaVeloce = [&](std::string &uscita, QByteArrayView riga) {
         VerificaVeloce::Esito esito;
         if (comeJson || !veloce.Verifica({riga.data(), size_t(riga.size())}, esito))
             return false;
@@ -337,57 +334,91 @@ int verifica(const QStringList &parametri, AmbienteCf &ambiente)
         *fine++ = '\t';
         fine = std::copy_n(esito.normalizzato + 11, 4, fine);
         uscita.append(testo, size_t(fine - testo));
-        uscita += coda[size_t(esito.luogo)];
+        const size_t luogo = size_t(esito.luogo);
+        uscita.append(coda, inizioCoda[luogo], inizioCoda[luogo + 1] - inizioCoda[luogo]);
         uscita += '\n';
-        svuota();
         return true;
     };
 
+    bool tuttiValidi = true;
     const QStringList posizionali = argomenti->posizionali;
     if (!posizionali.isEmpty() && !(posizionali.size() == 1 && posizionali[0] == u"-")) {
+        std::string uscita;
         for (const QString &codice : posizionali)
-            una(codice);
-    } else {
-        // One code a line; a line of blanks only is no code. The input is read
-        // into one buffer; a line cut by the end of a read moves to its start.
-        QByteArray buffer(1 << 20, Qt::Uninitialized);
-        qsizetype pieno = 0;
-        for (;;) {
-            if (pieno == buffer.size())
-                buffer.resize(buffer.size() * 2);
-            const qint64 letti =
-                ambiente.ingresso.read(buffer.data() + pieno, buffer.size() - pieno);
-            if (letti < 0)
-                return errore(ambiente, QStringLiteral("lettura non riuscita: %1")
-                                            .arg(ambiente.ingresso.errorString()));
-            const bool fine = letti == 0;
-            pieno += letti;
-            const char *dati = buffer.constData();
-            qsizetype da = 0;
-            for (;;) {
-                const void *trovato =
-                    da < pieno ? std::memchr(dati + da, '\n', size_t(pieno - da)) : nullptr;
-                qsizetype a = trovato ? static_cast<const char *>(trovato) - dati : -1;
-                if (a < 0) {
-                    if (!fine || da >= pieno)
-                        break;
-                    a = pieno;
-                }
-                QByteArrayView riga(dati + da, a - da);
+            tuttiValidi = una(uscita, codice) && tuttiValidi;
+        ambiente.uscita.write(uscita.data(), qint64(uscita.size()));
+        return tuttiValidi ? 0 : 1;
+    }
+
+    // One code a line; a line of blanks only is no code. The input is read in
+    // blocks of whole lines, which two threads verify.
+    struct Blocco
+    {
+        std::string righe; // whole lines; the input's last may lack its line end
+        std::string uscita;
+        bool tuttiValidi = true;
+
+        bool Vuoto() const { return righe.empty(); }
+        void Svuota()
+        {
+            righe.clear();
+            uscita.clear();
+            tuttiValidi = true;
+        }
+    };
+    struct Corsia
+    {
+        const decltype(una) &piena;         // the full verification
+        const decltype(rigaVeloce) &rapida; // the one from bytes
+
+        void Calcola(Blocco &blocco) const
+        {
+            std::string_view resto = blocco.righe;
+            while (!resto.empty()) {
+                const size_t a = std::min(resto.find('\n'), resto.size());
+                QByteArrayView riga(resto.data(), qsizetype(a));
+                resto.remove_prefix(std::min(a + 1, resto.size()));
                 if (riga.endsWith('\r'))
                     riga.chop(1);
-                if (!riga.trimmed().isEmpty() && !rigaVeloce(riga))
-                    una(QString::fromUtf8(riga));
-                da = a + 1;
+                if (!riga.trimmed().isEmpty() && !rapida(blocco.uscita, riga))
+                    blocco.tuttiValidi =
+                        piena(blocco.uscita, QString::fromUtf8(riga)) && blocco.tuttiValidi;
             }
-            da = qMin(da, pieno);
-            std::memmove(buffer.data(), buffer.constData() + da, size_t(pieno - da));
-            pieno -= da;
-            if (fine)
-                break;
         }
-    }
-    ambiente.uscita.write(uscita.data(), qint64(uscita.size()));
+    };
+    constexpr qint64 Lettura = 1 << 18;
+    std::string seguito; // read after the last line end of a block
+    QString erroreLettura;
+    LavoroABlocchi<Blocco>(
+        [&](Blocco &blocco) {
+            blocco.righe.swap(seguito);
+            for (;;) {
+                const size_t prima = blocco.righe.size();
+                blocco.righe.resize(prima + size_t(Lettura));
+                const qint64 letti = ambiente.ingresso.read(blocco.righe.data() + prima, Lettura);
+                blocco.righe.resize(prima + size_t(qMax<qint64>(letti, 0)));
+                if (letti < 0)
+                    erroreLettura = ambiente.ingresso.errorString();
+                if (letti <= 0)
+                    return false;
+                const size_t fine = blocco.righe.rfind('\n');
+                if (fine != std::string::npos) {
+                    seguito.assign(blocco.righe, fine + 1);
+                    blocco.righe.resize(fine + 1);
+                    return true;
+                }
+            }
+        },
+        [&] {
+            return Corsia{una, rigaVeloce};
+        },
+        [&](const Blocco &blocco) {
+            ambiente.uscita.write(blocco.uscita.data(), qint64(blocco.uscita.size()));
+            tuttiValidi = blocco.tuttiValidi && tuttiValidi;
+            return true;
+        });
+    if (!erroreLettura.isEmpty())
+        return errore(ambiente, QStringLiteral("lettura non riuscita: %1").arg(erroreLettura));
     return tuttiValidi ? 0 : 1;
 }
 
@@ -424,6 +455,10 @@ int elenco(const QStringList &parametri, AmbienteCf &ambiente)
     // written directly: renaming a file over it would replace it.
     const bool suFile = nomeUscita != u"-";
     const bool diretta = suFile && QFileInfo::exists(nomeUscita) && !QFileInfo(nomeUscita).isFile();
+    // Interrupted, the run leaves no temporary file behind either.
+    std::optional<RimozioneSuSegnale> rimozione;
+    if (suFile && !diretta)
+        rimozione.emplace();
     QSaveFile fileUscita(nomeUscita);
     QFile dispositivoUscita(nomeUscita);
     QFileDevice *aperta = diretta ? static_cast<QFileDevice *>(&dispositivoUscita) : &fileUscita;
@@ -434,6 +469,8 @@ int elenco(const QStringList &parametri, AmbienteCf &ambiente)
                                         .arg(nomeUscita, aperta->errorString()));
         uscita = aperta;
     }
+    if (rimozione)
+        rimozione->Sorveglia(fileUscita);
 
     Elenco lavoro(*indice, ambiente.orologio.Oggi());
     QElapsedTimer orologio;
@@ -457,6 +494,8 @@ int elenco(const QStringList &parametri, AmbienteCf &ambiente)
             fileUscita.cancelWriting();
         return errore(ambiente, motivo);
     }
+    if (rimozione)
+        rimozione->Trattieni();
     const bool chiusa = !suFile || (diretta ? dispositivoUscita.flush() : fileUscita.commit());
     if (!chiusa)
         return errore(

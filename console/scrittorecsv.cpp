@@ -10,6 +10,28 @@ constexpr size_t Blocco = 1 << 20;
 
 } // namespace
 
+void AggiungiValore(std::string &record, char separatore, std::string_view valore)
+{
+    bool virgolette = false;
+    for (const char c : valore) {
+        if (c == separatore || c == '"' || c == '\r' || c == '\n') {
+            virgolette = true;
+            break;
+        }
+    }
+    if (!virgolette) {
+        record.append(valore);
+        return;
+    }
+    record.push_back('"');
+    for (const char c : valore) {
+        record.push_back(c);
+        if (c == '"')
+            record.push_back('"');
+    }
+    record.push_back('"');
+}
+
 ScrittoreCsv::ScrittoreCsv(QIODevice &uscita, char separatore)
     : m_uscita(uscita)
     , m_separatore(separatore)
@@ -31,24 +53,7 @@ void ScrittoreCsv::Campo(std::string_view valore)
 
 void ScrittoreCsv::PrimoCampo(std::string_view valore)
 {
-    bool virgolette = false;
-    for (const char c : valore) {
-        if (c == m_separatore || c == '"' || c == '\r' || c == '\n') {
-            virgolette = true;
-            break;
-        }
-    }
-    if (!virgolette) {
-        m_buffer.append(valore);
-    } else {
-        m_buffer.push_back('"');
-        for (const char c : valore) {
-            m_buffer.push_back(c);
-            if (c == '"')
-                m_buffer.push_back('"');
-        }
-        m_buffer.push_back('"');
-    }
+    AggiungiValore(m_buffer, m_separatore, valore);
     forseSvuota();
 }
 

@@ -9,8 +9,12 @@ class QIODevice;
 
 namespace sorvelo {
 
-// Writes CSV records into a device through a large buffer. A value is quoted
-// only when it must be: when it holds the separator, a quote, CR or LF.
+// Appends a value to a record being built, quoted only when it must be: when
+// it holds the separator, a quote, CR or LF.
+void AggiungiValore(std::string &record, char separatore, std::string_view valore);
+
+// Writes CSV records into a device through a large buffer, each value as
+// AggiungiValore writes it.
 class ScrittoreCsv
 {
 public:

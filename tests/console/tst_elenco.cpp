@@ -6,6 +6,33 @@
 
 using namespace sorvelo;
 
+namespace {
+
+// One run of Elenco on bytes in memory.
+struct Esecuzione
+{
+    bool riuscita = false;
+    QByteArray scritto;
+    RiepilogoElenco riepilogo;
+    QString errore;
+};
+
+Esecuzione esegui(QByteArray ingresso, int righePerBlocco = 4096)
+{
+    const IndiceLuoghi indice(LuoghiProva());
+    Elenco elenco(indice, QDate(2026, 6, 1));
+    elenco.righePerBlocco = righePerBlocco;
+    QBuffer in(&ingresso);
+    in.open(QIODevice::ReadOnly);
+    Esecuzione e;
+    QBuffer out(&e.scritto);
+    out.open(QIODevice::WriteOnly);
+    e.riuscita = elenco.Esegui(in, out, e.riepilogo, e.errore);
+    return e;
+}
+
+} // namespace
+
 class TestElenco : public QObject
 {
     Q_OBJECT
@@ -93,22 +120,18 @@ void TestElenco::elenco_data()
 void TestElenco::elenco()
 {
     QFETCH(QByteArray, ingresso);
-    const IndiceLuoghi indice(LuoghiProva());
-    Elenco elenco(indice, QDate(2026, 6, 1));
-    QBuffer in(&ingresso);
-    QVERIFY(in.open(QIODevice::ReadOnly));
-    QByteArray scritto;
-    QBuffer out(&scritto);
-    QVERIFY(out.open(QIODevice::WriteOnly));
-    RiepilogoElenco riepilogo;
-    QString errore;
-    QVERIFY2(elenco.Esegui(in, out, riepilogo, errore), qPrintable(errore));
     QFETCH(QByteArray, atteso);
-    // Line by line, so that a failure names the line that differs.
-    QCOMPARE(QString::fromUtf8(scritto).split(u'\n'), QString::fromUtf8(atteso).split(u'\n'));
-    QTEST(riepilogo.calcolate, "calcolate");
-    QTEST(riepilogo.conMotivo, "conMotivo");
-    QCOMPARE(riepilogo.lette, riepilogo.calcolate + riepilogo.conMotivo);
+    // One block, then blocks of one and two rows, which the two threads share:
+    // the same lines, in the same order, and the same counts.
+    for (const int righePerBlocco : {4096, 1, 2}) {
+        const Esecuzione e = esegui(ingresso, righePerBlocco);
+        QVERIFY2(e.riuscita, qPrintable(e.errore));
+        // Line by line, so that a failure names the line that differs.
+        QCOMPARE(QString::fromUtf8(e.scritto).split(u'\n'), QString::fromUtf8(atteso).split(u'\n'));
+        QTEST(e.riepilogo.calcolate, "calcolate");
+        QTEST(e.riepilogo.conMotivo, "conMotivo");
+        QCOMPARE(e.riepilogo.lette, e.riepilogo.calcolate + e.riepilogo.conMotivo);
+    }
 }
 
 void TestElenco::colonneMancanti_data()
@@ -128,18 +151,10 @@ void TestElenco::colonneMancanti_data()
 void TestElenco::colonneMancanti()
 {
     QFETCH(QByteArray, ingresso);
-    const IndiceLuoghi indice(LuoghiProva());
-    Elenco elenco(indice, QDate(2026, 6, 1));
-    QBuffer in(&ingresso);
-    QVERIFY(in.open(QIODevice::ReadOnly));
-    QByteArray scritto;
-    QBuffer out(&scritto);
-    QVERIFY(out.open(QIODevice::WriteOnly));
-    RiepilogoElenco riepilogo;
-    QString errore;
-    QVERIFY(!elenco.Esegui(in, out, riepilogo, errore));
-    QTEST(errore, "errore");
-    QCOMPARE(scritto, QByteArray());
+    const Esecuzione e = esegui(ingresso);
+    QVERIFY(!e.riuscita);
+    QTEST(e.errore, "errore");
+    QCOMPARE(e.scritto, QByteArray());
 }
 
 QTEST_GUILESS_MAIN(TestElenco)

@@ -169,16 +169,22 @@ void TestProgrammaCf::verifica()
 }
 
 // Without codes, one code a line from standard input: CRLF, blank lines and a
-// last line without its end.
+// last line without its end; once, and so many times that the input is read
+// in several blocks, cut inside a line.
 void TestProgrammaCf::verificaDaIngresso()
 {
-    const Esecuzione e =
-        esegui({"verifica"}, "RSSMRA85C12H501J\r\n\n  \nXXXXXX85C12Z999V\nRSSMRA85C12H501J");
-    QCOMPARE(e.stato, 1);
-    QCOMPARE(e.uscita,
-             "RSSMRA85C12H501J\tvalido\tRSSMRA85C12H501J\tM\t1985-03-12\tH501\tRoma\tRM\n"
-             "XXXXXX85C12Z999V\tnon valido\tluogo sconosciuto\n"
-             "RSSMRA85C12H501J\tvalido\tRSSMRA85C12H501J\tM\t1985-03-12\tH501\tRoma\tRM\n");
+    const QByteArray valido =
+        "RSSMRA85C12H501J\tvalido\tRSSMRA85C12H501J\tM\t1985-03-12\tH501\tRoma\tRM\n";
+    for (const int volte : {1, 20000}) {
+        const Esecuzione e =
+            esegui({"verifica"},
+                   QByteArray("RSSMRA85C12H501J\r\n\n  \nXXXXXX85C12Z999V\n").repeated(volte) +
+                       "RSSMRA85C12H501J");
+        QCOMPARE(e.stato, 1);
+        QCOMPARE(e.uscita,
+                 (valido + "XXXXXX85C12Z999V\tnon valido\tluogo sconosciuto\n").repeated(volte) +
+                     valido);
+    }
 }
 
 // The input named as the output gives the same file as writing elsewhere.
