@@ -25,10 +25,12 @@ QDate Giorno(const QVariant &valore, QLatin1String colonna)
     if (valore.isNull())
         return {};
     const QString testo = valore.toString();
-    if (valore.typeId() != QMetaType::QString || !schema::GiornoIso(testo))
+    const std::optional<QDate> giorno =
+        valore.typeId() == QMetaType::QString ? schema::GiornoIso(testo) : std::nullopt;
+    if (!giorno)
         throw ErroreNumero(ErroreCatalogo::DataNonValida,
                            QString(colonna) + QStringLiteral(" = ") + testo);
-    return QDate::fromString(testo, Qt::ISODate);
+    return *giorno;
 }
 
 } // namespace

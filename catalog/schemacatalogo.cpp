@@ -4,10 +4,10 @@
 
 namespace sorvelo::schema {
 
-bool GiornoIso(QStringView testo)
+std::optional<QDate> GiornoIso(QStringView testo)
 {
     if (testo.size() != 10 || testo[4] != u'-' || testo[7] != u'-')
-        return false;
+        return std::nullopt;
     int numeri[3] = {0, 0, 0};
     int n = 0;
     for (qsizetype i = 0; i < testo.size(); ++i) {
@@ -17,10 +17,13 @@ bool GiornoIso(QStringView testo)
         }
         const char16_t c = testo[i].unicode();
         if (c < u'0' || c > u'9')
-            return false;
+            return std::nullopt;
         numeri[n] = numeri[n] * 10 + (c - u'0');
     }
-    return QDate(numeri[0], numeri[1], numeri[2]).isValid();
+    const QDate giorno(numeri[0], numeri[1], numeri[2]);
+    if (!giorno.isValid())
+        return std::nullopt;
+    return giorno;
 }
 
 } // namespace sorvelo::schema

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QDate>
 #include <QLatin1String>
 #include <QStringView>
 
 #include <array>
+#include <optional>
 
 namespace sorvelo::schema {
 
@@ -49,8 +51,9 @@ inline constexpr qsizetype LunghezzaMassimaNome = 40;
 // The length of a cadastral code.
 inline constexpr qsizetype LunghezzaCodice = 4;
 
-// Whether a validity day is written as the catalogue writes it: an existing
-// day, yyyy-mm-dd. Checked by hand, as it runs for every row read.
-bool GiornoIso(QStringView testo);
+// The day a validity column holds, when it is written as the catalogue writes
+// it: an existing day, yyyy-mm-dd; nothing otherwise. Read by hand, as it
+// runs for every row read.
+std::optional<QDate> GiornoIso(QStringView testo);
 
 } // namespace sorvelo::schema
