@@ -1,6 +1,7 @@
 #include "controlliprova.h"
 #include "finestraprova.h"
 #include "frminformazionisu.h"
+#include "frmverifica.h"
 #include "informazionisu.h"
 
 #include <QApplication>
@@ -22,7 +23,7 @@ using sorvelo::test::FinestraProva;
 using sorvelo::test::Fuoco;
 using sorvelo::test::MostraAttiva;
 
-// Every text of both windows is readable on a light and on a dark desktop.
+// Every text of every window is readable on a light and on a dark desktop.
 // Each window is drawn under the default palette, under a dark one and under
 // a probe palette whose every colour differs from theirs. A text whose colour
 // and background come out the same under all three is the window's own design
@@ -232,6 +233,12 @@ void TestContrasto::contrasto_data()
                                                          << "rifiutate";
     QTest::newRow("About window") << "frmInformazioniSu"
                                   << "";
+    // The verification window shows what a code says, and its answer in
+    // colour: a valid code, and one whose check letter is wrong.
+    QTest::newRow("verification window, valid code") << "frmVerifica"
+                                                     << "RSSMRA85C12H501J";
+    QTest::newRow("verification window, code not valid") << "frmVerifica"
+                                                         << "RSSMRA85C12H501K";
 }
 
 void TestContrasto::contrasto()
@@ -247,6 +254,14 @@ void TestContrasto::contrasto()
             FinestraProva f;
             Prepara(f, stato);
             coppie[i] = Coppie(*f.form);
+        } else if (finestra == "frmVerifica") {
+            sorvelo::test::AvvisiRegistrati avvisi;
+            sorvelo::test::OrologioFisso orologio;
+            sorvelo::frmVerifica verifica({.avvisi = avvisi, .orologio = orologio});
+            QVERIFY(MostraAttiva(verifica));
+            Scrivi(stato);
+            QCOMPARE(avvisi.eventi, QStringList());
+            coppie[i] = Coppie(verifica);
         } else {
             sorvelo::test::OrologioFisso orologio;
             InformazioniSu informazioni(orologio);
