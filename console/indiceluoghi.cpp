@@ -22,20 +22,26 @@ quint64 chiaveCodice(QStringView codice)
 } // namespace
 
 IndiceLuoghi::IndiceLuoghi(QList<Comune> comuni)
+    : m_comuni(std::move(comuni))
 {
     // In catalogue order, as ElencoComuni wants them; the catalogue's own
     // reading gives them so, save perhaps where a name has letters beyond ASCII.
     const auto prima = [](const Comune &a, const Comune &b) {
         return a.nome.compare(b.nome, Qt::CaseInsensitive) < 0;
     };
-    if (!std::is_sorted(comuni.cbegin(), comuni.cend(), prima))
-        std::stable_sort(comuni.begin(), comuni.end(), prima);
-    m_elenco = ElencoComuni(std::move(comuni));
-    const QList<Comune> &tutti = m_elenco.Tutti();
-    m_perCodice.reserve(size_t(tutti.size()));
-    for (qsizetype i = 0; i < tutti.size(); ++i)
-        m_perCodice.emplace_back(chiaveCodice(tutti[i].codice), i);
+    if (!std::is_sorted(m_comuni.cbegin(), m_comuni.cend(), prima))
+        std::stable_sort(m_comuni.begin(), m_comuni.end(), prima);
+    m_perCodice.reserve(size_t(m_comuni.size()));
+    for (qsizetype i = 0; i < m_comuni.size(); ++i)
+        m_perCodice.emplace_back(chiaveCodice(m_comuni[i].codice), i);
     std::sort(m_perCodice.begin(), m_perCodice.end());
+}
+
+const ElencoComuni &IndiceLuoghi::Elenco() const
+{
+    // The list is shared with m_comuni, not copied.
+    std::call_once(m_elenco->fatto, [this] { m_elenco->elenco.emplace(m_comuni); });
+    return *m_elenco->elenco;
 }
 
 std::span<const IndiceLuoghi::Posizione> IndiceLuoghi::posizioni(QStringView codiceCatastale) const
@@ -49,19 +55,17 @@ std::span<const IndiceLuoghi::Posizione> IndiceLuoghi::posizioni(QStringView cod
 
 QList<PeriodoValidita> IndiceLuoghi::Periodi(QStringView codiceCatastale) const
 {
-    const QList<Comune> &tutti = m_elenco.Tutti();
     QList<PeriodoValidita> periodi;
     for (const auto &[codice, i] : posizioni(codiceCatastale))
-        periodi.append({tutti[i].dal, tutti[i].al});
+        periodi.append({m_comuni[i].dal, m_comuni[i].al});
     return periodi;
 }
 
 std::optional<Comune> IndiceLuoghi::ValidoIl(QStringView codiceCatastale, const QDate &giorno) const
 {
-    const QList<Comune> &tutti = m_elenco.Tutti();
     for (const auto &[codice, i] : posizioni(codiceCatastale))
-        if (tutti[i].ValidoIl(giorno))
-            return tutti[i];
+        if (m_comuni[i].ValidoIl(giorno))
+            return m_comuni[i];
     return std::nullopt;
 }
 

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <utility>
@@ -17,7 +19,9 @@ namespace sorvelo {
 
 // The catalogue in memory as the console program asks it: the catalogue's own
 // look-ups by name and code, and the periods of each cadastral code for the
-// verification, found without building a string.
+// verification, found without building a string. The look-ups by name are
+// built the first time they are asked (from any thread), not before: the
+// verification of codes never needs them.
 class IndiceLuoghi : public ValiditaLuoghi
 {
 public:
@@ -25,21 +29,32 @@ public:
 
     QList<PeriodoValidita> Periodi(QStringView codiceCatastale) const override;
 
-    const ElencoComuni &Elenco() const { return m_elenco; }
+    // Every place, in catalogue order.
+    const QList<Comune> &Tutti() const { return m_comuni; }
+    const ElencoComuni &Elenco() const;
     // The place with that cadastral code valid on that day, if any.
     std::optional<Comune> ValidoIl(QStringView codiceCatastale, const QDate &giorno) const;
 
 private:
     using Posizione = std::pair<quint64, qsizetype>;
 
-    // The positions in m_elenco.Tutti() of the places with a packed cadastral
-    // code, from the first to the last.
+    // The positions in m_comuni of the places with a packed cadastral code,
+    // from the first to the last.
     std::span<const Posizione> posizioni(QStringView codiceCatastale) const;
 
-    ElencoComuni m_elenco;
-    // (packed cadastral code, position in m_elenco.Tutti()), ordered: one
-    // array sorted once instead of a list for each code.
+    // The look-ups by name, made once; held through a pointer so that the
+    // index can still be moved.
+    struct ElencoRimandato
+    {
+        std::once_flag fatto;
+        std::optional<ElencoComuni> elenco;
+    };
+
+    QList<Comune> m_comuni;
+    // (packed cadastral code, position in m_comuni), ordered: one array
+    // sorted once instead of a list for each code.
     std::vector<Posizione> m_perCodice;
+    std::unique_ptr<ElencoRimandato> m_elenco = std::make_unique<ElencoRimandato>();
 };
 
 // A place written as a person's place of birth, chosen on the date of birth.

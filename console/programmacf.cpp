@@ -285,7 +285,7 @@ int verifica(const QStringList &parametri, AmbienteCf &ambiente)
     // A valid code on a line of plain text is written from bytes, with the
     // place's name and province prepared once; every other line goes through
     // the full verification above, which gives the same line.
-    const QList<Comune> &tutti = indice->Elenco().Tutti();
+    const QList<Comune> &tutti = indice->Tutti();
     QList<VerificaVeloce::Luogo> periodi;
     // "\tname\tprovince" of each place, ready to write: place i is
     // coda[inizioCoda[i]] to coda[inizioCoda[i + 1]], all in one string so
