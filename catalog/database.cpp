@@ -114,7 +114,9 @@ QByteArray Impronta(const QString &percorso)
     return impronta.result();
 }
 
-bool IlFileNoto(const QString &percorso)
+// Whether the file is the one of the known digest, with no write-ahead log
+// beside it that could hold later changes.
+bool HaImprontaNota(const QString &percorso)
 {
     const QByteArray &nota = ImprontaNota();
     return !nota.isEmpty() && !QFileInfo::exists(percorso + QStringLiteral("-wal")) &&
@@ -174,7 +176,7 @@ std::unique_ptr<Database> Database::OpenDatabase(const QString &percorso)
     schema.finish();
     // The digest is taken with the file open, so that it covers the file
     // the connection reads.
-    if (!IlFileNoto(percorso)) {
+    if (!HaImprontaNota(percorso)) {
         VerificaIntegrita(db, nomeFile);
         // The check has read every page into this connection's cache, which
         // the seeks, a few pages each, do not need: give that memory back now,
@@ -193,7 +195,7 @@ void Database::ImpostaImprontaNota(QByteArray impronta)
 bool Database::FileNoto(const QString &percorso)
 {
     VerificaFile(percorso);
-    if (!IlFileNoto(percorso))
+    if (!HaImprontaNota(percorso))
         return false;
     // Only the driver's description is read here, not the driver itself.
     if (!QSqlDatabase::isDriverAvailable(DriverSqlite))
