@@ -233,8 +233,9 @@ private:
 };
 
 // A run of records read from the input and, once computed, the lines written
-// for them. Blocks are read in order by one thread, computed by either of two,
-// and written in order.
+// for them. Blocks are read in order by one thread, split into values and
+// computed by either of two, and written in order: the reading thread only
+// finds where records end and copies their bytes.
 struct Blocco
 {
     struct Riga
@@ -242,56 +243,28 @@ struct Blocco
         size_t grezza = 0; // in testo: the record, then its line end
         size_t lunghezza = 0;
         size_t fineRiga = 0; // the length of the line end
-        size_t campi = 0;    // its first value in Blocco::campi
-        size_t quanti = 0;
         bool virgoletteAperte = false;
         qint64 riga = 0;
     };
-    struct Valore
-    {
-        size_t inizio; // in testo
-        size_t lunghezza;
-    };
 
-    // Copies a record that the reader handed over, with its values.
+    // Copies a record that the reader handed over, not yet split.
     void Aggiungi(const RigaCsv &riga)
     {
-        Riga r;
-        r.grezza = testo.size();
-        r.lunghezza = riga.grezza.size();
-        r.fineRiga = riga.fineRiga.size();
+        righe.push_back({testo.size(), riga.grezza.size(), riga.fineRiga.size(),
+                         riga.virgoletteAperte, riga.riga});
         testo.append(riga.grezza);
         testo.append(riga.fineRiga);
-        r.campi = campi.size();
-        r.quanti = riga.campi.size();
-        r.virgoletteAperte = riga.virgoletteAperte;
-        r.riga = riga.riga;
-        for (const std::string_view valore : riga.campi) {
-            // Most values lie inside the record; the others (doubled quotes
-            // removed) are copied after it.
-            const char *inizio = riga.grezza.data();
-            if (valore.data() >= inizio &&
-                valore.data() + valore.size() <= inizio + riga.grezza.size()) {
-                campi.push_back({r.grezza + size_t(valore.data() - inizio), valore.size()});
-            } else {
-                campi.push_back({testo.size(), valore.size()});
-                testo.append(valore);
-            }
-        }
-        righe.push_back(r);
     }
 
-    // The record of riga as the reader handed it over.
-    void Leggi(const Riga &r, RigaCsv &riga) const
+    // The record of r as the reader handed it over, split into its values
+    // (those copied go to copie).
+    void Leggi(const Riga &r, char separatore, RigaCsv &riga, std::string &copie) const
     {
         riga.grezza = std::string_view(testo).substr(r.grezza, r.lunghezza);
         riga.fineRiga = std::string_view(testo).substr(r.grezza + r.lunghezza, r.fineRiga);
-        riga.campi.clear();
-        for (size_t i = r.campi; i < r.campi + r.quanti; ++i)
-            riga.campi.push_back(
-                std::string_view(testo).substr(campi[i].inizio, campi[i].lunghezza));
         riga.virgoletteAperte = r.virgoletteAperte;
         riga.riga = r.riga;
+        DividiCsv(riga.grezza, separatore, riga, copie);
     }
 
     bool Vuoto() const { return righe.empty(); }
@@ -300,14 +273,12 @@ struct Blocco
     {
         testo.clear();
         righe.clear();
-        campi.clear();
         uscita.clear();
         conti = {};
     }
 
     std::string testo;
     std::vector<Riga> righe;
-    std::vector<Valore> campi;
     std::string uscita;
     RiepilogoElenco conti;
 };
@@ -336,7 +307,7 @@ public:
     void Calcola(Blocco &blocco)
     {
         for (const Blocco::Riga &r : blocco.righe) {
-            blocco.Leggi(r, m_riga);
+            blocco.Leggi(r, m_forma.separatore, m_riga, m_copie);
             riga(blocco);
         }
     }
@@ -397,6 +368,7 @@ private:
     CalcolatorePersone m_calcolatore;
     CalcoloRapido m_rapido;
     RigaCsv m_riga;
+    std::string m_copie;
 };
 
 } // namespace
@@ -452,7 +424,7 @@ bool Elenco::Esegui(QIODevice &ingresso, QIODevice &uscita, RiepilogoElenco &rie
     const size_t perBlocco = size_t(std::max(righePerBlocco, 1));
     LavoroABlocchi<Blocco>(
         [&](Blocco &blocco) {
-            while (blocco.righe.size() < perBlocco && lettore.Leggi(riga))
+            while (blocco.righe.size() < perBlocco && lettore.LeggiRecord(riga))
                 blocco.Aggiungi(riga);
             return blocco.righe.size() == perBlocco;
         },

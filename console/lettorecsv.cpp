@@ -94,6 +94,15 @@ qsizetype LettoreCsv::fineRecord(qsizetype da, bool &aperte) const
 
 bool LettoreCsv::Leggi(RigaCsv &riga)
 {
+    if (!LeggiRecord(riga))
+        return false;
+    DividiCsv(riga.grezza, m_separatore, riga, m_copie);
+    return true;
+}
+
+bool LettoreCsv::LeggiRecord(RigaCsv &riga)
+{
+    riga.campi.clear();
     for (;;) {
         bool aperte = false;
         qsizetype a = fineRecord(m_inizio, aperte);
@@ -118,7 +127,10 @@ bool LettoreCsv::Leggi(RigaCsv &riga)
         }
         m_inizio = a < m_fine ? a + 1 : a;
         riga.riga = m_riga;
-        m_riga += std::count(record.begin(), record.end(), '\n') + 1;
+        // Only a quoted value can hold a line break.
+        if (trova(record.data(), record.data() + record.size(), '"'))
+            m_riga += std::count(record.begin(), record.end(), '\n');
+        ++m_riga;
 
         if (m_primo) {
             m_primo = false;
@@ -142,17 +154,16 @@ bool LettoreCsv::Leggi(RigaCsv &riga)
 
         riga.grezza = record;
         riga.virgoletteAperte = aperte && a == m_fine;
-        dividi(record, riga);
         return true;
     }
 }
 
-void LettoreCsv::dividi(std::string_view record, RigaCsv &riga)
+void DividiCsv(std::string_view record, char separatore, RigaCsv &riga, std::string &copie)
 {
     riga.campi.clear();
-    m_copie.clear();
+    copie.clear();
     // Copies never need more room than the record, so they never move.
-    m_copie.reserve(record.size());
+    copie.reserve(record.size());
     const char *p = record.data();
     const char *fine = p + record.size();
     for (;;) {
@@ -173,24 +184,24 @@ void LettoreCsv::dividi(std::string_view record, RigaCsv &riga)
                 }
             }
             p = chiusa < fine ? chiusa + 1 : fine;
-            const char *separatore = trova(p, fine, m_separatore);
-            const char *dopo = separatore ? separatore : fine;
+            const char *prossimo = trova(p, fine, separatore);
+            const char *dopo = prossimo ? prossimo : fine;
             if (!doppie && dopo == p) {
                 riga.campi.emplace_back(valore, static_cast<size_t>(chiusa - valore));
             } else {
-                const size_t da = m_copie.size();
+                const size_t da = copie.size();
                 for (const char *c = valore; c < chiusa; ++c) {
-                    m_copie.push_back(*c);
+                    copie.push_back(*c);
                     if (*c == '"' && c + 1 < chiusa)
                         ++c;
                 }
-                m_copie.append(p, static_cast<size_t>(dopo - p));
-                riga.campi.emplace_back(m_copie.data() + da, m_copie.size() - da);
+                copie.append(p, static_cast<size_t>(dopo - p));
+                riga.campi.emplace_back(copie.data() + da, copie.size() - da);
             }
             p = dopo;
         } else {
-            const char *separatore = trova(p, fine, m_separatore);
-            const char *dopo = separatore ? separatore : fine;
+            const char *prossimo = trova(p, fine, separatore);
+            const char *dopo = prossimo ? prossimo : fine;
             riga.campi.emplace_back(p, static_cast<size_t>(dopo - p));
             p = dopo;
         }

@@ -40,6 +40,9 @@ public:
     // The next record; false at the end of the input or when reading failed
     // (Errore() then says why).
     bool Leggi(RigaCsv &riga);
+    // The same, without splitting the record into values: riga.campi is left
+    // empty, for DividiCsv to fill later, in another thread if need be.
+    bool LeggiRecord(RigaCsv &riga);
 
     bool Bom() const { return m_bom; }
     char Separatore() const { return m_separatore; }
@@ -48,7 +51,6 @@ public:
 private:
     bool riempi();
     qsizetype fineRecord(qsizetype da, bool &aperte) const;
-    void dividi(std::string_view record, RigaCsv &riga);
 
     QIODevice &m_ingresso;
     std::vector<char> m_buffer;
@@ -62,5 +64,10 @@ private:
     std::string m_copie; // values with doubled quotes, without them
     QString m_errore;
 };
+
+// Splits a record into riga.campi as LettoreCsv does. Values that hold a
+// doubled quote are copied, without it, into copie, which the views then point
+// into: they stay valid until copie is next used.
+void DividiCsv(std::string_view record, char separatore, RigaCsv &riga, std::string &copie);
 
 } // namespace sorvelo
