@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Start-up as a user sees it, measured from outside: on a virtual X server,
 # launch the program, wait until its window is mapped, press Escape, wait for
-# the process to end. The same for an empty Qt window of the same size, in the
-# same run, alternating the two. Prints the medians, their ratio and the peak
-# memory (maximum resident set) of both. The verification window ("sorvelo
-# --verifica") is measured the same way against an empty window of its size.
+# the process to end. The same for an empty Qt window of the same size, and
+# for that window with one caption and one text box ("finestravuota --testo":
+# what any window that shows text and takes a key pays), in the same run,
+# alternating the three. Prints the medians, the ratios and the peak memory
+# (maximum resident set) of each. The verification window ("sorvelo
+# --verifica") is measured the same way against windows of its size.
 #
 # usage: bench/avvio/avvio.sh [build dir] [runs]
 # needs: Xvfb, xdotool, GNU time and bc (Debian: xvfb xdotool time bc)
@@ -61,29 +63,39 @@ riassumi() {
 }
 
 # confronta <name> <window name regex> <width> <height> <program> [arguments]:
-# the program against an empty window of width x height, alternating, and
-# the summary of both.
+# the program against an empty window of width x height and against the same
+# window with text, alternating, and the summary of the three.
 confronta() {
     local nome=$1 titolo=$2 larghezza=$3 altezza=$4
     shift 4
     local vuota=("$BIN/finestravuota" "$larghezza" "$altezza")
-    # One warm-up run each, so that both start with the same caches.
+    local testo=("$BIN/finestravuota" --testo "$larghezza" "$altezza")
+    # One warm-up run each, so that all start with the same caches.
     misura "$titolo" "$@" >/dev/null
     misura '^Finestra vuota$' "${vuota[@]}" >/dev/null
+    misura '^Finestra vuota$' "${testo[@]}" >/dev/null
     : >"$TMP/programma.txt"
     : >"$TMP/vuota.txt"
+    : >"$TMP/testo.txt"
     for _ in $(seq "$GIRI"); do
         misura "$titolo" "$@" >>"$TMP/programma.txt"
         misura '^Finestra vuota$' "${vuota[@]}" >>"$TMP/vuota.txt"
+        misura '^Finestra vuota$' "${testo[@]}" >>"$TMP/testo.txt"
     done
-    local ts cs ms tv cv mv
+    local ts cs ms tv cv mv tt ct mt
     read -r ts cs ms <<<"$(riassumi "$TMP/programma.txt")"
     read -r tv cv mv <<<"$(riassumi "$TMP/vuota.txt")"
+    read -r tt ct mt <<<"$(riassumi "$TMP/testo.txt")"
     printf '%s, runs: %d each\n' "$nome" "$GIRI"
     printf '%-14s median %.3f s (CPU %.3f s)   peak RSS %d KiB\n' "$nome" "$ts" "$cs" "$ms"
     printf 'empty window   median %.3f s (CPU %.3f s)   peak RSS %d KiB\n' "$tv" "$cv" "$mv"
+    printf 'text window    median %.3f s (CPU %.3f s)   peak RSS %d KiB\n' "$tt" "$ct" "$mt"
     printf 'ratio          time %.2fx (CPU %.2fx)   memory %.2fx\n' "$(echo "$ts / $tv" | bc -l)" \
         "$(echo "$cs / $cv" | bc -l)" "$(echo "$ms / $mv" | bc -l)"
+    printf 'text / empty   time %.2fx (CPU %.2fx)   memory %.2fx\n' "$(echo "$tt / $tv" | bc -l)" \
+        "$(echo "$ct / $cv" | bc -l)" "$(echo "$mt / $mv" | bc -l)"
+    printf '%-14s time %.2fx (CPU %.2fx)   memory %.2fx\n' "$nome / text" "$(echo "$ts / $tt" | bc -l)" \
+        "$(echo "$cs / $ct" | bc -l)" "$(echo "$ms / $mt" | bc -l)"
 }
 
 confronta sorvelo '^ Sorvelo$' 496 315 "$BIN/sorvelo"
