@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -86,10 +87,9 @@ public:
             return false;
 
         const Luogo &voce = trova(luogo, provincia);
-        if (!voce.usabile)
-            return false;
         // The first place valid on the date; another valid one of a different
-        // province makes the name ambiguous.
+        // province makes the name ambiguous. A place that cannot be used has
+        // no candidates.
         const Candidato *scelto = nullptr;
         const Candidato *primo = m_candidati.data() + voce.inizio;
         for (const Candidato *c = primo; c != primo + voce.quanti; ++c) {
@@ -108,47 +108,92 @@ public:
     }
 
 private:
+    // The tables below are small on purpose: a list names its places in no
+    // order, so each row looks one up at random, and tables that stay in the
+    // core's own cache make that look-up several times faster.
     struct Candidato
     {
-        qint64 dal; // Julian days, open ends as the extremes
-        qint64 al;
+        qint32 dal; // Julian days, open ends as the extremes
+        qint32 al;
         char codice[4];
-        int provincia; // position in m_province
+        qint32 provincia; // position in m_province
     };
     // The places a text of place and province may mean: its candidates are
     // m_candidati[inizio] to m_candidati[inizio + quanti].
     struct Luogo
     {
+        quint32 impronta = 0;
         quint32 chiave = 0; // place, a zero byte, province: at m_chiavi[chiave]
-        quint32 lunghezza = 0;
         quint32 inizio = 0;
-        quint32 quanti = 0;
-        bool usabile = false;
+        quint16 lunghezza = 0;
+        quint16 quanti = 0;
     };
 
-    static size_t impronta(std::string_view luogo, std::string_view provincia)
+    static quint64 impronta(std::string_view luogo, std::string_view provincia)
     {
-        // FNV-1a over place, a zero byte and province.
-        quint64 h = 14695981039346656037ull;
-        for (const char c : luogo)
-            h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-        h = h * 1099511628211ull;
-        for (const char c : provincia)
-            h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-        return size_t(h ^ h >> 29);
+        // Eight bytes at a time, each word mixed in by a multiplication; the
+        // province after the place, with its length, so that "AB" + "C" and
+        // "A" + "BC" differ.
+        quint64 h = 0x9E3779B97F4A7C15ull ^ (luogo.size() << 32 | provincia.size());
+        const auto mescola = [&h](std::string_view testo) {
+            const char *p = testo.data();
+            size_t n = testo.size();
+            for (; n >= 8; p += 8, n -= 8) {
+                quint64 parola;
+                std::memcpy(&parola, p, 8);
+                h = (h ^ parola) * 0xFF51AFD7ED558CCDull;
+                h ^= h >> 32;
+            }
+            // The last bytes read in whole pieces, which may overlap: the
+            // lengths are mixed in already, and the key is compared anyway.
+            quint64 parola = 0;
+            if (n >= 4) {
+                quint32 primi, ultimi;
+                std::memcpy(&primi, p, 4);
+                std::memcpy(&ultimi, p + n - 4, 4);
+                parola = quint64(primi) << 32 | ultimi;
+            } else if (n > 0) {
+                const auto byte = [p](size_t k) {
+                    return quint64(static_cast<unsigned char>(p[k]));
+                };
+                parola = byte(0) << 16 | byte(n / 2) << 8 | byte(n - 1);
+            } else {
+                return;
+            }
+            h = (h ^ parola) * 0xFF51AFD7ED558CCDull;
+            h ^= h >> 32;
+        };
+        mescola(luogo);
+        mescola(provincia);
+        return h;
+    }
+
+    // Julian days as the candidates hold them: the catalogue's days have
+    // four-digit years, far inside the range; an open end is an extreme.
+    static qint32 giorno(const QDate &data, qint32 aperto)
+    {
+        if (!data.isValid())
+            return aperto;
+        return qint32(std::clamp<qint64>(data.toJulianDay(), std::numeric_limits<qint32>::min() + 1,
+                                         std::numeric_limits<qint32>::max() - 1));
     }
 
     // An open-addressing table of the places seen, so that the usual row finds
     // its place with one hash of its bytes and no string built.
     const Luogo &trova(std::string_view luogo, std::string_view provincia)
     {
-        const size_t h = impronta(luogo, provincia);
+        static const Luogo Inusabile;
+        // A text too long to keep is never one of the catalogue's places: the
+        // full computation judges it.
+        if (luogo.size() + 1 + provincia.size() > std::numeric_limits<quint16>::max())
+            return Inusabile;
+        const quint64 h = impronta(luogo, provincia);
         const size_t maschera = m_posti.size() - 1;
         size_t i = h & maschera;
-        for (; m_posti[i].voce >= 0; i = (i + 1) & maschera) {
-            if (m_posti[i].impronta != quint32(h))
+        for (; m_posti[i] != 0; i = (i + 1) & maschera) {
+            const Luogo &voce = m_voci[m_posti[i] - 1];
+            if (voce.impronta != quint32(h))
                 continue;
-            const Luogo &voce = m_voci[size_t(m_posti[i].voce)];
             const std::string_view chiave(m_chiavi.data() + voce.chiave, voce.lunghezza);
             if (chiave.size() == luogo.size() + 1 + provincia.size() &&
                 chiave.substr(0, luogo.size()) == luogo && chiave[luogo.size()] == '\0' &&
@@ -160,17 +205,17 @@ private:
             m_voci.clear();
             m_candidati.clear();
             m_chiavi.clear();
-            std::fill(m_posti.begin(), m_posti.end(), Posto{});
+            std::fill(m_posti.begin(), m_posti.end(), 0);
             return trova(luogo, provincia);
         }
         if ((m_voci.size() + 1) * 2 > m_posti.size()) {
-            std::vector<Posto> vecchi(m_posti.size() * 2);
+            std::vector<quint32> vecchi(m_posti.size() * 2);
             vecchi.swap(m_posti);
-            for (const Posto &p : vecchi) {
-                if (p.voce < 0)
+            for (const quint32 p : vecchi) {
+                if (p == 0)
                     continue;
-                size_t j = p.impronta & (m_posti.size() - 1);
-                while (m_posti[j].voce >= 0)
+                size_t j = m_voci[p - 1].impronta & (m_posti.size() - 1);
+                while (m_posti[j] != 0)
                     j = (j + 1) & (m_posti.size() - 1);
                 m_posti[j] = p;
             }
@@ -180,26 +225,26 @@ private:
         // The candidates as CandidatiLuogo finds them, of the province as
         // ScegliLuogo filters them.
         Luogo voce;
+        voce.impronta = quint32(h);
         voce.chiave = quint32(m_chiavi.size());
         m_chiavi.append(luogo);
         m_chiavi += '\0';
         m_chiavi.append(provincia);
-        voce.lunghezza = quint32(m_chiavi.size() - voce.chiave);
+        voce.lunghezza = quint16(m_chiavi.size() - voce.chiave);
         voce.inizio = quint32(m_candidati.size());
         const QString nome = testo(luogo);
-        voce.usabile = !nome.trimmed().isEmpty();
+        bool usabile = !nome.trimmed().isEmpty();
         const QString sigla = testo(provincia).trimmed().toUpper();
-        if (voce.usabile) {
+        if (usabile) {
             for (const Comune &c : CandidatiLuogo(m_indice, nome)) {
                 if (!sigla.isEmpty() && c.provincia.toUpper() != sigla)
                     continue;
-                Candidato candidato{
-                    c.dal.isValid() ? c.dal.toJulianDay() : std::numeric_limits<qint64>::min(),
-                    c.al.isValid() ? c.al.toJulianDay() : std::numeric_limits<qint64>::max(),
-                    {},
-                    int(m_province.indexOf(c.provincia))};
+                Candidato candidato{giorno(c.dal, std::numeric_limits<qint32>::min()),
+                                    giorno(c.al, std::numeric_limits<qint32>::max()),
+                                    {},
+                                    qint32(m_province.indexOf(c.provincia))};
                 if (candidato.provincia < 0) {
-                    candidato.provincia = int(m_province.size());
+                    candidato.provincia = qint32(m_province.size());
                     m_province.append(c.provincia);
                 }
                 bool ascii = c.codice.size() == 4;
@@ -207,21 +252,19 @@ private:
                     ascii = c.codice[k].unicode() < 0x80;
                     candidato.codice[k] = static_cast<char>(c.codice[k].unicode());
                 }
-                voce.usabile = voce.usabile && ascii;
-                m_candidati.push_back(std::move(candidato));
+                usabile = usabile && ascii;
+                m_candidati.push_back(candidato);
             }
         }
-        voce.quanti = quint32(m_candidati.size() - voce.inizio);
-        m_posti[i] = {quint32(h), int(m_voci.size())};
-        m_voci.push_back(std::move(voce));
+        // More candidates than the count holds, or one that cannot be used:
+        // none kept, and the full computation judges the row.
+        if (!usabile || m_candidati.size() - voce.inizio > std::numeric_limits<quint16>::max())
+            m_candidati.resize(voce.inizio);
+        voce.quanti = quint16(m_candidati.size() - voce.inizio);
+        m_posti[i] = quint32(m_voci.size() + 1);
+        m_voci.push_back(voce);
         return m_voci.back();
     }
-
-    struct Posto
-    {
-        quint32 impronta = 0;
-        int voce = -1; // position in m_voci; -1 for a free place
-    };
 
     const IndiceLuoghi &m_indice;
     qint64 m_oggi;
@@ -229,7 +272,8 @@ private:
     std::vector<Candidato> m_candidati;
     std::string m_chiavi;
     QStringList m_province;
-    std::vector<Posto> m_posti = std::vector<Posto>(1 << 14);
+    // Positions in m_voci plus one; 0 for a free place.
+    std::vector<quint32> m_posti = std::vector<quint32>(1 << 14);
 };
 
 // A run of records read from the input and, once computed, the lines written
@@ -267,10 +311,32 @@ struct Blocco
         DividiCsv(riga.grezza, separatore, riga, copie);
     }
 
-    bool Vuoto() const { return righe.empty(); }
+    // Makes the records of a block of whole lines, as the reader would have:
+    // a line less its final CR, empty ones skipped.
+    void DividiRighe()
+    {
+        const char *inizio = testo.data();
+        const char *fine = inizio + testo.size();
+        for (const char *p = inizio; p < fine;) {
+            const char *a = static_cast<const char *>(std::memchr(p, '\n', size_t(fine - p)));
+            size_t lunghezza = size_t(a - p);
+            size_t fineRiga = 1;
+            if (lunghezza > 0 && p[lunghezza - 1] == '\r') {
+                --lunghezza;
+                ++fineRiga;
+            }
+            if (lunghezza > 0)
+                righe.push_back({size_t(p - inizio), lunghezza, fineRiga, false, 0});
+            p = a + 1;
+        }
+        soloRighe = false;
+    }
+
+    bool Vuoto() const { return righe.empty() && testo.empty(); }
 
     void Svuota()
     {
+        soloRighe = false;
         testo.clear();
         righe.clear();
         uscita.clear();
@@ -278,6 +344,9 @@ struct Blocco
     }
 
     std::string testo;
+    // testo holds whole lines without quotes, not yet made into righe: the
+    // reading thread hands them over so, to be divided by the computing one.
+    bool soloRighe = false;
     std::vector<Riga> righe;
     std::string uscita;
     RiepilogoElenco conti;
@@ -306,6 +375,8 @@ public:
 
     void Calcola(Blocco &blocco)
     {
+        if (blocco.soloRighe)
+            blocco.DividiRighe();
         for (const Blocco::Riga &r : blocco.righe) {
             blocco.Leggi(r, m_forma.separatore, m_riga, m_copie);
             riga(blocco);
@@ -424,6 +495,11 @@ bool Elenco::Esegui(QIODevice &ingresso, QIODevice &uscita, RiepilogoElenco &rie
     const size_t perBlocco = size_t(std::max(righePerBlocco, 1));
     LavoroABlocchi<Blocco>(
         [&](Blocco &blocco) {
+            // Lines without quotes, the usual case, go over whole.
+            if (lettore.LeggiRighe(blocco.testo, qsizetype(perBlocco)) > 0) {
+                blocco.soloRighe = true;
+                return true;
+            }
             while (blocco.righe.size() < perBlocco && lettore.LeggiRecord(riga))
                 blocco.Aggiungi(riga);
             return blocco.righe.size() == perBlocco;

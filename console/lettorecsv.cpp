@@ -158,6 +158,29 @@ bool LettoreCsv::LeggiRecord(RigaCsv &riga)
     }
 }
 
+qsizetype LettoreCsv::LeggiRighe(std::string &testo, qsizetype righe)
+{
+    if (m_primo)
+        return 0;
+    qsizetype prese = 0;
+    while (prese < righe) {
+        const char *inizio = m_buffer.data() + m_inizio;
+        const char *fine = m_buffer.data() + m_fine;
+        const char *virgolette = trova(inizio, fine, '"');
+        const char *limite = virgolette ? virgolette : fine;
+        const char *p = inizio;
+        for (const char *a; prese < righe && (a = trova(p, limite, '\n')); p = a + 1)
+            ++prese;
+        testo.append(inizio, size_t(p - inizio));
+        m_inizio += p - inizio;
+        // Stopped by a quote, or with all it was asked for, or at the end.
+        if (virgolette || prese == righe || !riempi())
+            break;
+    }
+    m_riga += prese;
+    return prese;
+}
+
 void DividiCsv(std::string_view record, char separatore, RigaCsv &riga, std::string &copie)
 {
     riga.campi.clear();

@@ -43,6 +43,12 @@ public:
     // The same, without splitting the record into values: riga.campi is left
     // empty, for DividiCsv to fill later, in another thread if need be.
     bool LeggiRecord(RigaCsv &riga);
+    // Up to righe whole lines, each with its LF, appended to testo as they
+    // are, when they hold no quote: a record is then a line (less a final
+    // CR), and the lines can be divided into records elsewhere. Returns how
+    // many lines it took: 0 when the next record is not such a line (it holds
+    // a quote, ends the input without a line end, or is the header).
+    qsizetype LeggiRighe(std::string &testo, qsizetype righe);
 
     bool Bom() const { return m_bom; }
     char Separatore() const { return m_separatore; }

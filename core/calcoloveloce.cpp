@@ -4,6 +4,9 @@
 
 #include <QDate>
 
+#include <algorithm>
+#include <array>
+
 namespace sorvelo {
 
 namespace {
@@ -43,35 +46,52 @@ bool esiste(int anno, int mese, int giorno)
 
 // The letters of a surname or name that its code is made of, read from UTF-8
 // bytes: only the ASCII letters count, and no byte of a longer character is
-// one.
+// one. The arrays have one place more than they keep, written and not
+// counted, so that raccogli needs no branch on the letter.
 struct Lettere
 {
-    char consonanti[4];
+    char consonanti[5];
     int nConsonanti = 0;
-    char vocali[3];
+    char vocali[4];
     int nVocali = 0;
 };
+
+// For each byte: the letter in upper case, and whether it is a vowel or a
+// consonant (neither for anything but an ASCII letter).
+struct Classe
+{
+    char lettera = 0;
+    bool vocale = false;
+    bool consonante = false;
+};
+
+constexpr std::array<Classe, 256> Classi = [] {
+    std::array<Classe, 256> classi{};
+    for (int b = 0; b < 256; ++b) {
+        char lettera = 0;
+        if (b >= 'a' && b <= 'z')
+            lettera = static_cast<char>(b - 'a' + 'A');
+        else if (b >= 'A' && b <= 'Z')
+            lettera = static_cast<char>(b);
+        if (lettera == 0)
+            continue;
+        const bool vocale =
+            lettera == 'A' || lettera == 'E' || lettera == 'I' || lettera == 'O' || lettera == 'U';
+        classi[size_t(b)] = {lettera, vocale, !vocale};
+    }
+    return classi;
+}();
 
 Lettere raccogli(std::string_view testo, bool fermaATre)
 {
     Lettere l;
     for (const char b : testo) {
-        char lettera;
-        if (b >= 'a' && b <= 'z')
-            lettera = static_cast<char>(b - 'a' + 'A');
-        else if (b >= 'A' && b <= 'Z')
-            lettera = b;
-        else
-            continue;
-        if (lettera == 'A' || lettera == 'E' || lettera == 'I' || lettera == 'O' ||
-            lettera == 'U') {
-            if (l.nVocali < 3)
-                l.vocali[l.nVocali++] = lettera;
-        } else {
-            if (l.nConsonanti < 4)
-                l.consonanti[l.nConsonanti] = lettera;
-            ++l.nConsonanti;
-        }
+        const Classe &c = Classi[static_cast<unsigned char>(b)];
+        // Written at the next free place (or the spare one), kept by counting it.
+        l.vocali[std::min(l.nVocali, 3)] = c.lettera;
+        l.nVocali += int(c.vocale && l.nVocali < 3);
+        l.consonanti[std::min(l.nConsonanti, 4)] = c.lettera;
+        l.nConsonanti += int(c.consonante);
         if (fermaATre && l.nConsonanti == 3)
             break;
     }
