@@ -391,7 +391,9 @@ int verifica(const QStringList &parametri, AmbienteCf &ambiente)
     QString erroreLettura;
     LavoroABlocchi<Blocco>(
         [&](Blocco &blocco) {
-            blocco.righe.swap(seguito);
+            // Copied, not swapped: each block keeps the memory it had, so
+            // that reading never waits for fresh pages.
+            blocco.righe.assign(seguito);
             for (;;) {
                 const size_t prima = blocco.righe.size();
                 blocco.righe.resize(prima + size_t(Lettura));
