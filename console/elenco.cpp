@@ -6,6 +6,8 @@
 #include "lettorecsv.h"
 #include "scrittorecsv.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -73,7 +75,7 @@ public:
         int anno, mese, giorno;
         if (!DataComune(data, anno, mese, giorno))
             return false;
-        const qint64 nascita = QDate(anno, mese, giorno).toJulianDay();
+        const qint64 nascita = GiornoGiuliano(anno, mese, giorno);
         if (nascita > m_oggi)
             return false;
         while (!sesso.empty() && spazio(sesso.front()))
@@ -242,11 +244,12 @@ private:
                 Candidato candidato{giorno(c.dal, std::numeric_limits<qint32>::min()),
                                     giorno(c.al, std::numeric_limits<qint32>::max()),
                                     {},
-                                    qint32(m_province.indexOf(c.provincia))};
-                if (candidato.provincia < 0) {
-                    candidato.provincia = qint32(m_province.size());
-                    m_province.append(c.provincia);
-                }
+                                    0};
+                // Provinces are numbered in the order first met.
+                auto provincia = m_province.constFind(c.provincia);
+                if (provincia == m_province.constEnd())
+                    provincia = m_province.insert(c.provincia, qint32(m_province.size()));
+                candidato.provincia = *provincia;
                 bool ascii = c.codice.size() == 4;
                 for (qsizetype k = 0; ascii && k < 4; ++k) {
                     ascii = c.codice[k].unicode() < 0x80;
@@ -271,7 +274,7 @@ private:
     std::vector<Luogo> m_voci;
     std::vector<Candidato> m_candidati;
     std::string m_chiavi;
-    QStringList m_province;
+    QHash<QString, qint32> m_province;
     // Positions in m_voci plus one; 0 for a free place.
     std::vector<quint32> m_posti = std::vector<quint32>(1 << 14);
 };
@@ -311,24 +314,14 @@ struct Blocco
         DividiCsv(riga.grezza, separatore, riga, copie);
     }
 
-    // Makes the records of a block of whole lines, as the reader would have:
-    // a line less its final CR, empty ones skipped.
+    // Makes the records of a block of whole lines, as the reader would have.
     void DividiRighe()
     {
-        const char *inizio = testo.data();
-        const char *fine = inizio + testo.size();
-        for (const char *p = inizio; p < fine;) {
-            const char *a = static_cast<const char *>(std::memchr(p, '\n', size_t(fine - p)));
-            size_t lunghezza = size_t(a - p);
-            size_t fineRiga = 1;
-            if (lunghezza > 0 && p[lunghezza - 1] == '\r') {
-                --lunghezza;
-                ++fineRiga;
-            }
-            if (lunghezza > 0)
-                righe.push_back({size_t(p - inizio), lunghezza, fineRiga, false, 0});
-            p = a + 1;
-        }
+        RigheIntere righeIntere(testo);
+        RigaCsv riga;
+        while (righeIntere.Prossima(riga))
+            righe.push_back({size_t(riga.grezza.data() - testo.data()), riga.grezza.size(),
+                             riga.fineRiga.size(), false, 0});
         soloRighe = false;
     }
 

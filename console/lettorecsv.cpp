@@ -181,6 +181,29 @@ qsizetype LettoreCsv::LeggiRighe(std::string &testo, qsizetype righe)
     return prese;
 }
 
+bool RigheIntere::Prossima(RigaCsv &riga)
+{
+    while (!m_resto.empty()) {
+        const char *inizio = m_resto.data();
+        const char *a = trova(inizio, inizio + m_resto.size(), '\n');
+        const size_t lunghezza = a ? size_t(a - inizio) : m_resto.size();
+        std::string_view record(inizio, lunghezza);
+        size_t fineRiga = a ? 1 : 0;
+        if (!record.empty() && record.back() == '\r') {
+            record.remove_suffix(1);
+            ++fineRiga;
+        }
+        m_resto.remove_prefix(lunghezza + (a ? 1 : 0));
+        if (record.empty())
+            continue;
+        riga.grezza = record;
+        riga.fineRiga = std::string_view(inizio + record.size(), fineRiga);
+        riga.virgoletteAperte = false;
+        return true;
+    }
+    return false;
+}
+
 void DividiCsv(std::string_view record, char separatore, RigaCsv &riga, std::string &copie)
 {
     riga.campi.clear();
@@ -223,8 +246,10 @@ void DividiCsv(std::string_view record, char separatore, RigaCsv &riga, std::str
             }
             p = dopo;
         } else {
-            const char *prossimo = trova(p, fine, separatore);
-            const char *dopo = prossimo ? prossimo : fine;
+            // Values are short: a plain loop finds their end sooner than memchr.
+            const char *dopo = p;
+            while (dopo < fine && *dopo != separatore)
+                ++dopo;
             riga.campi.emplace_back(p, static_cast<size_t>(dopo - p));
             p = dopo;
         }

@@ -71,6 +71,23 @@ private:
     QString m_errore;
 };
 
+// Walks the whole lines that LeggiRighe handed over, record by record as
+// LettoreCsv gives them: a line less its LF and a final CR, empty lines
+// skipped. Sets grezza and fineRiga; the values are for DividiCsv.
+class RigheIntere
+{
+public:
+    explicit RigheIntere(std::string_view testo)
+        : m_resto(testo)
+    {
+    }
+
+    bool Prossima(RigaCsv &riga);
+
+private:
+    std::string_view m_resto;
+};
+
 // Splits a record into riga.campi as LettoreCsv does. Values that hold a
 // doubled quote are copied, without it, into copie, which the views then point
 // into: they stay valid until copie is next used.
