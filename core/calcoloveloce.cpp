@@ -2,8 +2,6 @@
 
 #include "tabellecodice.h"
 
-#include <QDate>
-
 #include <algorithm>
 #include <array>
 
@@ -37,11 +35,15 @@ bool separatore(char c)
     return c == '/' || c == '-' || c == '.';
 }
 
-// The date must exist and its year lie between 100 and 9999, as the rule wants.
+// The date must exist and its year lie between 100 and 9999, as the rule
+// wants: the Gregorian calendar, as QDate has it, without building a QDate.
 bool esiste(int anno, int mese, int giorno)
 {
-    const QDate data(anno, mese, giorno);
-    return data.isValid() && anno >= 100 && anno <= 9999;
+    if (anno < 100 || anno > 9999 || mese < 1 || mese > 12 || giorno < 1)
+        return false;
+    static constexpr int Giorni[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool bisestile = (anno % 4 == 0 && anno % 100 != 0) || anno % 400 == 0;
+    return giorno <= Giorni[mese - 1] + (mese == 2 && bisestile ? 1 : 0);
 }
 
 // The letters of a surname or name that its code is made of, read from UTF-8
@@ -155,6 +157,15 @@ bool DataComune(std::string_view testo, int &anno, int &mese, int &giorno)
         return esiste(anno, mese, giorno);
     }
     return false;
+}
+
+long long GiornoGiuliano(int anno, int mese, int giorno)
+{
+    // Counted from March, so that the leap day ends the year.
+    const int prima = mese <= 2 ? 1 : 0;
+    const long long a = anno + 4800 - prima;
+    const int m = mese + 12 * prima - 3;
+    return giorno + (153 * m + 2) / 5 + 365 * a + a / 4 - a / 100 + a / 400 - 32045;
 }
 
 void CodiceDaByte(std::string_view cognome, std::string_view nome, int anno, int mese, int giorno,

@@ -15,6 +15,10 @@ namespace sorvelo {
 // that does not exist: the full rule decides those.
 bool DataComune(std::string_view testo, int &anno, int &mese, int &giorno);
 
+// The Julian day of an existing date (year 100 to 9999), as QDate gives it,
+// without building one.
+long long GiornoGiuliano(int anno, int mese, int giorno);
+
 // CalcoloCodFis on a surname and name in UTF-8, an existing date, the sex and
 // a four-character cadastral code: writes the 16 characters of the code.
 void CodiceDaByte(std::string_view cognome, std::string_view nome, int anno, int mese, int giorno,

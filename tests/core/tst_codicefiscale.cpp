@@ -1,5 +1,7 @@
+#include "calcoloveloce.h"
 #include "codicefiscale.h"
 
+#include <QDate>
 #include <QTest>
 
 using sorvelo::CalcoloCodFis;
@@ -13,6 +15,7 @@ private slots:
     void calcolo();
     void testiLunghissimi();
     void dataNonValida();
+    void giornoGiuliano();
 };
 
 void TestCodiceFiscale::calcolo_data()
@@ -120,4 +123,15 @@ void TestCodiceFiscale::dataNonValida()
 }
 
 QTEST_GUILESS_MAIN(TestCodiceFiscale)
+// Every day of the years the rule accepts, against QDate: the byte-level
+// computation places births by it.
+void TestCodiceFiscale::giornoGiuliano()
+{
+    for (QDate giorno(100, 1, 1); giorno.year() <= 9999; giorno = giorno.addDays(1)) {
+        if (sorvelo::GiornoGiuliano(giorno.year(), giorno.month(), giorno.day()) !=
+            giorno.toJulianDay())
+            QFAIL(qPrintable(giorno.toString(Qt::ISODate)));
+    }
+}
+
 #include "tst_codicefiscale.moc"
