@@ -110,9 +110,9 @@ public:
     }
 
 private:
-    // The tables below are small on purpose: a list names its places in no
-    // order, so each row looks one up at random, and tables that stay in the
-    // core's own cache make that look-up several times faster.
+    // The tables below are kept small on purpose: a list names its places in
+    // no order, so each row looks one up at random, and the look-up is as
+    // fast as the tables stay in the core's own cache.
     struct Candidato
     {
         qint32 dal; // Julian days, open ends as the extremes
