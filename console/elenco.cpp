@@ -314,17 +314,6 @@ struct Blocco
         DividiCsv(riga.grezza, separatore, riga, copie);
     }
 
-    // Makes the records of a block of whole lines, as the reader would have.
-    void DividiRighe()
-    {
-        RigheIntere righeIntere(testo);
-        RigaCsv riga;
-        while (righeIntere.Prossima(riga))
-            righe.push_back({size_t(riga.grezza.data() - testo.data()), riga.grezza.size(),
-                             riga.fineRiga.size(), false, 0});
-        soloRighe = false;
-    }
-
     bool Vuoto() const { return righe.empty() && testo.empty(); }
 
     void Svuota()
@@ -337,8 +326,8 @@ struct Blocco
     }
 
     std::string testo;
-    // testo holds whole lines without quotes, not yet made into righe: the
-    // reading thread hands them over so, to be divided by the computing one.
+    // testo holds whole lines without quotes and righe is empty: the reading
+    // thread hands them over so, to be walked by the computing one.
     bool soloRighe = false;
     std::vector<Riga> righe;
     std::string uscita;
@@ -368,8 +357,14 @@ public:
 
     void Calcola(Blocco &blocco)
     {
-        if (blocco.soloRighe)
-            blocco.DividiRighe();
+        if (blocco.soloRighe) {
+            RigheIntere righe(blocco.testo);
+            while (righe.Prossima(m_riga)) {
+                DividiCsv(m_riga.grezza, m_forma.separatore, m_riga, m_copie);
+                riga(blocco);
+            }
+            return;
+        }
         for (const Blocco::Riga &r : blocco.righe) {
             blocco.Leggi(r, m_forma.separatore, m_riga, m_copie);
             riga(blocco);

@@ -166,11 +166,20 @@ qsizetype LettoreCsv::LeggiRighe(std::string &testo, qsizetype righe)
     while (prese < righe) {
         const char *inizio = m_buffer.data() + m_inizio;
         const char *fine = m_buffer.data() + m_fine;
-        const char *virgolette = trova(inizio, fine, '"');
-        const char *limite = virgolette ? virgolette : fine;
         const char *p = inizio;
-        for (const char *a; prese < righe && (a = trova(p, limite, '\n')); p = a + 1)
-            ++prese;
+        qsizetype qui = 0;
+        for (const char *a; prese + qui < righe && (a = trova(p, fine, '\n')); p = a + 1)
+            ++qui;
+        // Only the lines about to be taken are looked at for a quote: those
+        // from the one that holds it on go record by record.
+        const char *virgolette = trova(inizio, p, '"');
+        if (virgolette) {
+            p = inizio;
+            qui = 0;
+            for (const char *a; (a = trova(p, virgolette, '\n')); p = a + 1)
+                ++qui;
+        }
+        prese += qui;
         testo.append(inizio, size_t(p - inizio));
         m_inizio += p - inizio;
         // Stopped by a quote, or with all it was asked for, or at the end.
@@ -199,6 +208,7 @@ bool RigheIntere::Prossima(RigaCsv &riga)
         riga.grezza = record;
         riga.fineRiga = std::string_view(inizio + record.size(), fineRiga);
         riga.virgoletteAperte = false;
+        riga.riga = 0;
         return true;
     }
     return false;

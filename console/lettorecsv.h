@@ -73,7 +73,9 @@ private:
 
 // Walks the whole lines that LeggiRighe handed over, record by record as
 // LettoreCsv gives them: a line less its LF and a final CR, empty lines
-// skipped. Sets grezza and fineRiga; the values are for DividiCsv.
+// skipped. Sets grezza and fineRiga, and riga to 0 (the line is not known,
+// and only a record with an open quote, never among these, needs it); the
+// values are for DividiCsv.
 class RigheIntere
 {
 public:
