@@ -127,10 +127,7 @@ bool LettoreCsv::LeggiRecord(RigaCsv &riga)
         }
         m_inizio = a < m_fine ? a + 1 : a;
         riga.riga = m_riga;
-        // Only a quoted value can hold a line break.
-        if (trova(record.data(), record.data() + record.size(), '"'))
-            m_riga += std::count(record.begin(), record.end(), '\n');
-        ++m_riga;
+        m_riga += std::count(record.begin(), record.end(), '\n') + 1;
 
         if (m_primo) {
             m_primo = false;
