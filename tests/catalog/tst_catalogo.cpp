@@ -226,7 +226,6 @@ QString ComeUtenteComune(const std::function<QString()> &sessione)
 }
 #endif
 
-// Spoils the file at percorso; what it returns is kept alive for the test.
 // Where the first page of the name index begins in the file.
 qsizetype InizioPaginaIndiceNome(const QString &percorso)
 {
@@ -246,6 +245,7 @@ qsizetype InizioPaginaIndiceNome(const QString &percorso)
     return inizio;
 }
 
+// Spoils the file at percorso; what it returns is kept alive for the test.
 std::shared_ptr<void> Prepara(Guasto guasto, const QString &percorso)
 {
     using sorvelo::test::CreaIndiceNome;
