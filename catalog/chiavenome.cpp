@@ -1,5 +1,7 @@
 #include "chiavenome.h"
 
+#include <algorithm>
+
 namespace sorvelo {
 
 namespace {
@@ -23,12 +25,9 @@ bool Vocale(QChar c)
     }
 }
 
-} // namespace
-
-QString ChiaveNome(QStringView nome)
+// The key of a name already decomposed.
+QString ChiaveScomposta(QStringView scomposto)
 {
-    // Decomposed, an accented letter is its base letter and a combining mark.
-    const QString scomposto = nome.toString().normalized(QString::NormalizationForm_D);
     QString chiave;
     chiave.reserve(scomposto.size());
     bool spazio = false;
@@ -55,6 +54,19 @@ QString ChiaveNome(QStringView nome)
         chiave += c.toUpper();
     }
     return chiave;
+}
+
+} // namespace
+
+QString ChiaveNome(QStringView nome)
+{
+    // Decomposed, an accented letter is its base letter and a combining mark.
+    // ASCII text decomposes to itself: most names, taken as they are.
+    const bool ascii =
+        std::all_of(nome.begin(), nome.end(), [](QChar c) { return c.unicode() < 0x80; });
+    if (ascii)
+        return ChiaveScomposta(nome);
+    return ChiaveScomposta(nome.toString().normalized(QString::NormalizationForm_D));
 }
 
 } // namespace sorvelo

@@ -28,3 +28,7 @@ struct Comune
 };
 
 } // namespace sorvelo
+
+// Its members move as bytes, so a growing list of places is moved by a
+// reallocation, not copied one place at a time: the catalogue is read into one.
+Q_DECLARE_TYPEINFO(sorvelo::Comune, Q_RELOCATABLE_TYPE);

@@ -80,6 +80,8 @@ void TestElencoComuni::chiaveNome_data()
                                                << "CANTU";
     QTest::newRow("typographic apostrophe") << QString::fromUtf8("forli’") << "FORLI";
     QTest::newRow("blanks") << QString::fromUtf8("  città   di  castello ") << "CITTA DI CASTELLO";
+    QTest::newRow("blanks, ASCII only") << "\tsan  giovanni\n in fiore "
+                                        << "SAN GIOVANNI IN FIORE";
     QTest::newRow("elision kept") << "Sant'Angelo"
                                   << "SANT'ANGELO";
     QTest::newRow("apostrophe after a vowel inside a word kept") << "l'a'b"
