@@ -26,22 +26,24 @@ private:
     std::function<void()> m_lavoro;
 };
 
-// A long input worked through in blocks by two threads: the calling thread
-// reads the blocks in order and hands them back in the same order; it and a
-// second thread compute them, each with a state of its own (a Corsia, made by
-// creaCorsia in the thread that uses it, with Calcola(Blocco &)).
+// A long input worked through in blocks by two threads, each with a state
+// of its own for computing (a Corsia, made by creaCorsia in the thread that
+// uses it, with Calcola(Blocco &)). Both threads do whichever work is ready,
+// in this order: hand back the next computed block, read the next block,
+// compute a block read. Reading and handing back are done by one thread at a
+// time and in input order, so either thread may read while the other writes
+// or computes, and neither waits while there is work.
 //
 // Block n is read into one of four places, n % 4, and only once the block
 // that had that place has been handed back: memory stays that of four blocks
-// however long the input. The calling thread computes a block itself when it
-// can read no further.
+// however long the input.
 //
 // Blocco has Svuota(), which empties it and keeps its memory, and Vuoto().
 // leggi(Blocco &) fills an emptied block; it returns false when the input has
 // nothing more after it (a block left empty is not computed), true only when
 // it put something in the block. consegna(Blocco &) receives each computed
 // block in input order; it returns false to stop reading, as when the output
-// fails.
+// fails. Neither is called by two threads at once.
 template <typename Blocco, typename Leggi, typename CreaCorsia, typename Consegna>
 void LavoroABlocchi(Leggi leggi, CreaCorsia creaCorsia, Consegna consegna)
 {
@@ -51,67 +53,55 @@ void LavoroABlocchi(Leggi leggi, CreaCorsia creaCorsia, Consegna consegna)
     qint64 letti = 0;     // blocks read
     qint64 assegnati = 0; // blocks a thread took to compute
     qint64 consegnati = 0;
-    bool fineLettura = false;
+    bool leggendo = false;    // a thread is reading a block
+    bool consegnando = false; // a thread is handing a block back
+    bool finito = false;      // nothing more to read
     QMutex mutex;
     QWaitCondition cambiato;
 
-    // Takes the next block not yet computed, computes it and marks it; false
-    // when there is none. Called with the mutex held.
-    const auto calcolaUno = [&](auto &corsia, QMutexLocker<QMutex> &chiave) {
-        if (assegnati == letti)
-            return false;
-        const qint64 n = assegnati++;
-        chiave.unlock();
-        corsia.Calcola(blocchi[posto(n)]);
-        chiave.relock();
-        calcolato[posto(n)] = true;
-        cambiato.wakeAll();
-        return true;
-    };
-
-    FiloDiLavoro secondo([&] {
+    const auto lavora = [&] {
         auto corsia = creaCorsia();
         QMutexLocker chiave(&mutex);
         for (;;) {
-            if (calcolaUno(corsia, chiave))
-                continue;
-            if (fineLettura)
-                return;
-            cambiato.wait(&mutex);
-        }
-    });
-    secondo.start();
-
-    auto corsia = creaCorsia();
-    bool finito = false; // nothing more to read
-    QMutexLocker chiave(&mutex);
-    for (;;) {
-        while (consegnati < letti && calcolato[posto(consegnati)]) {
-            chiave.unlock();
-            finito = !consegna(blocchi[posto(consegnati)]) || finito;
-            chiave.relock();
-            calcolato[posto(consegnati++)] = false;
-        }
-        if (!finito && letti - consegnati < qint64(blocchi.size())) {
-            Blocco &blocco = blocchi[posto(letti)];
-            chiave.unlock();
-            blocco.Svuota();
-            finito = !leggi(blocco);
-            chiave.relock();
-            if (!blocco.Vuoto()) {
-                ++letti;
+            if (!consegnando && consegnati < letti && calcolato[posto(consegnati)]) {
+                consegnando = true;
+                chiave.unlock();
+                const bool avanti = consegna(blocchi[posto(consegnati)]);
+                chiave.relock();
+                finito = finito || !avanti;
+                calcolato[posto(consegnati++)] = false;
+                consegnando = false;
                 cambiato.wakeAll();
+            } else if (!leggendo && !finito && letti - consegnati < qint64(blocchi.size())) {
+                leggendo = true;
+                Blocco &blocco = blocchi[posto(letti)];
+                chiave.unlock();
+                blocco.Svuota();
+                const bool altro = leggi(blocco);
+                chiave.relock();
+                finito = finito || !altro;
+                if (!blocco.Vuoto())
+                    ++letti;
+                leggendo = false;
+                cambiato.wakeAll();
+            } else if (assegnati < letti) {
+                const qint64 n = assegnati++;
+                chiave.unlock();
+                corsia.Calcola(blocchi[posto(n)]);
+                chiave.relock();
+                calcolato[posto(n)] = true;
+                cambiato.wakeAll();
+            } else if (finito && !leggendo && !consegnando && consegnati == letti) {
+                return;
+            } else {
+                cambiato.wait(&mutex);
             }
-            continue;
         }
-        if (finito && consegnati == letti)
-            break;
-        if (!calcolaUno(corsia, chiave))
-            cambiato.wait(&mutex);
-    }
-    fineLettura = true;
-    cambiato.wakeAll();
-    chiave.unlock();
+    };
+
+    FiloDiLavoro secondo(lavora);
+    secondo.start();
+    lavora();
     secondo.wait();
 }
 
