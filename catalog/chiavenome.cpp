@@ -25,34 +25,52 @@ bool Vocale(QChar c)
     }
 }
 
-// The key of a name already decomposed.
+// A combining mark; they all lie from U+0300 on, so the letters of most
+// names are not looked up.
+bool Segno(QChar c)
+{
+    return c.unicode() >= 0x300 && c.category() == QChar::Mark_NonSpacing;
+}
+
+QChar Maiuscola(QChar c)
+{
+    if (c.unicode() >= 0x80)
+        return c.toUpper();
+    return c >= u'a' && c <= u'z' ? QChar(c.unicode() - (u'a' - u'A')) : c;
+}
+
+// The key of a name already decomposed. It is never longer than the name:
+// every character gives one or none, and a blank is written only before a
+// character that follows blanks.
 QString ChiaveScomposta(QStringView scomposto)
 {
-    QString chiave;
-    chiave.reserve(scomposto.size());
+    QString chiave(scomposto.size(), Qt::Uninitialized);
+    QChar *const inizio = chiave.data();
+    QChar *fine = inizio;
     bool spazio = false;
     for (qsizetype i = 0; i < scomposto.size(); ++i) {
         const QChar c = scomposto[i];
-        if (c.category() == QChar::Mark_NonSpacing)
+        if (Segno(c))
             continue;
         if (c.isSpace()) {
-            spazio = !chiave.isEmpty();
+            spazio = fine != inizio;
             continue;
         }
-        if (Apostrofo(c) && !chiave.isEmpty() && Vocale(chiave.back())) {
+        if (Apostrofo(c) && fine != inizio && Vocale(fine[-1])) {
             // The accent of a final vowel: the word ends here.
             qsizetype j = i + 1;
-            while (j < scomposto.size() && scomposto[j].category() == QChar::Mark_NonSpacing)
+            while (j < scomposto.size() && Segno(scomposto[j]))
                 ++j;
             if (j == scomposto.size() || scomposto[j].isSpace())
                 continue;
         }
         if (spazio) {
-            chiave += u' ';
+            *fine++ = u' ';
             spazio = false;
         }
-        chiave += c.toUpper();
+        *fine++ = Maiuscola(c);
     }
+    chiave.truncate(fine - inizio);
     return chiave;
 }
 
