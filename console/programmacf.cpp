@@ -308,35 +308,45 @@ int verifica(const QStringList &parametri, AmbienteCf &ambiente)
         VerificaVeloce::Esito esito;
         if (comeJson || !veloce.Verifica({riga.data(), size_t(riga.size())}, esito))
             return false;
-        // The line as given (blanks in place of tabs), then the fields.
-        char testo[64];
-        char *fine = testo;
-        const auto numero = [&fine](int valore, int cifre) {
-            for (int i = cifre - 1; i >= 0; --i, valore /= 10)
-                fine[i] = static_cast<char>('0' + valore % 10);
-            fine += cifre;
-        };
-        const qsizetype inizio = qsizetype(uscita.size());
-        uscita.append(riga.data(), size_t(riga.size()));
-        for (size_t i = size_t(inizio); i < uscita.size(); ++i)
-            if (uscita[i] == '\t' || uscita[i] == '\r')
-                uscita[i] = ' ';
-        fine = std::copy_n("\tvalido\t", 8, fine);
-        fine = std::copy_n(esito.normalizzato, 16, fine);
-        *fine++ = '\t';
-        *fine++ = esito.sesso;
-        *fine++ = '\t';
-        numero(esito.anno, 4);
-        *fine++ = '-';
-        numero(esito.mese, 2);
-        *fine++ = '-';
-        numero(esito.giorno, 2);
-        *fine++ = '\t';
-        fine = std::copy_n(esito.normalizzato + 11, 4, fine);
-        uscita.append(testo, size_t(fine - testo));
         const size_t luogo = size_t(esito.luogo);
-        uscita.append(coda, inizioCoda[luogo], inizioCoda[luogo + 1] - inizioCoda[luogo]);
-        uscita += '\n';
+        const std::string_view nomeLuogo(coda.data() + inizioCoda[luogo],
+                                         inizioCoda[luogo + 1] - inizioCoda[luogo]);
+        // The line as given (blanks in place of tabs), then the fields, put
+        // together in one piece and added at once: most lines fit in a small
+        // buffer, where copying each piece needs no call.
+        const auto scrivi = [&](char *fine) {
+            const auto numero = [&fine](int valore, int cifre) {
+                for (int i = cifre - 1; i >= 0; --i, valore /= 10)
+                    fine[i] = static_cast<char>('0' + valore % 10);
+                fine += cifre;
+            };
+            for (const char c : riga)
+                *fine++ = c == '\t' || c == '\r' ? ' ' : c;
+            fine = std::copy_n("\tvalido\t", 8, fine);
+            fine = std::copy_n(esito.normalizzato, 16, fine);
+            *fine++ = '\t';
+            *fine++ = esito.sesso;
+            *fine++ = '\t';
+            numero(esito.anno, 4);
+            *fine++ = '-';
+            numero(esito.mese, 2);
+            *fine++ = '-';
+            numero(esito.giorno, 2);
+            *fine++ = '\t';
+            fine = std::copy_n(esito.normalizzato + 11, 4, fine);
+            fine = std::copy(nomeLuogo.begin(), nomeLuogo.end(), fine);
+            *fine = '\n';
+        };
+        const size_t lunghezza = size_t(riga.size()) + 43 + nomeLuogo.size();
+        char breve[160];
+        if (lunghezza <= sizeof breve) {
+            scrivi(breve);
+            uscita.append(breve, lunghezza);
+        } else {
+            const size_t inizio = uscita.size();
+            uscita.resize(inizio + lunghezza);
+            scrivi(uscita.data() + inizio);
+        }
         return true;
     };
 

@@ -170,7 +170,8 @@ void TestProgrammaCf::verifica()
 
 // Without codes, one code a line from standard input: CRLF, blank lines and a
 // last line without its end; once, and so many times that the input is read
-// in several blocks, cut inside a line.
+// in several blocks, cut inside a line. A line padded far beyond the usual
+// length is written back whole.
 void TestProgrammaCf::verificaDaIngresso()
 {
     const QByteArray valido =
@@ -185,6 +186,10 @@ void TestProgrammaCf::verificaDaIngresso()
                  (valido + "XXXXXX85C12Z999V\tnon valido\tluogo sconosciuto\n").repeated(volte) +
                      valido);
     }
+    const QByteArray margine(200, ' ');
+    const Esecuzione e = esegui({"verifica"}, margine + "RSSMRA85C12H501J\n");
+    QCOMPARE(e.stato, 0);
+    QCOMPARE(e.uscita, margine + valido);
 }
 
 // The input named as the output gives the same file as writing elsewhere.
