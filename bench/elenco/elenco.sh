@@ -5,6 +5,11 @@
 # (user + system; on a shared machine the fairer figure) and the peak memory
 # (maximum resident set).
 #
+# Each reads its standard input and writes its standard output to a file, as
+# awk does. "elenco --output" also shows what saving the list safely adds:
+# the output written to a temporary file, synced to disk and renamed over the
+# earlier one (which the file system then frees).
+#
 # usage: bench/elenco/elenco.sh [build dir] [rows] [runs]
 # needs: python3, GNU time and bc (Debian: time bc)
 set -euo pipefail
@@ -47,7 +52,8 @@ mediana() {
 # shellcheck disable=SC2016 # awk's own program: awk expands $0, not the shell
 {
     misura awk_persone "$TMP/persone.csv" awk -F';' -v OFS=';' '{print $0, "", ""}'
-    misura elenco "$TMP/persone.csv" "$CF" elenco --output "$TMP/uscita.csv" -
+    misura elenco "$TMP/persone.csv" "$CF" elenco -
+    misura elenco_output "$TMP/persone.csv" "$CF" elenco --output "$TMP/uscita.csv" -
     misura awk_codici "$TMP/codici.txt" awk -F';' -v OFS=';' '{print $0, "", ""}'
     misura verifica "$TMP/codici.txt" "$CF" verifica
 } >"$TMP/risultati"
@@ -65,6 +71,7 @@ awk '
         printf "%-12s %9s %7s %9s %7s %9s\n", "", "seconds", "x awk", "CPU s", "x awk", "peak MB"
         riga("awk persons", "awk_persone", "")
         riga("elenco", "elenco", "awk_persone")
+        riga(" --output", "elenco_output", "awk_persone")
         riga("awk codes", "awk_codici", "")
         riga("verifica", "verifica", "awk_codici")
     }' "$TMP/risultati"
