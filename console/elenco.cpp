@@ -481,16 +481,26 @@ bool Elenco::Esegui(QIODevice &ingresso, QIODevice &uscita, RiepilogoElenco &rie
     scrittore.Grezzo(forma.fineRigaPredefinita);
 
     const size_t perBlocco = size_t(std::max(righePerBlocco, 1));
+    size_t maggiore = 0; // the most bytes a block has held
     LavoroABlocchi<Blocco>(
         [&](Blocco &blocco) {
+            // Room for what a block usually holds, and for the lines written
+            // for it, asked for at once: grown step by step, a block would
+            // touch about twice the memory it keeps, and on some machines
+            // every fresh page is costly. Room not used is never touched.
+            blocco.testo.reserve(maggiore + maggiore / 4);
+            bool altro = true;
             // Lines without quotes, the usual case, go over whole.
             if (lettore.LeggiRighe(blocco.testo, qsizetype(perBlocco)) > 0) {
                 blocco.soloRighe = true;
-                return true;
+            } else {
+                while (blocco.righe.size() < perBlocco && lettore.LeggiRecord(riga))
+                    blocco.Aggiungi(riga);
+                altro = blocco.righe.size() == perBlocco;
             }
-            while (blocco.righe.size() < perBlocco && lettore.LeggiRecord(riga))
-                blocco.Aggiungi(riga);
-            return blocco.righe.size() == perBlocco;
+            maggiore = std::max(maggiore, blocco.testo.size());
+            blocco.uscita.reserve(2 * blocco.testo.size());
+            return altro;
         },
         [&] { return Corsia(m_indice, m_oggi, forma); },
         [&](const Blocco &blocco) {

@@ -35,7 +35,7 @@ class LettoreCsv
 {
 public:
     // blocco: the bytes read at a time, and the buffer's first size.
-    explicit LettoreCsv(QIODevice &ingresso, qsizetype blocco = 1 << 20);
+    explicit LettoreCsv(QIODevice &ingresso, qsizetype blocco = 1 << 18);
 
     // The next record; false at the end of the input or when reading failed
     // (Errore() then says why).

@@ -396,7 +396,9 @@ int verifica(const QStringList &parametri, AmbienteCf &ambiente)
             }
         }
     };
-    constexpr qint64 Lettura = 1 << 18;
+    // Blocks of this much input: about four times as much output each, and
+    // four blocks in memory at a time.
+    constexpr qint64 Lettura = 1 << 16;
     std::string seguito; // read after the last line end of a block
     QString erroreLettura;
     LavoroABlocchi<Blocco>(
@@ -417,6 +419,10 @@ int verifica(const QStringList &parametri, AmbienteCf &ambiente)
                 if (fine != std::string::npos) {
                     seguito.assign(blocco.righe, fine + 1);
                     blocco.righe.resize(fine + 1);
+                    // Room for its lines asked for at once (grown step by
+                    // step, the output would touch twice the memory); room
+                    // not used is never touched.
+                    blocco.uscita.reserve(6 * blocco.righe.size());
                     return true;
                 }
             }

@@ -41,6 +41,14 @@ ScrittoreCsv::ScrittoreCsv(QIODevice &uscita, char separatore)
 
 void ScrittoreCsv::Grezzo(std::string_view testo)
 {
+    // A large piece, such as a whole block of records, is written as it is
+    // after what the buffer holds: copying it first would pass over its bytes
+    // once more and grow the buffer.
+    if (testo.size() >= Blocco / 8) {
+        if (Svuota())
+            scrivi(testo);
+        return;
+    }
     m_buffer.append(testo);
     forseSvuota();
 }
@@ -65,23 +73,25 @@ void ScrittoreCsv::forseSvuota()
 
 bool ScrittoreCsv::Svuota()
 {
-    if (!m_errore.isEmpty()) {
-        m_buffer.clear(); // what cannot be written is dropped, so memory stays flat
-        return false;
-    }
-    const char *dati = m_buffer.data();
-    qint64 resto = qint64(m_buffer.size());
+    // What cannot be written is dropped, so memory stays flat.
+    const bool scritto = m_errore.isEmpty() && scrivi(m_buffer);
+    m_buffer.clear();
+    return scritto;
+}
+
+bool ScrittoreCsv::scrivi(std::string_view testo)
+{
+    const char *dati = testo.data();
+    qint64 resto = qint64(testo.size());
     while (resto > 0) {
         const qint64 scritti = m_uscita.write(dati, resto);
         if (scritti <= 0) {
             m_errore = m_uscita.errorString();
-            m_buffer.clear();
             return false;
         }
         dati += scritti;
         resto -= scritti;
     }
-    m_buffer.clear();
     return true;
 }
 

@@ -33,6 +33,8 @@ public:
 
 private:
     void forseSvuota();
+    // Writes the text whole; false on a failure, kept in m_errore.
+    bool scrivi(std::string_view testo);
 
     QIODevice &m_uscita;
     char m_separatore;
