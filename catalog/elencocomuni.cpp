@@ -10,6 +10,7 @@
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <numeric>
 
 namespace sorvelo {
 
@@ -39,11 +40,14 @@ ElencoComuni::ElencoComuni(QList<Comune> comuni)
     : comuni_(std::move(comuni))
 {
     chiavi_.reserve(static_cast<std::size_t>(comuni_.size()));
-    for (qsizetype i = 0; i < comuni_.size(); ++i) {
+    for (qsizetype i = 0; i < comuni_.size(); ++i)
         chiavi_.emplace_back(ChiaveNome(comuni_[i].nome), i);
-        perCodice_[comuni_[i].codice].append(i);
-    }
     std::sort(chiavi_.begin(), chiavi_.end());
+    perCodice_.resize(static_cast<std::size_t>(comuni_.size()));
+    std::iota(perCodice_.begin(), perCodice_.end(), qsizetype(0));
+    std::stable_sort(perCodice_.begin(), perCodice_.end(), [this](qsizetype a, qsizetype b) {
+        return QStringView(comuni_[a].codice) < QStringView(comuni_[b].codice);
+    });
 }
 
 ElencoComuni ElencoComuni::Carica(const QString &percorso)
@@ -112,12 +116,23 @@ QList<Comune> ElencoComuni::Leggi(const Database &db, const std::optional<QStrin
 
 QList<Comune> ElencoComuni::PerCodice(QStringView codice) const
 {
+    struct PerCodice
+    {
+        const QList<Comune> &comuni;
+        bool operator()(qsizetype i, QStringView c) const
+        {
+            return QStringView(comuni[i].codice) < c;
+        }
+        bool operator()(QStringView c, qsizetype i) const
+        {
+            return c < QStringView(comuni[i].codice);
+        }
+    };
+    const auto [da, a] =
+        std::equal_range(perCodice_.begin(), perCodice_.end(), codice, PerCodice{comuni_});
     QList<Comune> trovati;
-    const auto it = perCodice_.constFind(codice.toString());
-    if (it != perCodice_.constEnd()) {
-        for (const qsizetype i : *it)
-            trovati.append(comuni_[i]);
-    }
+    for (auto it = da; it != a; ++it)
+        trovati.append(comuni_[*it]);
     return trovati;
 }
 

@@ -3,7 +3,6 @@
 #include "comune.h"
 
 #include <QDate>
-#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringView>
@@ -51,7 +50,9 @@ private:
     QList<Comune> comuni_;
     // (key of the name, position in comuni_), ordered.
     std::vector<std::pair<QString, qsizetype>> chiavi_;
-    QHash<QString, QList<qsizetype>> perCodice_;
+    // Positions in comuni_ ordered by cadastral code, each code's in
+    // catalogue order: a few bytes a place, where a hash of lists took many.
+    std::vector<qsizetype> perCodice_;
 };
 
 } // namespace sorvelo
