@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <string_view>
 
 namespace sorvelo {
 
@@ -34,6 +35,20 @@ QDate Giorno(const QVariant &valore, QLatin1String colonna)
     return *giorno;
 }
 
+// Texts in QString's own order, by UTF-16 units, but compared inline, which
+// for texts this short is several times quicker than QString's call.
+std::u16string_view Vista(QStringView testo)
+{
+    return {testo.utf16(), size_t(testo.size())};
+}
+
+// The order of the keys, then by position.
+bool PrimaChiave(const std::pair<QString, qsizetype> &a, const std::pair<QString, qsizetype> &b)
+{
+    const int ordine = Vista(a.first).compare(Vista(b.first));
+    return ordine < 0 || (ordine == 0 && a.second < b.second);
+}
+
 } // namespace
 
 ElencoComuni::ElencoComuni(QList<Comune> comuni)
@@ -42,11 +57,11 @@ ElencoComuni::ElencoComuni(QList<Comune> comuni)
     chiavi_.reserve(static_cast<std::size_t>(comuni_.size()));
     for (qsizetype i = 0; i < comuni_.size(); ++i)
         chiavi_.emplace_back(ChiaveNome(comuni_[i].nome), i);
-    std::sort(chiavi_.begin(), chiavi_.end());
+    std::sort(chiavi_.begin(), chiavi_.end(), PrimaChiave);
     perCodice_.resize(static_cast<std::size_t>(comuni_.size()));
     std::iota(perCodice_.begin(), perCodice_.end(), qsizetype(0));
     std::stable_sort(perCodice_.begin(), perCodice_.end(), [this](qsizetype a, qsizetype b) {
-        return QStringView(comuni_[a].codice) < QStringView(comuni_[b].codice);
+        return Vista(comuni_[a].codice) < Vista(comuni_[b].codice);
     });
 }
 
@@ -121,11 +136,11 @@ QList<Comune> ElencoComuni::PerCodice(QStringView codice) const
         const QList<Comune> &comuni;
         bool operator()(qsizetype i, QStringView c) const
         {
-            return QStringView(comuni[i].codice) < c;
+            return Vista(comuni[i].codice) < Vista(c);
         }
         bool operator()(QStringView c, qsizetype i) const
         {
-            return c < QStringView(comuni[i].codice);
+            return Vista(c) < Vista(comuni[i].codice);
         }
     };
     const auto [da, a] =
@@ -140,7 +155,8 @@ QList<Comune> ElencoComuni::PerNome(QStringView nome, const QDate &data) const
 {
     const QString chiave = ChiaveNome(nome);
     QList<Comune> trovati;
-    auto it = std::lower_bound(chiavi_.begin(), chiavi_.end(), std::pair(chiave, qsizetype(0)));
+    auto it = std::lower_bound(chiavi_.begin(), chiavi_.end(), std::pair(chiave, qsizetype(0)),
+                               PrimaChiave);
     for (; it != chiavi_.end() && it->first == chiave; ++it) {
         if (comuni_[it->second].ValidoIl(data))
             trovati.append(comuni_[it->second]);
@@ -156,7 +172,8 @@ std::optional<Comune> ElencoComuni::PrimoPerPrefisso(QStringView prefisso, const
     // The keys that begin with the prefix stand together; the first of them
     // in catalogue order is the one with the lowest position.
     qsizetype migliore = -1;
-    auto it = std::lower_bound(chiavi_.begin(), chiavi_.end(), std::pair(chiave, qsizetype(0)));
+    auto it = std::lower_bound(chiavi_.begin(), chiavi_.end(), std::pair(chiave, qsizetype(0)),
+                               PrimaChiave);
     for (; it != chiavi_.end() && it->first.startsWith(chiave); ++it) {
         if ((migliore < 0 || it->second < migliore) && comuni_[it->second].ValidoIl(data))
             migliore = it->second;
