@@ -3,7 +3,12 @@
 #include <QIODevice>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace sorvelo {
 
@@ -211,10 +216,55 @@ bool RigheIntere::Prossima(RigaCsv &riga)
     return false;
 }
 
+namespace {
+
+#ifdef __SSE2__
+// Splits a record of at most 64 bytes without quotes, the usual line of a
+// list: the positions of its separators and quotes found 16 bytes at a time,
+// in place of a test and a branch for every byte. False, with nothing done,
+// for a longer record or one with a quote.
+bool DividiBreve(std::string_view record, char separatore, RigaCsv &riga)
+{
+    constexpr size_t Massimo = 64;
+    const size_t n = record.size();
+    if (n > Massimo)
+        return false;
+    alignas(16) char copia[Massimo] = {};
+    std::memcpy(copia, record.data(), n);
+    const __m128i separatori = _mm_set1_epi8(separatore);
+    const __m128i virgolette = _mm_set1_epi8('"');
+    quint64 dove = 0;
+    quint64 quote = 0;
+    for (size_t k = 0; k < Massimo; k += 16) {
+        const __m128i byte = _mm_load_si128(reinterpret_cast<const __m128i *>(copia + k));
+        dove |= quint64(quint16(_mm_movemask_epi8(_mm_cmpeq_epi8(byte, separatori)))) << k;
+        quote |= quint64(quint16(_mm_movemask_epi8(_mm_cmpeq_epi8(byte, virgolette)))) << k;
+    }
+    const quint64 dentro = n == Massimo ? ~quint64(0) : (quint64(1) << n) - 1;
+    if ((quote & dentro) != 0)
+        return false;
+    dove &= dentro;
+    size_t inizio = 0;
+    for (; dove != 0; dove &= dove - 1) {
+        const auto fine = size_t(std::countr_zero(dove));
+        riga.campi.emplace_back(record.data() + inizio, fine - inizio);
+        inizio = fine + 1;
+    }
+    riga.campi.emplace_back(record.data() + inizio, n - inizio);
+    return true;
+}
+#endif
+
+} // namespace
+
 void DividiCsv(std::string_view record, char separatore, RigaCsv &riga, std::string &copie)
 {
     riga.campi.clear();
     copie.clear();
+#ifdef __SSE2__
+    if (DividiBreve(record, separatore, riga))
+        return;
+#endif
     // Copies never need more room than the record, so they never move.
     copie.reserve(record.size());
     const char *p = record.data();

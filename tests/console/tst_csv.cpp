@@ -14,6 +14,8 @@ private slots:
     void lettura_data();
     void lettura();
     void bloccoPiccoloNonBasta();
+    void divisioneSenzaVirgolette_data();
+    void divisioneSenzaVirgolette();
     void scrittura_data();
     void scrittura();
 };
@@ -111,6 +113,35 @@ void TestCsv::bloccoPiccoloNonBasta()
     QCOMPARE(riga.campi[0], "aperta;3\nfine");
     QCOMPARE(riga.fineRiga, "");
     QVERIFY(!lettore.Leggi(riga));
+}
+
+// Records without quotes of every length around 16 and 64 bytes, where the
+// split of a short record works in pieces of 16 bytes, with separators at the
+// pieces' edges: the same values as a plain split.
+void TestCsv::divisioneSenzaVirgolette_data()
+{
+    QTest::addColumn<QByteArray>("record");
+    for (const int n : {0, 1, 15, 16, 17, 31, 32, 33, 48, 63, 64, 65, 80}) {
+        for (const int passo : {1, 2, 15, 16, 17}) {
+            QByteArray record(n, 'x');
+            for (int i = 0; i < n; ++i)
+                record[i] =
+                    i % passo == passo - 1 || i == 0 || i == n - 1 ? ';' : char('a' + i % 26);
+            QTest::addRow("%d bytes, every %d", n, passo) << record;
+        }
+    }
+}
+
+void TestCsv::divisioneSenzaVirgolette()
+{
+    QFETCH(QByteArray, record);
+    RigaCsv riga;
+    std::string copie;
+    DividiCsv({record.constData(), size_t(record.size())}, ';', riga, copie);
+    QStringList valori;
+    for (const std::string_view v : riga.campi)
+        valori << QString::fromLatin1(v.data(), qsizetype(v.size()));
+    QCOMPARE(valori, QString::fromLatin1(record).split(u';'));
 }
 
 void TestCsv::scrittura_data()
