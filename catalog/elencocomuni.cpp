@@ -6,6 +6,7 @@
 #include "erroresql.h"
 #include "schemacatalogo.h"
 
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
@@ -99,6 +100,19 @@ QList<Comune> ElencoComuni::Leggi(const Database &db, const std::optional<QStrin
         sql += QStringLiteral(" WHERE %1 = ?").arg(Identificatore(schema::ColonnaCodice));
     sql += QStringLiteral(" ORDER BY %1 COLLATE NOCASE, rowid")
                .arg(Identificatore(schema::ColonnaNome));
+
+    // The table is read once, in order: a few pages of cache are enough,
+    // where the usual cache would take fresh memory for every page read. The
+    // connection's own size comes back afterwards.
+    QSqlQuery cache(connessione);
+    const bool cacheLetta = cache.exec(QStringLiteral("PRAGMA cache_size")) && cache.next();
+    const qint64 cacheDiPrima = cacheLetta ? cache.value(0).toLongLong() : 0;
+    if (cacheLetta)
+        cache.exec(QStringLiteral("PRAGMA cache_size = -128"));
+    const auto ripristino = qScopeGuard([&] {
+        if (cacheLetta)
+            cache.exec(QStringLiteral("PRAGMA cache_size = %1").arg(cacheDiPrima));
+    });
 
     QSqlQuery query(connessione);
     query.setForwardOnly(true);
