@@ -64,6 +64,13 @@ public:
         : m_indice(indice)
         , m_oggi(oggi.toJulianDay())
     {
+        // Room for as many places as the catalogue holds, asked for at once:
+        // grown step by step, the tables would touch about twice the memory
+        // they keep. Room not used is never touched.
+        const auto luoghi = size_t(indice.Tutti().size());
+        m_voci.reserve(luoghi);
+        m_candidati.reserve(luoghi + luoghi / 4);
+        m_chiavi.reserve(luoghi * 24);
     }
 
     bool Calcola(std::string_view cognome, std::string_view nome, std::string_view data,
