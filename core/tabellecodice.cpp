@@ -28,6 +28,16 @@ constexpr std::array<int, 128> valoriTabella(const char (&tabella)[53])
 constexpr auto ValoriDispari = valoriTabella(TabellaDispari);
 constexpr auto ValoriPari = valoriTabella(TabellaPari);
 
+// The same values for every byte: those past ASCII are in no table.
+constexpr std::array<int, 256> valoriByte(const std::array<int, 128> &ascii)
+{
+    std::array<int, 256> valori{};
+    valori.fill(ValoreFuoriTabella);
+    for (size_t i = 0; i < ascii.size(); ++i)
+        valori[i] = ascii[i];
+    return valori;
+}
+
 int valoreControllo(QChar c, const std::array<int, 128> &valori)
 {
     const char16_t u = c.unicode();
@@ -48,12 +58,17 @@ QChar CarattereControllo(QStringView codice)
 
 char CarattereControlloByte(const char *codice)
 {
+    // Tables of every byte value, and the odd and the even positions each in
+    // a loop of their own: no test for each character, and a loop the
+    // compiler unrolls.
+    static constexpr auto Dispari = valoriByte(ValoriDispari);
+    static constexpr auto Pari = valoriByte(ValoriPari);
+    const auto byte = [codice](int i) { return static_cast<unsigned char>(codice[i]); };
     qint32 somma = 0;
-    for (int i = 0; i < 15; ++i) {
-        const unsigned char u = static_cast<unsigned char>(codice[i]);
-        const auto &valori = i % 2 == 0 ? ValoriDispari : ValoriPari;
-        somma += u < valori.size() ? valori[u] : ValoreFuoriTabella;
-    }
+    for (int i = 0; i < 15; i += 2)
+        somma += Dispari[byte(i)];
+    for (int i = 1; i < 15; i += 2)
+        somma += Pari[byte(i)];
     return AlfabetoControllo[somma % 26];
 }
 

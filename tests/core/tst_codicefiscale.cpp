@@ -1,5 +1,6 @@
 #include "calcoloveloce.h"
 #include "codicefiscale.h"
+#include "tabellecodice.h"
 
 #include <QDate>
 #include <QTest>
@@ -16,6 +17,7 @@ private slots:
     void testiLunghissimi();
     void dataNonValida();
     void giornoGiuliano();
+    void carattereControlloDaiByte();
 };
 
 void TestCodiceFiscale::calcolo_data()
@@ -131,6 +133,24 @@ void TestCodiceFiscale::giornoGiuliano()
         if (sorvelo::GiornoGiuliano(giorno.year(), giorno.month(), giorno.day()) !=
             giorno.toJulianDay())
             QFAIL(qPrintable(giorno.toString(Qt::ISODate)));
+    }
+}
+
+// The check character from bytes, as the fast paths compute it, against the
+// one from text: every byte value in every position, letters, digits and bytes
+// past ASCII alike.
+void TestCodiceFiscale::carattereControlloDaiByte()
+{
+    char codice[16] = "RSSMRA85C12H501";
+    for (int posizione = 0; posizione < 15; ++posizione) {
+        const char prima = codice[posizione];
+        for (int valore = 0; valore < 256; ++valore) {
+            codice[posizione] = static_cast<char>(valore);
+            const QString testo = QString::fromLatin1(codice, 15);
+            QCOMPARE(QChar::fromLatin1(sorvelo::CarattereControlloByte(codice)),
+                     sorvelo::CarattereControllo(testo));
+        }
+        codice[posizione] = prima;
     }
 }
 
