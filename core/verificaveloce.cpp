@@ -1,5 +1,6 @@
 #include "verificaveloce.h"
 
+#include "calcoloveloce.h"
 #include "tabellecodice.h"
 
 #include <algorithm>
@@ -53,6 +54,13 @@ constexpr auto CifreOmocodia = cifreOmocodia();
 constexpr bool PosizioneCifra[16] = {false, false, false, false, false, false, true, true,
                                      false, true,  true,  false, true,  true,  true, false};
 
+int GiorniDelMese(int mese, int anno)
+{
+    constexpr int Giorni[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool bisestile = anno % 4 == 0 && (anno % 100 != 0 || anno % 400 == 0);
+    return mese == 2 && bisestile ? 29 : Giorni[mese - 1];
+}
+
 char controllo(const char *codice)
 {
     return CarattereControlloByte(codice);
@@ -64,6 +72,8 @@ VerificaVeloce::VerificaVeloce(const QList<Luogo> &luoghi, const QDate &oggi)
     : m_inizio(Codici + 1, 0)
     , m_oggi(oggi)
     , m_limite(oggi.addYears(-200))
+    , m_giornoOggi(m_oggi.toJulianDay())
+    , m_giornoLimite(m_limite.toJulianDay())
     , m_annoOggi(oggi.year())
     , m_annoLimite(m_limite.year())
 {
@@ -130,7 +140,9 @@ bool VerificaVeloce::Verifica(std::string_view riga, Esito &esito) const
     }
     if (controllo(scritto) != scritto[15])
         return false;
-    normale[15] = controllo(normale);
+    // Without omocodia letters the normal form is the code as written, its
+    // check character too.
+    normale[15] = std::memcmp(normale, scritto, 15) == 0 ? scritto[15] : controllo(normale);
 
     const char *mese = std::strchr(MesiLettere, normale[8]);
     if (!mese)
@@ -156,13 +168,16 @@ bool VerificaVeloce::Verifica(std::string_view riga, Esito &esito) const
     for (int anno = m_annoOggi - (m_annoOggi % 100 - anno2 + 100) % 100;; anno -= 100) {
         if (anno < m_annoLimite)
             break;
-        const QDate data(anno, numeroMese, giorno);
-        if (!data.isValid() || data > m_oggi || data < m_limite)
+        // The day by arithmetic, as QDate would place it, without building one
+        // for each try.
+        if (giorno > GiorniDelMese(numeroMese, anno))
             continue;
-        const qint64 giuliano = data.toJulianDay();
+        const qint64 giuliano = GiornoGiuliano(anno, numeroMese, giorno);
+        if (giuliano > m_giornoOggi || giuliano < m_giornoLimite)
+            continue;
         for (const Periodo *p = primo; p != ultimo; ++p) {
             if (p->dal <= giuliano && giuliano <= p->al) {
-                esito.dataNascita = data;
+                esito.dataNascita = QDate::fromJulianDay(giuliano);
                 esito.anno = anno;
                 esito.mese = numeroMese;
                 esito.giorno = giorno;

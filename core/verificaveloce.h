@@ -56,6 +56,8 @@ private:
     std::vector<Periodo> m_periodi;
     QDate m_oggi;
     QDate m_limite;
+    qint64 m_giornoOggi; // the same two days, as Julian days
+    qint64 m_giornoLimite;
     int m_annoOggi;
     int m_annoLimite;
 };
