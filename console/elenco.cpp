@@ -177,6 +177,25 @@ private:
         return h;
     }
 
+    // Whether the bytes at a are those of b, compared eight at a time in
+    // place: keys are short, and calling memcmp costs more than comparing.
+    static bool uguali(const char *a, std::string_view b)
+    {
+        const char *p = b.data();
+        size_t n = b.size();
+        for (; n >= 8; a += 8, p += 8, n -= 8) {
+            quint64 x, y;
+            std::memcpy(&x, a, 8);
+            std::memcpy(&y, p, 8);
+            if (x != y)
+                return false;
+        }
+        for (; n > 0; ++a, ++p, --n)
+            if (*a != *p)
+                return false;
+        return true;
+    }
+
     // Julian days as the candidates hold them: the catalogue's days have
     // four-digit years, far inside the range; an open end is an extreme.
     static qint32 giorno(const QDate &data, qint32 aperto)
@@ -203,10 +222,9 @@ private:
             const Luogo &voce = m_voci[m_posti[i] - 1];
             if (voce.impronta != quint32(h))
                 continue;
-            const std::string_view chiave(m_chiavi.data() + voce.chiave, voce.lunghezza);
-            if (chiave.size() == luogo.size() + 1 + provincia.size() &&
-                chiave.substr(0, luogo.size()) == luogo && chiave[luogo.size()] == '\0' &&
-                chiave.substr(luogo.size() + 1) == provincia)
+            const char *chiave = m_chiavi.data() + voce.chiave;
+            if (voce.lunghezza == luogo.size() + 1 + provincia.size() && uguali(chiave, luogo) &&
+                chiave[luogo.size()] == '\0' && uguali(chiave + luogo.size() + 1, provincia))
                 return voce;
         }
         if (m_voci.size() >= 100000) {
