@@ -120,6 +120,7 @@ bool VerificaVeloce::Verifica(std::string_view riga, Esito &esito) const
 
     char scritto[16];
     char *normale = esito.normalizzato;
+    bool omocodico = false;
     for (int i = 0; i < 16; ++i) {
         char c = riga[da + size_t(i)];
         if (c >= 'a' && c <= 'z')
@@ -128,9 +129,10 @@ bool VerificaVeloce::Verifica(std::string_view riga, Esito &esito) const
         if (PosizioneCifra[i]) {
             if (c >= '0' && c <= '9')
                 normale[i] = c;
-            else if (CifreOmocodia[static_cast<unsigned char>(c)] >= 0)
+            else if (CifreOmocodia[static_cast<unsigned char>(c)] >= 0) {
                 normale[i] = static_cast<char>('0' + CifreOmocodia[static_cast<unsigned char>(c)]);
-            else
+                omocodico = true;
+            } else
                 return false;
         } else {
             if (!lettera(c))
@@ -142,7 +144,7 @@ bool VerificaVeloce::Verifica(std::string_view riga, Esito &esito) const
         return false;
     // Without omocodia letters the normal form is the code as written, its
     // check character too.
-    normale[15] = std::memcmp(normale, scritto, 15) == 0 ? scritto[15] : controllo(normale);
+    normale[15] = omocodico ? controllo(normale) : scritto[15];
 
     const char *mese = std::strchr(MesiLettere, normale[8]);
     if (!mese)
