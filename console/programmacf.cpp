@@ -294,12 +294,16 @@ int verifica(const QStringList &parametri, AmbienteCf &ambiente)
     std::vector<size_t> inizioCoda{0};
     periodi.reserve(tutti.size());
     inizioCoda.reserve(size_t(tutti.size()) + 1);
+    coda.reserve(size_t(tutti.size()) * 24);
     for (const Comune &c : tutti) {
         periodi.append({c.codice, {c.dal, c.al}});
         for (const QString *valore : {&c.nome, &c.provincia}) {
             coda += '\t';
-            for (const char b : valore->toUtf8())
-                coda += b == '\t' || b == '\n' || b == '\r' ? ' ' : b;
+            const size_t da = coda.size();
+            coda += valore->toStdString();
+            std::replace_if(
+                coda.begin() + qsizetype(da), coda.end(),
+                [](char b) { return b == '\t' || b == '\n' || b == '\r'; }, ' ');
         }
         inizioCoda.push_back(coda.size());
     }
