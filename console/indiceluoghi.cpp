@@ -31,24 +31,27 @@ IndiceLuoghi::IndiceLuoghi(QList<Comune> comuni)
     };
     if (!std::is_sorted(m_comuni.cbegin(), m_comuni.cend(), prima))
         std::stable_sort(m_comuni.begin(), m_comuni.end(), prima);
-    m_perCodice.reserve(size_t(m_comuni.size()));
-    for (qsizetype i = 0; i < m_comuni.size(); ++i)
-        m_perCodice.emplace_back(chiaveCodice(m_comuni[i].codice), i);
-    std::sort(m_perCodice.begin(), m_perCodice.end());
 }
 
 const ElencoComuni &IndiceLuoghi::Elenco() const
 {
     // The list is shared with m_comuni, not copied.
-    std::call_once(m_elenco->fatto, [this] { m_elenco->elenco.emplace(m_comuni); });
-    return *m_elenco->elenco;
+    std::call_once(m_rimandati->elencoFatto, [this] { m_rimandati->elenco.emplace(m_comuni); });
+    return *m_rimandati->elenco;
 }
 
 std::span<const IndiceLuoghi::Posizione> IndiceLuoghi::posizioni(QStringView codiceCatastale) const
 {
+    std::vector<Posizione> &perCodice = m_rimandati->perCodice;
+    std::call_once(m_rimandati->perCodiceFatto, [&] {
+        perCodice.reserve(size_t(m_comuni.size()));
+        for (qsizetype i = 0; i < m_comuni.size(); ++i)
+            perCodice.emplace_back(chiaveCodice(m_comuni[i].codice), i);
+        std::sort(perCodice.begin(), perCodice.end());
+    });
     const quint64 codice = chiaveCodice(codiceCatastale);
-    const auto da = std::lower_bound(m_perCodice.begin(), m_perCodice.end(), Posizione{codice, 0});
-    const auto a = std::upper_bound(da, m_perCodice.end(),
+    const auto da = std::lower_bound(perCodice.begin(), perCodice.end(), Posizione{codice, 0});
+    const auto a = std::upper_bound(da, perCodice.end(),
                                     Posizione{codice, std::numeric_limits<qsizetype>::max()});
     return {da, a};
 }

@@ -19,9 +19,9 @@ namespace sorvelo {
 
 // The catalogue in memory as the console program asks it: the catalogue's own
 // look-ups by name and code, and the periods of each cadastral code for the
-// verification, found without building a string. The look-ups by name are
-// built the first time they are asked (from any thread), not before: the
-// verification of codes never needs them.
+// verification, found without building a string. Each look-up is built the
+// first time it is asked (from any thread), not before: the verification of
+// codes never needs those by name, and a list of valid codes none.
 class IndiceLuoghi : public ValiditaLuoghi
 {
 public:
@@ -42,19 +42,20 @@ private:
     // from the first to the last.
     std::span<const Posizione> posizioni(QStringView codiceCatastale) const;
 
-    // The look-ups by name, made once; held through a pointer so that the
-    // index can still be moved.
-    struct ElencoRimandato
+    // The look-ups, each made the first time it is asked; held through a
+    // pointer so that the index can still be moved.
+    struct Rimandati
     {
-        std::once_flag fatto;
+        std::once_flag elencoFatto;
         std::optional<ElencoComuni> elenco;
+        std::once_flag perCodiceFatto;
+        // (packed cadastral code, position in m_comuni), ordered: one array
+        // sorted once instead of a list for each code.
+        std::vector<Posizione> perCodice;
     };
 
     QList<Comune> m_comuni;
-    // (packed cadastral code, position in m_comuni), ordered: one array
-    // sorted once instead of a list for each code.
-    std::vector<Posizione> m_perCodice;
-    std::unique_ptr<ElencoRimandato> m_elenco = std::make_unique<ElencoRimandato>();
+    std::unique_ptr<Rimandati> m_rimandati = std::make_unique<Rimandati>();
 };
 
 // A place written as a person's place of birth, chosen on the date of birth.
