@@ -145,7 +145,7 @@ QList<Comune> ElencoComuni::Leggi(const Database &db, const std::optional<QStrin
 
 QList<Comune> ElencoComuni::PerCodice(QStringView codice) const
 {
-    struct PerCodice
+    struct Ordine
     {
         const QList<Comune> &comuni;
         bool operator()(qsizetype i, QStringView c) const
@@ -158,7 +158,7 @@ QList<Comune> ElencoComuni::PerCodice(QStringView codice) const
         }
     };
     const auto [da, a] =
-        std::equal_range(perCodice_.begin(), perCodice_.end(), codice, PerCodice{comuni_});
+        std::equal_range(perCodice_.begin(), perCodice_.end(), codice, Ordine{comuni_});
     QList<Comune> trovati;
     for (auto it = da; it != a; ++it)
         trovati.append(comuni_[*it]);
