@@ -394,7 +394,9 @@ int verifica(const QStringList &parametri, AmbienteCf &ambiente)
                 resto.remove_prefix(std::min(a + 1, resto.size()));
                 if (riga.endsWith('\r'))
                     riga.chop(1);
-                if (!riga.trimmed().isEmpty() && !rapida(blocco.uscita, riga))
+                // A blank line is no code; the quick path, which writes
+                // nothing for a line it declines, is tried first.
+                if (!rapida(blocco.uscita, riga) && !riga.trimmed().isEmpty())
                     blocco.tuttiValidi =
                         piena(blocco.uscita, QString::fromUtf8(riga)) && blocco.tuttiValidi;
             }
