@@ -41,9 +41,7 @@ bool esiste(int anno, int mese, int giorno)
 {
     if (anno < 100 || anno > 9999 || mese < 1 || mese > 12 || giorno < 1)
         return false;
-    static constexpr int Giorni[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool bisestile = (anno % 4 == 0 && anno % 100 != 0) || anno % 400 == 0;
-    return giorno <= Giorni[mese - 1] + (mese == 2 && bisestile ? 1 : 0);
+    return giorno <= GiorniDelMese(mese, anno);
 }
 
 // The letters of a surname or name that its code is made of, read from UTF-8
@@ -157,6 +155,13 @@ bool DataComune(std::string_view testo, int &anno, int &mese, int &giorno)
         return esiste(anno, mese, giorno);
     }
     return false;
+}
+
+int GiorniDelMese(int mese, int anno)
+{
+    static constexpr int Giorni[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool bisestile = (anno % 4 == 0 && anno % 100 != 0) || anno % 400 == 0;
+    return mese == 2 && bisestile ? 29 : Giorni[mese - 1];
 }
 
 long long GiornoGiuliano(int anno, int mese, int giorno)

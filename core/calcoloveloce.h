@@ -15,6 +15,10 @@ namespace sorvelo {
 // that does not exist: the full rule decides those.
 bool DataComune(std::string_view testo, int &anno, int &mese, int &giorno);
 
+// The days of a month (1 to 12) of a year in the Gregorian calendar, as QDate
+// has it.
+int GiorniDelMese(int mese, int anno);
+
 // The Julian day of an existing date (year 100 to 9999), as QDate gives it,
 // without building one.
 long long GiornoGiuliano(int anno, int mese, int giorno);

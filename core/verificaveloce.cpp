@@ -54,13 +54,6 @@ constexpr auto CifreOmocodia = cifreOmocodia();
 constexpr bool PosizioneCifra[16] = {false, false, false, false, false, false, true, true,
                                      false, true,  true,  false, true,  true,  true, false};
 
-int GiorniDelMese(int mese, int anno)
-{
-    constexpr int Giorni[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool bisestile = anno % 4 == 0 && (anno % 100 != 0 || anno % 400 == 0);
-    return mese == 2 && bisestile ? 29 : Giorni[mese - 1];
-}
-
 char controllo(const char *codice)
 {
     return CarattereControlloByte(codice);
