@@ -513,7 +513,7 @@ bool Elenco::Esegui(QIODevice &ingresso, QIODevice &uscita, RiepilogoElenco &rie
             // for it, asked for at once: grown step by step, a block would
             // touch about twice the memory it keeps, and on some machines
             // every fresh page is costly. Room not used is never touched.
-            blocco.testo.reserve(maggiore + maggiore / 4);
+            RiservaBlocco(blocco.testo, maggiore);
             bool altro = true;
             // Lines without quotes, the usual case, go over whole.
             if (lettore.LeggiRighe(blocco.testo, qsizetype(perBlocco)) > 0) {
@@ -524,7 +524,7 @@ bool Elenco::Esegui(QIODevice &ingresso, QIODevice &uscita, RiepilogoElenco &rie
                 altro = blocco.righe.size() == perBlocco;
             }
             maggiore = std::max(maggiore, blocco.testo.size());
-            blocco.uscita.reserve(2 * blocco.testo.size());
+            RiservaBlocco(blocco.uscita, 2 * blocco.testo.size());
             return altro;
         },
         [&] { return Corsia(m_indice, m_oggi, forma); },

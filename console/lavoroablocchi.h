@@ -6,6 +6,7 @@
 
 #include <array>
 #include <functional>
+#include <string>
 
 namespace sorvelo {
 
@@ -25,6 +26,16 @@ protected:
 private:
     std::function<void()> m_lavoro;
 };
+
+// Makes room for at least n bytes in a block's buffer. When the buffer must
+// grow, a quarter more is asked for: the next uses of the block, a little
+// larger or smaller, then keep the same memory. A buffer moved to new memory
+// touches fresh pages again, and on some machines every fresh page is costly.
+inline void RiservaBlocco(std::string &buffer, size_t n)
+{
+    if (buffer.capacity() < n)
+        buffer.reserve(n + n / 4);
+}
 
 // A long input worked through in blocks by two threads, each with a state
 // of its own for computing (a Corsia, made by creaCorsia in the thread that

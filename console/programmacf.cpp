@@ -411,6 +411,7 @@ int verifica(const QStringList &parametri, AmbienteCf &ambiente)
         [&](Blocco &blocco) {
             // Copied, not swapped: each block keeps the memory it had, so
             // that reading never waits for fresh pages.
+            RiservaBlocco(blocco.righe, seguito.size() + size_t(Lettura));
             blocco.righe.assign(seguito);
             for (;;) {
                 const size_t prima = blocco.righe.size();
@@ -428,7 +429,7 @@ int verifica(const QStringList &parametri, AmbienteCf &ambiente)
                     // Room for its lines asked for at once (grown step by
                     // step, the output would touch twice the memory); room
                     // not used is never touched.
-                    blocco.uscita.reserve(6 * blocco.righe.size());
+                    RiservaBlocco(blocco.uscita, 6 * blocco.righe.size());
                     return true;
                 }
             }
