@@ -55,10 +55,31 @@ bool PrimaChiave(const std::pair<QString, qsizetype> &a, const std::pair<QString
 ElencoComuni::ElencoComuni(QList<Comune> comuni)
     : comuni_(std::move(comuni))
 {
-    chiavi_.reserve(static_cast<std::size_t>(comuni_.size()));
-    for (qsizetype i = 0; i < comuni_.size(); ++i)
-        chiavi_.emplace_back(ChiaveNome(comuni_[i].nome), i);
-    std::sort(chiavi_.begin(), chiavi_.end(), PrimaChiave);
+    // The keys come nearly in order: the places are in the order of their
+    // names, and most keys keep it (an accent or an apostrophe moves a few).
+    // Those that keep it are taken as they come; the others are sorted apart
+    // and merged in from the end: two passes over the keys, where sorting
+    // them all took ten times as many comparisons.
+    const auto quanti = static_cast<std::size_t>(comuni_.size());
+    std::vector<std::pair<QString, qsizetype>> fuori;
+    chiavi_.reserve(quanti);
+    for (qsizetype i = 0; i < comuni_.size(); ++i) {
+        std::pair<QString, qsizetype> chiave(ChiaveNome(comuni_[i].nome), i);
+        if (chiavi_.empty() || PrimaChiave(chiavi_.back(), chiave))
+            chiavi_.push_back(std::move(chiave));
+        else
+            fuori.push_back(std::move(chiave));
+    }
+    std::sort(fuori.begin(), fuori.end(), PrimaChiave);
+    std::size_t inOrdine = chiavi_.size();
+    std::size_t altri = fuori.size();
+    chiavi_.resize(quanti);
+    for (std::size_t posto = quanti; altri > 0;) {
+        if (inOrdine > 0 && PrimaChiave(fuori[altri - 1], chiavi_[inOrdine - 1]))
+            chiavi_[--posto] = std::move(chiavi_[--inOrdine]);
+        else
+            chiavi_[--posto] = std::move(fuori[--altri]);
+    }
     perCodice_.resize(static_cast<std::size_t>(comuni_.size()));
     std::iota(perCodice_.begin(), perCodice_.end(), qsizetype(0));
     std::stable_sort(perCodice_.begin(), perCodice_.end(), [this](qsizetype a, qsizetype b) {

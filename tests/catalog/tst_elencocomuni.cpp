@@ -24,6 +24,8 @@ private slots:
     void chiaveNome();
     void perNome_data();
     void perNome();
+    void chiaviFuoriOrdine_data();
+    void chiaviFuoriOrdine();
     void primoPerPrefisso_data();
     void primoPerPrefisso();
     void perCodice_data();
@@ -132,6 +134,43 @@ void TestElencoComuni::perNome()
     Catalogo catalogo;
     QVERIFY(!catalogo.ApriComuni(percorso(false)));
     QCOMPARE(Nomi(catalogo.ComuniPerNome(nome, data)), trovati);
+}
+
+void TestElencoComuni::chiaviFuoriOrdine_data()
+{
+    // Names in the order the catalogue gives them, where some keys are not:
+    // an accented first letter comes after Z, and the order may be anything.
+    QTest::addColumn<QStringList>("nomi");
+
+    QTest::newRow("accented first letter last") << QStringList{
+        "Abano", "Aglientu", "Zurigo", QString::fromUtf8("Àgliè"), QString::fromUtf8("Érba")};
+    QTest::newRow("first key the largest") << QStringList{"Zurigo", "Abano", "Erba", "Abano"};
+    QTest::newRow("reversed") << QStringList{"Erba", "Cantu", "Bari", "Abano"};
+    QTest::newRow("in order") << QStringList{"Abano", "Bari", "Bari", "Erba"};
+}
+
+void TestElencoComuni::chiaviFuoriOrdine()
+{
+    QFETCH(QStringList, nomi);
+
+    QList<Comune> comuni;
+    for (qsizetype i = 0; i < nomi.size(); ++i)
+        comuni << Comune{nomi[i], "XX", QStringLiteral("Z%1").arg(100 + i), {}, {}};
+    const ElencoComuni elenco(comuni);
+    // Each name finds every place with its key, in catalogue order, and the
+    // first letter finds the first of them.
+    for (const QString &nome : nomi) {
+        QList<Comune> attesi;
+        for (const Comune &c : comuni)
+            if (ChiaveNome(c.nome) == ChiaveNome(nome))
+                attesi << c;
+        QCOMPARE(elenco.PerNome(nome, QDate()), attesi);
+        const QString iniziale = ChiaveNome(nome).left(1);
+        const auto primo = std::find_if(comuni.cbegin(), comuni.cend(), [&](const Comune &c) {
+            return ChiaveNome(c.nome).startsWith(iniziale);
+        });
+        QCOMPARE(elenco.PrimoPerPrefisso(iniziale, QDate()), std::optional<Comune>(*primo));
+    }
 }
 
 void TestElencoComuni::primoPerPrefisso_data()
