@@ -19,6 +19,27 @@ quint64 chiaveCodice(QStringView codice)
     return chiave;
 }
 
+// QString's comparison without letter case, done here for ASCII letters,
+// which is several times quicker for the usual names; a name with anything
+// beyond ASCII goes to QString's.
+int senzaMaiuscole(QStringView a, QStringView b)
+{
+    const qsizetype comune = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < comune; ++i) {
+        char16_t x = a[i].unicode();
+        char16_t y = b[i].unicode();
+        if (x >= 0x80 || y >= 0x80)
+            return a.compare(b, Qt::CaseInsensitive);
+        if (x == y)
+            continue;
+        x = x >= u'A' && x <= u'Z' ? char16_t(x + (u'a' - u'A')) : x;
+        y = y >= u'A' && y <= u'Z' ? char16_t(y + (u'a' - u'A')) : y;
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
 } // namespace
 
 IndiceLuoghi::IndiceLuoghi(QList<Comune> comuni)
@@ -27,7 +48,7 @@ IndiceLuoghi::IndiceLuoghi(QList<Comune> comuni)
     // In catalogue order, as ElencoComuni wants them; the catalogue's own
     // reading gives them so, save perhaps where a name has letters beyond ASCII.
     const auto prima = [](const Comune &a, const Comune &b) {
-        return a.nome.compare(b.nome, Qt::CaseInsensitive) < 0;
+        return senzaMaiuscole(a.nome, b.nome) < 0;
     };
     if (!std::is_sorted(m_comuni.cbegin(), m_comuni.cend(), prima))
         std::stable_sort(m_comuni.begin(), m_comuni.end(), prima);
