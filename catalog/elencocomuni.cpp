@@ -95,6 +95,15 @@ ElencoComuni ElencoComuni::Carica(const QString &percorso)
 
 QList<Comune> ElencoComuni::Leggi(const Database &db, const std::optional<QString> &codice)
 {
+    QList<Comune> comuni;
+    Scorri(
+        db, [&comuni](Comune &&comune) { comuni.append(std::move(comune)); }, codice);
+    return comuni;
+}
+
+void ElencoComuni::Scorri(const Database &db, const std::function<void(Comune &&)> &ricevi,
+                          const std::optional<QString> &codice)
+{
     const QSqlDatabase connessione = QSqlDatabase::database(db.NomeConnessione(), false);
     const QString percorso = Database::PercorsoFile(db.NomeConnessione());
 
@@ -146,7 +155,6 @@ QList<Comune> ElencoComuni::Leggi(const Database &db, const std::optional<QStrin
         query.addBindValue(*codice);
     if (!query.exec())
         throw ErroreDaSql(query.lastError(), percorso);
-    QList<Comune> comuni;
     while (query.next()) {
         if (query.isNull(0))
             throw ErroreNumero(ErroreCatalogo::NomeNullo, schema::ColonnaNome);
@@ -157,11 +165,10 @@ QList<Comune> ElencoComuni::Leggi(const Database &db, const std::optional<QStrin
             comune.dal = Giorno(query.value(3), schema::ColonnaDal);
             comune.al = Giorno(query.value(4), schema::ColonnaAl);
         }
-        comuni.append(std::move(comune));
+        ricevi(std::move(comune));
     }
     if (query.lastError().isValid())
         throw ErroreDaSql(query.lastError(), percorso);
-    return comuni;
 }
 
 QList<Comune> ElencoComuni::PerCodice(QStringView codice) const

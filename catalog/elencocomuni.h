@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -34,6 +35,11 @@ public:
     // cadastral code. Throws ErroreCatalogo: TabellaMancante, NomeNullo,
     // DataNonValida, or a storage failure.
     static QList<Comune> Leggi(const Database &db, const std::optional<QString> &codice = {});
+    // Reads the rows as Leggi does, handing each place to ricevi as it is
+    // read, so that a caller that keeps less than every place never holds
+    // them all.
+    static void Scorri(const Database &db, const std::function<void(Comune &&)> &ricevi,
+                       const std::optional<QString> &codice = {});
 
     const QList<Comune> &Tutti() const { return comuni_; }
 

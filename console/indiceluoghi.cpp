@@ -47,11 +47,8 @@ IndiceLuoghi::IndiceLuoghi(QList<Comune> comuni)
 {
     // In catalogue order, as ElencoComuni wants them; the catalogue's own
     // reading gives them so, save perhaps where a name has letters beyond ASCII.
-    const auto prima = [](const Comune &a, const Comune &b) {
-        return senzaMaiuscole(a.nome, b.nome) < 0;
-    };
-    if (!std::is_sorted(m_comuni.cbegin(), m_comuni.cend(), prima))
-        std::stable_sort(m_comuni.begin(), m_comuni.end(), prima);
+    if (!std::is_sorted(m_comuni.cbegin(), m_comuni.cend(), PrimaNellIndice))
+        std::stable_sort(m_comuni.begin(), m_comuni.end(), PrimaNellIndice);
 }
 
 const ElencoComuni &IndiceLuoghi::Elenco() const
@@ -91,6 +88,11 @@ std::optional<Comune> IndiceLuoghi::ValidoIl(QStringView codiceCatastale, const 
         if (m_comuni[i].ValidoIl(giorno))
             return m_comuni[i];
     return std::nullopt;
+}
+
+bool PrimaNellIndice(const Comune &a, const Comune &b)
+{
+    return senzaMaiuscole(a.nome, b.nome) < 0;
 }
 
 bool FormaCodiceCatastale(QStringView testo)

@@ -58,6 +58,10 @@ private:
     std::unique_ptr<Rimandati> m_rimandati = std::make_unique<Rimandati>();
 };
 
+// Whether place a comes before place b in the order IndiceLuoghi keeps them:
+// by name, as QString compares them without letter case.
+bool PrimaNellIndice(const Comune &a, const Comune &b);
+
 // A place written as a person's place of birth, chosen on the date of birth.
 struct LuogoScelto
 {

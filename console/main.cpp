@@ -49,10 +49,10 @@ int main(int argc, char *argv[])
         .orologio = orologio,
         .catalogoPredefinito = sorvelo::Catalogo::PercorsoPredefinito(),
         // The rows alone: IndiceLuoghi builds the look-ups it needs.
-        .caricaCatalogo =
-            [](const QString &percorso) {
+        .leggiCatalogo =
+            [](const QString &percorso, const std::function<void(sorvelo::Comune &&)> &ricevi) {
                 const auto db = sorvelo::Database::OpenDatabase(percorso);
-                return sorvelo::ElencoComuni::Leggi(*db);
+                sorvelo::ElencoComuni::Scorri(*db, ricevi);
             },
         .terminale = terminale,
     };

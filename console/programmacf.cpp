@@ -21,6 +21,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <mutex>
 #include <optional>
 
 namespace sorvelo {
@@ -117,20 +119,156 @@ std::optional<Argomenti> dividi(const QStringList &argomenti, const QStringList 
     return risultato;
 }
 
-std::optional<IndiceLuoghi> caricaIndice(AmbienteCf &ambiente, const Argomenti &argomenti,
-                                         int &stato)
+// Reads the catalogue that the options name, handing each place to ricevi;
+// false, with the message written and stato set, when it cannot be read.
+bool leggiCatalogo(AmbienteCf &ambiente, const Argomenti &argomenti,
+                   const std::function<void(Comune &&)> &ricevi, int &stato)
 {
     const QString percorso =
         argomenti.valori.value(QStringLiteral("--catalogo"), ambiente.catalogoPredefinito);
     try {
-        return IndiceLuoghi(ambiente.caricaCatalogo(percorso));
+        ambiente.leggiCatalogo(percorso, ricevi);
+        return true;
     } catch (const ErroreCatalogo &e) {
         stato = errore(
             ambiente,
             QStringLiteral("catalogo dei comuni non leggibile (%1): %2").arg(percorso, e.Testo()));
-        return std::nullopt;
+        return false;
     }
 }
+
+std::optional<IndiceLuoghi> caricaIndice(AmbienteCf &ambiente, const Argomenti &argomenti,
+                                         int &stato)
+{
+    QList<Comune> comuni;
+    if (!leggiCatalogo(
+            ambiente, argomenti, [&comuni](Comune &&c) { comuni.append(std::move(c)); }, stato))
+        return std::nullopt;
+    return IndiceLuoghi(std::move(comuni));
+}
+
+// The places as the verification of codes needs them, read from the
+// catalogue once: the tables of the quick path, filled as the places are
+// read, and the places themselves, kept compactly with their texts side by
+// side. The index of the whole catalogue, which holds every text as a string
+// of its own and takes several times the memory, is made from them only when
+// a line needs the full verification: a list of valid codes never does.
+class LuoghiVerifica
+{
+public:
+    explicit LuoghiVerifica(const QDate &oggi)
+        : m_oggi(oggi)
+        , m_veloce(oggi)
+    {
+        // Room for the places of the usual catalogue asked for at once: grown
+        // step by step, the tables would touch about twice the memory they
+        // keep. Room not used is never touched; more places grow as usual.
+        constexpr size_t Attesi = 12000;
+        m_testi.reserve(qsizetype(Attesi) * 20);
+        m_voci.reserve(Attesi);
+        m_coda.reserve(Attesi * 20);
+        m_inizioCoda.reserve(Attesi + 1);
+    }
+
+    void Aggiungi(const Comune &c)
+    {
+        m_inOrdine = m_inOrdine && (m_voci.empty() || !PrimaNellIndice(c, m_ultimo));
+        m_ultimo = c;
+        m_testi += c.nome;
+        m_testi += c.provincia;
+        m_testi += c.codice;
+        m_voci.push_back({quint32(c.nome.size()), quint32(c.provincia.size()),
+                          quint32(c.codice.size()), c.dal, c.al});
+        aggiungiVeloce(c);
+    }
+
+    // Once every place is in.
+    void Completa()
+    {
+        m_ultimo = {};
+        if (!m_inOrdine) {
+            // The index puts the places in its order, which the quick path
+            // must follow: the first place of a code valid on the day is the
+            // one both choose.
+            m_veloce = VerificaVeloce(m_oggi);
+            m_coda.clear();
+            m_inizioCoda.assign(1, 0);
+            for (const Comune &c : Indice().Tutti())
+                aggiungiVeloce(c);
+        }
+        m_veloce.Completa();
+    }
+
+    const IndiceLuoghi &Indice() const
+    {
+        std::call_once(m_indiceFatto, [this] {
+            QList<Comune> comuni;
+            comuni.reserve(qsizetype(m_voci.size()));
+            qsizetype da = 0;
+            const auto testo = [&](quint32 lunghezza) {
+                const QString parte = m_testi.mid(da, lunghezza);
+                da += lunghezza;
+                return parte;
+            };
+            for (const Voce &v : m_voci) {
+                Comune c;
+                c.nome = testo(v.nome);
+                c.provincia = testo(v.provincia);
+                c.codice = testo(v.codice);
+                c.dal = v.dal;
+                c.al = v.al;
+                comuni.append(std::move(c));
+            }
+            m_indice.emplace(std::move(comuni));
+        });
+        return *m_indice;
+    }
+
+    const VerificaVeloce &Veloce() const { return m_veloce; }
+
+    // "\tname\tprovince" of the place at that position, ready to write.
+    std::string_view Coda(qsizetype luogo) const
+    {
+        const size_t i = size_t(luogo);
+        return {m_coda.data() + m_inizioCoda[i], m_inizioCoda[i + 1] - m_inizioCoda[i]};
+    }
+
+private:
+    void aggiungiVeloce(const Comune &c)
+    {
+        m_veloce.Aggiungi(c.codice, {c.dal, c.al});
+        for (const QString *valore : {&c.nome, &c.provincia}) {
+            m_coda += '\t';
+            const size_t da = m_coda.size();
+            m_coda += valore->toStdString();
+            std::replace_if(
+                m_coda.begin() + qsizetype(da), m_coda.end(),
+                [](char b) { return b == '\t' || b == '\n' || b == '\r'; }, ' ');
+        }
+        m_inizioCoda.push_back(m_coda.size());
+    }
+
+    // A place's texts are in m_testi after those of the places before it.
+    struct Voce
+    {
+        quint32 nome, provincia, codice; // lengths
+        QDate dal, al;
+    };
+
+    QDate m_oggi;
+    QString m_testi;
+    std::vector<Voce> m_voci;
+    Comune m_ultimo; // the place added last
+    bool m_inOrdine = true;
+    VerificaVeloce m_veloce;
+    // The places' "\tname\tprovince", all in one string so that writing a
+    // line reads little memory: place i is m_coda[m_inizioCoda[i]] to
+    // m_coda[m_inizioCoda[i + 1]].
+    std::string m_coda;
+    std::vector<size_t> m_inizioCoda{0};
+    mutable std::once_flag m_indiceFatto;
+    mutable std::optional<IndiceLuoghi> m_indice;
+};
 
 int calcola(const QStringList &parametri, AmbienteCf &ambiente)
 {
@@ -265,19 +403,21 @@ int verifica(const QStringList &parametri, AmbienteCf &ambiente)
     const auto argomenti = dividi(parametri, {"--catalogo"}, {"--json"}, problema);
     if (!argomenti)
         return errore(ambiente, problema);
-    int stato = 0;
-    const std::optional<IndiceLuoghi> indice = caricaIndice(ambiente, *argomenti, stato);
-    if (!indice)
-        return stato;
     const bool comeJson = argomenti->interruttori.contains(QStringLiteral("--json"));
     const QDate oggi = ambiente.orologio.Oggi();
+    int stato = 0;
+    LuoghiVerifica luoghi(oggi);
+    if (!leggiCatalogo(
+            ambiente, *argomenti, [&luoghi](Comune &&c) { luoghi.Aggiungi(c); }, stato))
+        return stato;
+    luoghi.Completa();
 
     // The line of one code, through the full verification; true when valid.
     const auto una = [&](std::string &uscita, const QString &codice) {
-        const EsitoVerifica esito = VerificaCodFis(codice, *indice, oggi);
+        const IndiceLuoghi &indice = luoghi.Indice();
+        const EsitoVerifica esito = VerificaCodFis(codice, indice, oggi);
         const std::optional<Comune> luogo =
-            esito.valido ? indice->ValidoIl(esito.codiceCatastale, esito.dataNascita)
-                         : std::nullopt;
+            esito.valido ? indice.ValidoIl(esito.codiceCatastale, esito.dataNascita) : std::nullopt;
         rigaVerifica(uscita, codice, esito, luogo, comeJson);
         return esito.valido;
     };
@@ -285,36 +425,12 @@ int verifica(const QStringList &parametri, AmbienteCf &ambiente)
     // A valid code on a line of plain text is written from bytes, with the
     // place's name and province prepared once; every other line goes through
     // the full verification above, which gives the same line.
-    const QList<Comune> &tutti = indice->Tutti();
-    QList<VerificaVeloce::Luogo> periodi;
-    // "\tname\tprovince" of each place, ready to write: place i is
-    // coda[inizioCoda[i]] to coda[inizioCoda[i + 1]], all in one string so
-    // that writing a line reads little memory.
-    std::string coda;
-    std::vector<size_t> inizioCoda{0};
-    periodi.reserve(tutti.size());
-    inizioCoda.reserve(size_t(tutti.size()) + 1);
-    coda.reserve(size_t(tutti.size()) * 24);
-    for (const Comune &c : tutti) {
-        periodi.append({c.codice, {c.dal, c.al}});
-        for (const QString *valore : {&c.nome, &c.provincia}) {
-            coda += '\t';
-            const size_t da = coda.size();
-            coda += valore->toStdString();
-            std::replace_if(
-                coda.begin() + qsizetype(da), coda.end(),
-                [](char b) { return b == '\t' || b == '\n' || b == '\r'; }, ' ');
-        }
-        inizioCoda.push_back(coda.size());
-    }
-    const VerificaVeloce veloce(periodi, oggi);
+    const VerificaVeloce &veloce = luoghi.Veloce();
     const auto rigaVeloce = [&](std::string &uscita, QByteArrayView riga) {
         VerificaVeloce::Esito esito;
         if (comeJson || !veloce.Verifica({riga.data(), size_t(riga.size())}, esito))
             return false;
-        const size_t luogo = size_t(esito.luogo);
-        const std::string_view nomeLuogo(coda.data() + inizioCoda[luogo],
-                                         inizioCoda[luogo + 1] - inizioCoda[luogo]);
+        const std::string_view nomeLuogo = luoghi.Coda(esito.luogo);
         // The line as given (blanks in place of tabs), then the fields, put
         // together in one piece and added at once: most lines fit in a small
         // buffer, where copying each piece needs no call.

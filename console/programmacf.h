@@ -23,8 +23,9 @@ struct AmbienteCf
     QIODevice &errori;   // standard error
     const Orologio &orologio;
     QString catalogoPredefinito; // Comuni.mdb beside the executable
-    // Reads the catalogue at a path; throws ErroreCatalogo.
-    std::function<QList<Comune>(const QString &)> caricaCatalogo;
+    // Reads the catalogue at a path, handing over each place in catalogue
+    // order; throws ErroreCatalogo.
+    std::function<void(const QString &, const std::function<void(Comune &&)> &)> leggiCatalogo;
     bool terminale = false; // standard error is a terminal: show progress
 };
 

@@ -62,6 +62,15 @@ char controllo(const char *codice)
 } // namespace
 
 VerificaVeloce::VerificaVeloce(const QList<Luogo> &luoghi, const QDate &oggi)
+    : VerificaVeloce(oggi)
+{
+    m_aggiunti.reserve(size_t(luoghi.size()));
+    for (const Luogo &luogo : luoghi)
+        Aggiungi(luogo.codice, luogo.periodo);
+    Completa();
+}
+
+VerificaVeloce::VerificaVeloce(const QDate &oggi)
     : m_inizio(Codici + 1, 0)
     , m_oggi(oggi)
     , m_limite(oggi.addYears(-200))
@@ -70,31 +79,38 @@ VerificaVeloce::VerificaVeloce(const QList<Luogo> &luoghi, const QDate &oggi)
     , m_annoOggi(oggi.year())
     , m_annoLimite(m_limite.year())
 {
-    // Counted first, then placed, keeping the order of the list within a code.
-    std::vector<int> indici(size_t(luoghi.size()), -1);
-    for (qsizetype i = 0; i < luoghi.size(); ++i) {
-        const QString &c = luoghi[i].codice;
-        if (c.size() != 4 || c[0].unicode() > 0x7F || c[1].unicode() > 0x7F ||
-            c[2].unicode() > 0x7F || c[3].unicode() > 0x7F)
-            continue;
+}
+
+void VerificaVeloce::Aggiungi(QStringView c, const PeriodoValidita &periodo)
+{
+    int indice = -1;
+    if (c.size() == 4 && c[0].unicode() <= 0x7F && c[1].unicode() <= 0x7F &&
+        c[2].unicode() <= 0x7F && c[3].unicode() <= 0x7F) {
         const char cifre[3] = {char(c[1].unicode()), char(c[2].unicode()), char(c[3].unicode())};
-        indici[size_t(i)] = indiceCodice(char(c[0].unicode()), cifre);
-        if (indici[size_t(i)] >= 0)
-            ++m_inizio[size_t(indici[size_t(i)]) + 1];
+        indice = indiceCodice(char(c[0].unicode()), cifre);
     }
+    // Counted now, placed by Completa, keeping the order of the list within a
+    // code.
+    if (indice >= 0)
+        ++m_inizio[size_t(indice) + 1];
+    m_aggiunti.emplace_back(indice, periodo);
+}
+
+void VerificaVeloce::Completa()
+{
     for (int i = 0; i < Codici; ++i)
         m_inizio[size_t(i) + 1] += m_inizio[size_t(i)];
     m_periodi.resize(m_inizio[Codici]);
     std::vector<quint32> prossimo(m_inizio.begin(), m_inizio.end() - 1);
-    for (qsizetype i = 0; i < luoghi.size(); ++i) {
-        const int indice = indici[size_t(i)];
+    for (size_t i = 0; i < m_aggiunti.size(); ++i) {
+        const auto &[indice, p] = m_aggiunti[i];
         if (indice < 0)
             continue;
-        const PeriodoValidita &p = luoghi[i].periodo;
         m_periodi[prossimo[size_t(indice)]++] = {
             p.dal.isValid() ? p.dal.toJulianDay() : std::numeric_limits<qint64>::min(),
-            p.al.isValid() ? p.al.toJulianDay() : std::numeric_limits<qint64>::max(), i};
+            p.al.isValid() ? p.al.toJulianDay() : std::numeric_limits<qint64>::max(), qsizetype(i)};
     }
+    m_aggiunti = {};
 }
 
 bool VerificaVeloce::Verifica(std::string_view riga, Esito &esito) const

@@ -6,7 +6,10 @@
 #include <QList>
 #include <QString>
 
+#include <QStringView>
+
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace sorvelo {
@@ -38,6 +41,13 @@ public:
 
     VerificaVeloce(const QList<Luogo> &luoghi, const QDate &oggi);
 
+    // Built a place at a time, for a caller that never holds the whole list:
+    // Aggiungi each place in the order of the list, then Completa once,
+    // before the first Verifica. The same as the constructor above.
+    explicit VerificaVeloce(const QDate &oggi);
+    void Aggiungi(QStringView codice, const PeriodoValidita &periodo);
+    void Completa();
+
     // True when the line holds a valid code; esito then says what
     // VerificaCodFis says of it. False when the line needs VerificaCodFis.
     bool Verifica(std::string_view riga, Esito &esito) const;
@@ -54,6 +64,9 @@ private:
     // m_periodi[m_inizio[i + 1]].
     std::vector<quint32> m_inizio;
     std::vector<Periodo> m_periodi;
+    // While being built: the places added, each with its code's index (-1
+    // for a code the table does not hold), in the order of the list.
+    std::vector<std::pair<int, PeriodoValidita>> m_aggiunti;
     QDate m_oggi;
     QDate m_limite;
     qint64 m_giornoOggi; // the same two days, as Julian days

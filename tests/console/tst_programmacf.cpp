@@ -2,6 +2,7 @@
 #include "luoghiprova.h"
 #include "orologiofisso.h"
 #include "programmacf.h"
+#include "tabellecodice.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -36,10 +37,18 @@ Esecuzione esegui(const QStringList &argomenti, QByteArray ingresso = {})
                         err,
                         orologio,
                         QStringLiteral("Comuni.mdb"),
-                        [](const QString &percorso) -> QList<Comune> {
-                            if (percorso != u"Comuni.mdb")
+                        [](const QString &percorso, const std::function<void(Comune &&)> &ricevi) {
+                            QList<Comune> luoghi = LuoghiProva();
+                            if (percorso == u"Disordinato.mdb") {
+                                // Out of order, with two places of one code.
+                                std::reverse(luoghi.begin(), luoghi.end());
+                                luoghi.prepend({"Alfa", "EE", "Z200", {}, {}});
+                                luoghi.prepend({"Zeta", "EE", "Z200", {}, {}});
+                            } else if (percorso != u"Comuni.mdb") {
                                 throw ErroreNumero(ErroreCatalogo::FileNonTrovato, percorso);
-                            return LuoghiProva();
+                            }
+                            for (Comune &comune : luoghi)
+                                ricevi(std::move(comune));
                         }};
     e.stato = EseguiCf(argomenti, ambiente);
     return e;
@@ -74,6 +83,7 @@ private slots:
     void verifica_data();
     void verifica();
     void verificaDaIngresso();
+    void verificaCatalogoDisordinato();
     void elencoSuFile();
     void elencoNonScrivibile();
     void errori_data();
@@ -190,6 +200,22 @@ void TestProgrammaCf::verificaDaIngresso()
     const Esecuzione e = esegui({"verifica"}, margine + "RSSMRA85C12H501J\n");
     QCOMPARE(e.stato, 0);
     QCOMPARE(e.uscita, margine + valido);
+}
+
+// A catalogue whose places come out of the index's order: a list of codes
+// gets the place that the full verification chooses, the first of its code in
+// that order.
+void TestProgrammaCf::verificaCatalogoDisordinato()
+{
+    QString codice = QStringLiteral("RSSMRA85C12Z200");
+    codice += CarattereControllo(codice);
+    const QStringList catalogo = {"verifica", "--catalogo", "Disordinato.mdb"};
+    const Esecuzione daArgomenti = esegui(catalogo + QStringList{codice});
+    QCOMPARE(daArgomenti.stato, 0);
+    QVERIFY2(daArgomenti.uscita.endsWith("\tZ200\tAlfa\tEE\n"), daArgomenti.uscita.constData());
+    const Esecuzione daIngresso = esegui(catalogo, codice.toLatin1() + "\n");
+    QCOMPARE(daIngresso.stato, 0);
+    QCOMPARE(daIngresso.uscita, daArgomenti.uscita);
 }
 
 // The input named as the output gives the same file as writing elsewhere.
