@@ -30,19 +30,25 @@ awk -F';' 'NR > 1 && $7 != "" { print $7 }' "$TMP/calcolate.csv" >"$TMP/codici.t
 echo "rows: $(($(wc -l <"$TMP/persone.csv") - 1)) persons, $(wc -l <"$TMP/codici.txt") codes"
 
 # misura <name> <input> <command...>: GIRI runs; prints the median elapsed
-# seconds, the largest peak memory and the median CPU seconds.
+# seconds, the largest peak memory and the median CPU seconds. Times come from
+# the shell's own timer, to the millisecond (GNU time gives hundredths, too
+# coarse beside awk's few hundredths); the peak memory from one more run,
+# under GNU time.
 misura() {
     local nome=$1 ingresso=$2
     shift 2
-    local tempi=() cpu=() picco=0 i secondi kib utente sistema
+    local tempi=() cpu=() i reale utente sistema kib
+    local TIMEFORMAT='%3R %3U %3S'
     for ((i = 0; i < GIRI; i++)); do
-        /usr/bin/time -f '%e %M %U %S' -o "$TMP/tempo" "$@" <"$ingresso" >"$TMP/uscita" 2>/dev/null || true
-        read -r secondi kib utente sistema <"$TMP/tempo"
-        tempi+=("$secondi")
+        { time "$@" <"$ingresso" >"$TMP/uscita" 2>/dev/null; } 2>"$TMP/tempo" || true
+        read -r reale utente sistema <"$TMP/tempo"
+        tempi+=("$reale")
         cpu+=("$(echo "$utente + $sistema" | bc)")
-        ((kib > picco)) && picco=$kib
     done
-    echo "$nome $(mediana "${tempi[@]}") $picco $(mediana "${cpu[@]}")"
+    /usr/bin/time -f '%M' -o "$TMP/memoria" "$@" <"$ingresso" >"$TMP/uscita" 2>/dev/null || true
+    # A failing command makes GNU time write a line before its figure.
+    kib=$(tail -n 1 "$TMP/memoria")
+    echo "$nome $(mediana "${tempi[@]}") $kib $(mediana "${cpu[@]}")"
 }
 
 mediana() {
@@ -62,9 +68,9 @@ awk '
     { t[$1] = $2; m[$1] = $3; c[$1] = $4 }
     function riga(etichetta, nome, base) {
         if (base == "")
-            printf "%-12s %9.2f %7s %9.2f %7s %9.1f\n", etichetta, t[nome], "", c[nome], "", m[nome] / 1024
+            printf "%-12s %9.3f %7s %9.3f %7s %9.1f\n", etichetta, t[nome], "", c[nome], "", m[nome] / 1024
         else
-            printf "%-12s %9.2f %7.2f %9.2f %7.2f %9.1f\n", etichetta, t[nome], t[nome] / t[base],
+            printf "%-12s %9.3f %7.2f %9.3f %7.2f %9.1f\n", etichetta, t[nome], t[nome] / t[base],
                 c[nome], c[nome] / (c[base] > 0 ? c[base] : 0.01), m[nome] / 1024
     }
     END {
