@@ -147,6 +147,15 @@ std::optional<IndiceLuoghi> caricaIndice(AmbienteCf &ambiente, const Argomenti &
     return IndiceLuoghi(std::move(comuni));
 }
 
+// Adds a text to a line of plain output: a tab or a line break inside it
+// would break the line apart, so each becomes a blank.
+void aggiungiInRiga(std::string &uscita, const QString &valore)
+{
+    const QByteArray utf8 = valore.toUtf8();
+    for (const char c : utf8)
+        uscita += c == '\t' || c == '\n' || c == '\r' ? ' ' : c;
+}
+
 // The places as the verification of codes needs them, read from the
 // catalogue once: the tables of the quick path, filled as the places are
 // read, and the places themselves, kept compactly with their texts side by
@@ -239,11 +248,7 @@ private:
         m_veloce.Aggiungi(c.codice, {c.dal, c.al});
         for (const QString *valore : {&c.nome, &c.provincia}) {
             m_coda += '\t';
-            const size_t da = m_coda.size();
-            m_coda += valore->toStdString();
-            std::replace_if(
-                m_coda.begin() + qsizetype(da), m_coda.end(),
-                [](char b) { return b == '\t' || b == '\n' || b == '\r'; }, ' ');
+            aggiungiInRiga(m_coda, *valore);
         }
         m_inizioCoda.push_back(m_coda.size());
     }
@@ -350,17 +355,11 @@ void rigaVerifica(std::string &uscita, const QString &codice, const EsitoVerific
     const QString data = esito.valido ? esito.dataNascita.toString(Qt::ISODate) : QString();
     const QString sesso = esito.valido ? QString(esito.sesso) : QString();
     if (!comeJson) {
-        // A tab or a line break inside a value would break the line apart.
-        const auto testo = [&](const QString &valore) {
-            const QByteArray utf8 = valore.toUtf8();
-            for (const char c : utf8)
-                uscita += c == '\t' || c == '\n' || c == '\r' ? ' ' : c;
-        };
         const auto campo = [&](const QString &valore) {
             uscita += '\t';
-            testo(valore);
+            aggiungiInRiga(uscita, valore);
         };
-        testo(codice);
+        aggiungiInRiga(uscita, codice);
         if (esito.valido) {
             campo(QStringLiteral("valido"));
             campo(esito.normalizzato);
