@@ -56,7 +56,8 @@ cmake --preset windows >/dev/null
 # own; the window itself is tested below, under Wine, through the X server.
 PROVE=(tst_codicefiscale tst_riconoscimentodata tst_richiestacalcolo tst_annoversione
        tst_verificacodice tst_catalogo tst_elencocomuni tst_completamentoluogo
-       tst_completamentoqt tst_costruisci_comuni tst_csv tst_elenco tst_programmacf)
+       tst_completamentoqt tst_costruisci_comuni tst_immaginecomuni tst_immagineprova tst_csv
+       tst_elenco tst_programmacf)
 basso cmake --build --preset windows --parallel "$SORVELO_JOBS" --target sorvelo sorvelo-cf \
     "${PROVE[@]}"
 

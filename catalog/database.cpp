@@ -192,10 +192,15 @@ void Database::ImpostaImprontaNota(QByteArray impronta)
     ImprontaNota() = std::move(impronta);
 }
 
-bool Database::FileNoto(const QString &percorso)
+bool Database::StessoFileNoto(const QString &percorso)
 {
     VerificaFile(percorso);
-    if (!HaImprontaNota(percorso))
+    return HaImprontaNota(percorso);
+}
+
+bool Database::FileNoto(const QString &percorso)
+{
+    if (!StessoFileNoto(percorso))
         return false;
     // Only the driver's description is read here, not the driver itself.
     if (!QSqlDatabase::isDriverAvailable(DriverSqlite))

@@ -1,7 +1,7 @@
 #include "catalogo.h"
 #include "database.h"
 #include "elencocomuni.h"
-#include "improntacomuni.h"
+#include "immaginecomuni.h"
 #include "orologio.h"
 #include "programmacf.h"
 
@@ -21,9 +21,9 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("sorvelo-cf"));
-    // The catalogue built with the program was checked then: recognised by
-    // its digest, it is not checked again at every run.
-    sorvelo::Database::ImpostaImprontaNota(sorvelo::ImprontaComuni());
+    // The catalogue built with the program was checked then, and its places
+    // are compiled in: recognised by its digest, it is not opened at all.
+    sorvelo::Database::ImpostaImprontaNota(sorvelo::ImprontaImmagineComuni());
 
 #ifdef Q_OS_WIN
     // Bytes as they are: no CRLF added to what the program writes or reads.
@@ -48,9 +48,14 @@ int main(int argc, char *argv[])
         .errori = errori,
         .orologio = orologio,
         .catalogoPredefinito = sorvelo::Catalogo::PercorsoPredefinito(),
-        // The rows alone: IndiceLuoghi builds the look-ups it needs.
+        // The rows alone: IndiceLuoghi builds the look-ups it needs. The
+        // catalogue built with the program is read from the copy compiled in.
         .leggiCatalogo =
             [](const QString &percorso, const std::function<void(sorvelo::Comune &&)> &ricevi) {
+                if (sorvelo::Database::StessoFileNoto(percorso)) {
+                    sorvelo::ScorriImmagineComuni(ricevi);
+                    return;
+                }
                 const auto db = sorvelo::Database::OpenDatabase(percorso);
                 sorvelo::ElencoComuni::Scorri(*db, ricevi);
             },

@@ -1,10 +1,13 @@
 // costruisci_comuni <comuni.csv> <Comuni.mdb>
+// costruisci_comuni --immagine <Comuni.mdb> <immagine.inc>
 //
 // Builds the municipality catalogue from the CSV. A malformed CSV is refused
 // with a message naming the line and a non-zero exit status, and no catalogue
-// is written, so the build stops.
+// is written, so the build stops. With --immagine, writes the image of a
+// built catalogue that the console program compiles in.
 
 #include "costruttorecatalogo.h"
+#include "immaginecatalogo.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -15,8 +18,17 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QTextStream err(stderr);
     const QStringList argomenti = QCoreApplication::arguments();
+    if (argomenti.size() == 4 && argomenti[1] == QStringLiteral("--immagine")) {
+        QString errore;
+        if (!sorvelo::ScriviImmagineCatalogo(argomenti[2], argomenti[3], errore)) {
+            err << errore << '\n';
+            return 1;
+        }
+        return 0;
+    }
     if (argomenti.size() != 3) {
-        err << "usage: costruisci_comuni <comuni.csv> <Comuni.mdb>\n";
+        err << "usage: costruisci_comuni <comuni.csv> <Comuni.mdb>\n"
+               "       costruisci_comuni --immagine <Comuni.mdb> <immagine.inc>\n";
         return 2;
     }
     const QString &csv = argomenti[1];
