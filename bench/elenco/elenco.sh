@@ -29,41 +29,54 @@ python3 "$RADICE/bench/elenco/genera_persone.py" "$RADICE/data/comuni.csv" "$RIG
 awk -F';' 'NR > 1 && $7 != "" { print $7 }' "$TMP/calcolate.csv" >"$TMP/codici.txt"
 echo "rows: $(($(wc -l <"$TMP/persone.csv") - 1)) persons, $(wc -l <"$TMP/codici.txt") codes"
 
-# misura <name> <input> <command...>: GIRI runs; prints the median elapsed
-# seconds, the largest peak memory and the median CPU seconds. Times come from
-# the shell's own timer, to the millisecond (GNU time gives hundredths, too
-# coarse beside awk's few hundredths); the peak memory from one more run,
-# under GNU time.
-misura() {
+# The commands take turns, a run of each in every round, so that a machine
+# whose speed drifts over the seconds of the benchmark (a shared or virtual
+# one) slows each alike and their ratios hold. Times come from the shell's own
+# timer, to the millisecond (GNU time gives hundredths, too coarse beside
+# awk's few hundredths); the peak memory from one more run of each, under GNU
+# time.
+declare -A TEMPI CPU
+# prova <name> <input> <command...>: one run, its elapsed and CPU seconds kept.
+prova() {
     local nome=$1 ingresso=$2
     shift 2
-    local tempi=() cpu=() i reale utente sistema kib
+    local reale utente sistema
     local TIMEFORMAT='%3R %3U %3S'
-    for ((i = 0; i < GIRI; i++)); do
-        { time "$@" <"$ingresso" >"$TMP/uscita" 2>/dev/null; } 2>"$TMP/tempo" || true
-        read -r reale utente sistema <"$TMP/tempo"
-        tempi+=("$reale")
-        cpu+=("$(echo "$utente + $sistema" | bc)")
-    done
+    { time "$@" <"$ingresso" >"$TMP/uscita" 2>/dev/null; } 2>"$TMP/tempo" || true
+    read -r reale utente sistema <"$TMP/tempo"
+    TEMPI[$nome]+=" $reale"
+    CPU[$nome]+=" $(echo "$utente + $sistema" | bc)"
+}
+# memoria <name> <input> <command...>: prints the median elapsed seconds, the
+# peak memory and the median CPU seconds of the name.
+memoria() {
+    local nome=$1 ingresso=$2
+    shift 2
     /usr/bin/time -f '%M' -o "$TMP/memoria" "$@" <"$ingresso" >"$TMP/uscita" 2>/dev/null || true
     # A failing command makes GNU time write a line before its figure.
+    local kib
     kib=$(tail -n 1 "$TMP/memoria")
-    echo "$nome $(mediana "${tempi[@]}") $kib $(mediana "${cpu[@]}")"
+    # shellcheck disable=SC2086 # the runs' figures, one word each
+    echo "$nome $(mediana ${TEMPI[$nome]}) $kib $(mediana ${CPU[$nome]})"
 }
-
 mediana() {
     printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'
 }
-
+PERSONE=$TMP/persone.csv
+CODICI=$TMP/codici.txt
 # shellcheck disable=SC2016 # awk's own program: awk expands $0, not the shell
-{
-    misura awk_persone "$TMP/persone.csv" awk -F';' -v OFS=';' '{print $0, "", ""}'
-    misura elenco "$TMP/persone.csv" "$CF" elenco -
-    misura elenco_output "$TMP/persone.csv" "$CF" elenco --output "$TMP/uscita.csv" -
-    misura awk_codici "$TMP/codici.txt" awk -F';' -v OFS=';' '{print $0, "", ""}'
-    misura verifica "$TMP/codici.txt" "$CF" verifica
-} >"$TMP/risultati"
-
+AWK=(awk -F';' -v OFS=';' '{print $0, "", ""}')
+giro() {
+    "$1" awk_persone "$PERSONE" "${AWK[@]}"
+    "$1" elenco "$PERSONE" "$CF" elenco -
+    "$1" elenco_output "$PERSONE" "$CF" elenco --output "$TMP/uscita.csv" -
+    "$1" awk_codici "$CODICI" "${AWK[@]}"
+    "$1" verifica "$CODICI" "$CF" verifica
+}
+for ((i = 0; i < GIRI; i++)); do
+    giro prova
+done
+giro memoria >"$TMP/risultati"
 awk '
     { t[$1] = $2; m[$1] = $3; c[$1] = $4 }
     function riga(etichetta, nome, base) {
