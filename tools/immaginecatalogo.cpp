@@ -34,8 +34,6 @@ public:
         QByteArray sorgente;
         for (qsizetype i = 0; i < m_righe.size(); ++i)
             sorgente += "    u\"" + m_righe[i] + "\"\n";
-        if (m_righe.isEmpty())
-            sorgente += "    u\"\"\n";
         return sorgente;
     }
 
@@ -102,6 +100,12 @@ bool ScriviImmagineCatalogo(const QString &catalogo, const QString &uscita, QStr
         });
     } catch (const ErroreCatalogo &e) {
         errore = catalogo + QStringLiteral(": ") + e.Testo();
+        return false;
+    }
+    // C++ has no array of no elements, and a program has nothing to gain from
+    // an empty catalogue compiled in.
+    if (righe.isEmpty()) {
+        errore = catalogo + QStringLiteral(": the catalogue holds no place");
         return false;
     }
     if (!testi.Valido()) {

@@ -17,6 +17,8 @@ private slots:
     void rifiuti_data();
     void rifiuti();
     void costruisce();
+    void immagineRifiutata_data();
+    void immagineRifiutata();
 
 private:
     struct Esito
@@ -137,6 +139,42 @@ void TestCostruisciComuni::costruisce()
                         "Challant S. Anselme e Challant S. Victor|C592|'1928-06-15'|'1946-09-28'",
                         QString::fromUtf8("Agliè|A074|NULL|NULL"),
                     }));
+}
+
+void TestCostruisciComuni::immagineRifiutata_data()
+{
+    QTest::addColumn<QByteArray>("contenuto"); // of the catalogue file; empty: no places
+    QTest::addColumn<QString>("errore");
+
+    QTest::newRow("catalogue with no place") << QByteArray() << "the catalogue holds no place";
+    QTest::newRow("not a database") << QByteArray("COMU_DESCR\nRoma\n") << "Comuni.mdb: ";
+}
+
+// The image of a catalogue that cannot make one stops the build, and no
+// source is left behind.
+void TestCostruisciComuni::immagineRifiutata()
+{
+    QFETCH(QByteArray, contenuto);
+    QFETCH(QString, errore);
+
+    const QString catalogo = cartella_.filePath(QStringLiteral("Comuni.mdb"));
+    const QString immagine = cartella_.filePath(QStringLiteral("immagine.inc"));
+    QFile::remove(catalogo);
+    if (contenuto.isEmpty()) {
+        QCOMPARE(Esegui("COMU_DESCR,COMU_PROV,COMU_COD,COMU_DAL,COMU_AL\n", catalogo).codice, 0);
+    } else {
+        QFile file(catalogo);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(contenuto);
+    }
+    QProcess processo;
+    processo.start(QStringLiteral(COSTRUISCI_COMUNI),
+                   {QStringLiteral("--immagine"), catalogo, immagine});
+    QVERIFY(processo.waitForFinished());
+    QCOMPARE(processo.exitCode(), 1);
+    const QString errori = QString::fromUtf8(processo.readAllStandardError());
+    QVERIFY2(errori.contains(errore), qPrintable(errori));
+    QVERIFY(!QFile::exists(immagine));
 }
 
 QTEST_GUILESS_MAIN(TestCostruisciComuni)
