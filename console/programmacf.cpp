@@ -177,6 +177,7 @@ public:
         m_voci.reserve(Attesi);
         m_coda.reserve(Attesi * 20);
         m_inizioCoda.reserve(Attesi + 1);
+        m_veloce.Riserva(Attesi);
     }
 
     void Aggiungi(const Comune &c)

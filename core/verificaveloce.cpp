@@ -64,7 +64,7 @@ char controllo(const char *codice)
 VerificaVeloce::VerificaVeloce(const QList<Luogo> &luoghi, const QDate &oggi)
     : VerificaVeloce(oggi)
 {
-    m_aggiunti.reserve(size_t(luoghi.size()));
+    Riserva(luoghi.size());
     for (const Luogo &luogo : luoghi)
         Aggiungi(luogo.codice, luogo.periodo);
     Completa();
@@ -79,6 +79,11 @@ VerificaVeloce::VerificaVeloce(const QDate &oggi)
     , m_annoOggi(oggi.year())
     , m_annoLimite(m_limite.year())
 {
+}
+
+void VerificaVeloce::Riserva(qsizetype luoghi)
+{
+    m_aggiunti.reserve(size_t(luoghi));
 }
 
 void VerificaVeloce::Aggiungi(QStringView c, const PeriodoValidita &periodo)

@@ -44,6 +44,10 @@ public:
     // Aggiungi each place in the order of the list, then Completa once,
     // before the first Verifica. The same as the constructor above.
     explicit VerificaVeloce(const QDate &oggi);
+    // Room for that many places asked for at once (optional): grown step by
+    // step, the places held until Completa would touch about twice their
+    // memory.
+    void Riserva(qsizetype luoghi);
     void Aggiungi(QStringView codice, const PeriodoValidita &periodo);
     void Completa();
 
