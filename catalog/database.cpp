@@ -114,13 +114,12 @@ QByteArray Impronta(const QString &percorso)
     return impronta.result();
 }
 
-// Whether the file is the one of the known digest, with no write-ahead log
-// beside it that could hold later changes.
-bool HaImprontaNota(const QString &percorso)
+// Whether the file has that digest, with no write-ahead log beside it that
+// could hold later changes. Never for an empty digest.
+bool HaImpronta(const QString &percorso, const QByteArray &impronta)
 {
-    const QByteArray &nota = ImprontaNota();
-    return !nota.isEmpty() && !QFileInfo::exists(percorso + QStringLiteral("-wal")) &&
-           Impronta(percorso) == nota;
+    return !impronta.isEmpty() && !QFileInfo::exists(percorso + QStringLiteral("-wal")) &&
+           Impronta(percorso) == impronta;
 }
 
 const QString DriverSqlite = QStringLiteral("QSQLITE");
@@ -176,7 +175,7 @@ std::unique_ptr<Database> Database::OpenDatabase(const QString &percorso)
     schema.finish();
     // The digest is taken with the file open, so that it covers the file
     // the connection reads.
-    if (!HaImprontaNota(percorso)) {
+    if (!HaImpronta(percorso, ImprontaNota())) {
         VerificaIntegrita(db, nomeFile);
         // The check has read every page into this connection's cache, which
         // the seeks, a few pages each, do not need: give that memory back now,
@@ -192,15 +191,15 @@ void Database::ImpostaImprontaNota(QByteArray impronta)
     ImprontaNota() = std::move(impronta);
 }
 
-bool Database::StessoFileNoto(const QString &percorso)
+bool Database::StessoFile(const QString &percorso, const QByteArray &impronta)
 {
     VerificaFile(percorso);
-    return HaImprontaNota(percorso);
+    return HaImpronta(percorso, impronta);
 }
 
 bool Database::FileNoto(const QString &percorso)
 {
-    if (!StessoFileNoto(percorso))
+    if (!StessoFile(percorso, ImprontaNota()))
         return false;
     // Only the driver's description is read here, not the driver itself.
     if (!QSqlDatabase::isDriverAvailable(DriverSqlite))

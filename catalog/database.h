@@ -43,11 +43,11 @@ public:
     // file is missing, unreadable or no database at all, or the driver is
     // missing; a file that only differs returns false, for the full open.
     static bool FileNoto(const QString &percorso);
-    // Whether the file is the catalogue known sound, with nothing written to
-    // it since, as FileNoto, whether or not the driver is there: for a reader
-    // that holds that catalogue's places already. Throws as FileNoto does for
-    // the file.
-    static bool StessoFileNoto(const QString &percorso);
+    // Whether the file has that MD5 digest, with nothing written to it since
+    // (no write-ahead log beside it), whether or not the driver is there: for
+    // a reader that holds the places of that very file already. Throws as
+    // FileNoto does for the file.
+    static bool StessoFile(const QString &percorso, const QByteArray &impronta);
 
     Database(const Database &) = delete;
     Database &operator=(const Database &) = delete;

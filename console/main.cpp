@@ -21,9 +21,6 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("sorvelo-cf"));
-    // The catalogue built with the program was checked then, and its places
-    // are compiled in: recognised by its digest, it is not opened at all.
-    sorvelo::Database::ImpostaImprontaNota(sorvelo::ImprontaImmagineComuni());
 
 #ifdef Q_OS_WIN
     // Bytes as they are: no CRLF added to what the program writes or reads.
@@ -49,10 +46,12 @@ int main(int argc, char *argv[])
         .orologio = orologio,
         .catalogoPredefinito = sorvelo::Catalogo::PercorsoPredefinito(),
         // The rows alone: IndiceLuoghi builds the look-ups it needs. The
-        // catalogue built with the program is read from the copy compiled in.
+        // catalogue built with the program was checked then, and its places
+        // are compiled in: recognised by its digest, it is not opened at all.
+        // Any other file is opened, and checked in full, as the window does.
         .leggiCatalogo =
             [](const QString &percorso, const std::function<void(sorvelo::Comune &&)> &ricevi) {
-                if (sorvelo::Database::StessoFileNoto(percorso)) {
+                if (sorvelo::Database::StessoFile(percorso, sorvelo::ImprontaImmagineComuni())) {
                     sorvelo::ScorriImmagineComuni(ricevi);
                     return;
                 }
