@@ -52,8 +52,7 @@ inline constexpr qsizetype LunghezzaMassimaNome = 40;
 inline constexpr qsizetype LunghezzaCodice = 4;
 
 // The day a validity column holds, when it is written as the catalogue writes
-// it: an existing day, yyyy-mm-dd; nothing otherwise. Read by hand, as it
-// runs for every row read.
+// it: an existing day, yyyy-mm-dd (motore::DataIso); nothing otherwise.
 std::optional<QDate> GiornoIso(QStringView testo);
 
 } // namespace sorvelo::schema

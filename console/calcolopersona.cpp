@@ -1,6 +1,7 @@
 #include "calcolopersona.h"
 
 #include "codicefiscale.h"
+#include "motore.h"
 #include "riconoscimentodata.h"
 
 #include <QStringList>
@@ -15,48 +16,50 @@ constexpr qsizetype LuoghiRicordati = 100000;
 } // namespace
 
 CalcolatorePersone::CalcolatorePersone(const IndiceLuoghi &indice, const QDate &oggi)
-    : m_indice(indice)
-    , m_oggi(oggi)
-    , m_locale(QLocale::Italian, QLocale::Italy)
+    : indice_(indice)
+    , oggi_(oggi)
+    , locale_(QLocale::Italian, QLocale::Italy)
 {
 }
 
 EsitoPersona CalcolatorePersone::Calcola(const CampiPersona &campi)
 {
+    using motore::Rifila;
+    using motore::Vista;
     EsitoPersona esito;
-    if (campi.cognome.trimmed().isEmpty()) {
+    if (Rifila(Vista(campi.cognome)).empty()) {
         esito.motivo = QStringLiteral("cognome vuoto");
         return esito;
     }
-    if (campi.nome.trimmed().isEmpty()) {
+    if (Rifila(Vista(campi.nome)).empty()) {
         esito.motivo = QStringLiteral("nome vuoto");
         return esito;
     }
     // Read without the bound of today, so that a birth after today gets a
     // reason of its own below.
     const std::optional<QDate> data =
-        RiconosciData(campi.dataNascita, QDate(9999, 12, 31), m_locale);
+        RiconosciData(campi.dataNascita, QDate(9999, 12, 31), locale_);
     if (!data) {
-        esito.motivo = campi.dataNascita.trimmed().isEmpty()
+        esito.motivo = Rifila(Vista(campi.dataNascita)).empty()
                            ? QStringLiteral("data_nascita vuota")
                            : QStringLiteral("data_nascita non valida: %1").arg(campi.dataNascita);
         return esito;
     }
-    if (*data > m_oggi) {
+    if (*data > oggi_) {
         esito.motivo = QStringLiteral("data_nascita successiva a oggi: %1").arg(campi.dataNascita);
         return esito;
     }
-    const QString sesso = campi.sesso.trimmed().toUpper();
-    if (sesso != u"M" && sesso != u"F") {
+    const motore::Sesso sesso = motore::LeggiSesso(Rifila(Vista(campi.sesso)));
+    if (sesso == motore::Sesso::NonValido) {
         esito.motivo = QStringLiteral("sesso non valido: %1 (M o F)").arg(campi.sesso);
         return esito;
     }
 
-    auto trovati = m_candidati.constFind(campi.luogo);
-    if (trovati == m_candidati.constEnd()) {
-        if (m_candidati.size() >= LuoghiRicordati)
-            m_candidati.clear();
-        trovati = m_candidati.insert(campi.luogo, CandidatiLuogo(m_indice, campi.luogo));
+    auto trovati = candidati_.constFind(campi.luogo);
+    if (trovati == candidati_.constEnd()) {
+        if (candidati_.size() >= LuoghiRicordati)
+            candidati_.clear();
+        trovati = candidati_.insert(campi.luogo, CandidatiLuogo(indice_, campi.luogo));
     }
     const LuogoScelto luogo = ScegliLuogo(*trovati, campi.luogo, campi.provincia, *data);
     if (!luogo.comune) {
@@ -66,14 +69,17 @@ EsitoPersona CalcolatorePersone::Calcola(const CampiPersona &campi)
 
     esito.luogo = luogo.comune;
     esito.nascita = *data;
-    esito.codice = CalcoloCodFis(campi.cognome, campi.nome, *data, sesso, luogo.comune->codice);
+    esito.codice =
+        CalcoloCodFis(campi.cognome, campi.nome, *data,
+                      sesso == motore::Sesso::Femminile ? QStringLiteral("F") : QStringLiteral("M"),
+                      luogo.comune->codice);
     return esito;
 }
 
 QString ConfrontaCodice(const QString &esistente, const QString &calcolato,
                         const ValiditaLuoghi &luoghi, const QDate &oggi)
 {
-    if (esistente.trimmed().isEmpty())
+    if (motore::Rifila(motore::Vista(esistente)).empty())
         return QStringLiteral("codice_fiscale vuoto (calcolato %1)").arg(calcolato);
     const EsitoVerifica verifica = VerificaCodFis(esistente, luoghi, oggi);
     if (!verifica.valido)

@@ -47,10 +47,10 @@ public:
     EsitoPersona Calcola(const CampiPersona &campi);
 
 private:
-    const IndiceLuoghi &m_indice;
-    QDate m_oggi;
-    QLocale m_locale;
-    QHash<QString, QList<Comune>> m_candidati;
+    const IndiceLuoghi &indice_;
+    QDate oggi_;
+    QLocale locale_;
+    QHash<QString, QList<Comune>> candidati_;
 };
 
 // How an existing code compares with the one computed: "corrisponde" when it

@@ -1,9 +1,9 @@
 #include "elenco.h"
 
 #include "calcolopersona.h"
-#include "calcoloveloce.h"
 #include "lavoroablocchi.h"
 #include "lettorecsv.h"
+#include "motore.h"
 #include "scrittorecsv.h"
 
 #include <QHash>
@@ -35,23 +35,6 @@ std::string_view vista(const QByteArray &testo)
     return {testo.constData(), size_t(testo.size())};
 }
 
-// The blanks that trimming drops from an ASCII text.
-bool spazio(char c)
-{
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
-// True when trimming leaves something of the text: it holds an ASCII byte
-// other than a blank. False also when only other characters are there, which
-// the full computation then judges.
-bool nonVuoto(std::string_view testo)
-{
-    for (const char c : testo)
-        if (static_cast<unsigned char>(c) < 0x80 && !spazio(c))
-            return true;
-    return false;
-}
-
 // The rows of a list that the full computation would compute, computed from
 // their bytes: the common date forms, the sex as one letter, a place found
 // through a cache keyed by the bytes of place and province. It declines every
@@ -61,38 +44,33 @@ class CalcoloRapido
 {
 public:
     CalcoloRapido(const IndiceLuoghi &indice, const QDate &oggi)
-        : m_indice(indice)
-        , m_oggi(oggi.toJulianDay())
+        : indice_(indice)
+        , oggi_(oggi.toJulianDay())
     {
         // Room for as many places as the catalogue holds, asked for at once:
         // grown step by step, the tables would touch about twice the memory
         // they keep. Room not used is never touched.
         const auto luoghi = size_t(indice.Tutti().size());
-        m_voci.reserve(luoghi);
-        m_candidati.reserve(luoghi + luoghi / 4);
-        m_chiavi.reserve(luoghi * 24);
+        voci_.reserve(luoghi);
+        candidati_.reserve(luoghi + luoghi / 4);
+        chiavi_.reserve(luoghi * 24);
     }
 
-    bool Calcola(std::string_view cognome, std::string_view nome, std::string_view data,
+    bool Calcola(std::string_view cognome, std::string_view nome, std::string_view dataNascita,
                  std::string_view sesso, std::string_view luogo, std::string_view provincia,
                  char (&codice)[16])
     {
-        if (!nonVuoto(cognome) || !nonVuoto(nome))
+        using namespace motore;
+        if (Rifila(cognome).empty() || Rifila(nome).empty())
             return false;
-        int anno, mese, giorno;
-        if (!DataComune(data, anno, mese, giorno))
+        const std::optional<Giorno> data = DataInCifre(dataNascita);
+        if (!data)
             return false;
-        const qint64 nascita = GiornoGiuliano(anno, mese, giorno);
-        if (nascita > m_oggi)
+        const qint64 nascita = Giuliano(*data);
+        if (nascita > oggi_)
             return false;
-        while (!sesso.empty() && spazio(sesso.front()))
-            sesso.remove_prefix(1);
-        while (!sesso.empty() && spazio(sesso.back()))
-            sesso.remove_suffix(1);
-        if (sesso.size() != 1)
-            return false;
-        const char s = sesso[0];
-        if (s != 'M' && s != 'm' && s != 'F' && s != 'f')
+        const motore::Sesso s = LeggiSesso(Rifila(sesso));
+        if (s == motore::Sesso::NonValido)
             return false;
 
         const Luogo &voce = trova(luogo, provincia);
@@ -100,7 +78,7 @@ public:
         // province makes the name ambiguous. A place that cannot be used has
         // no candidates.
         const Candidato *scelto = nullptr;
-        const Candidato *primo = m_candidati.data() + voce.inizio;
+        const Candidato *primo = candidati_.data() + voce.inizio;
         for (const Candidato *c = primo; c != primo + voce.quanti; ++c) {
             if (c->dal > nascita || nascita > c->al)
                 continue;
@@ -111,8 +89,7 @@ public:
         }
         if (!scelto)
             return false;
-        CodiceDaByte(cognome, nome, anno, mese, giorno, s == 'F' || s == 'f', scelto->codice,
-                     codice);
+        ScriviCodice(cognome, nome, *data, s == motore::Sesso::Femminile, scelto->codice, codice);
         return true;
     }
 
@@ -125,14 +102,14 @@ private:
         qint32 dal; // Julian days, open ends as the extremes
         qint32 al;
         char codice[4];
-        qint32 provincia; // position in m_province
+        qint32 provincia; // position in province_
     };
     // The places a text of place and province may mean: its candidates are
-    // m_candidati[inizio] to m_candidati[inizio + quanti].
+    // candidati_[inizio] to candidati_[inizio + quanti].
     struct Luogo
     {
         quint32 impronta = 0;
-        quint32 chiave = 0; // place, a zero byte, province: at m_chiavi[chiave]
+        quint32 chiave = 0; // place, a zero byte, province: at chiavi_[chiave]
         quint32 inizio = 0;
         quint16 lunghezza = 0;
         quint16 quanti = 0;
@@ -216,35 +193,35 @@ private:
         if (luogo.size() + 1 + provincia.size() > std::numeric_limits<quint16>::max())
             return Inusabile;
         const quint64 h = impronta(luogo, provincia);
-        const size_t maschera = m_posti.size() - 1;
+        const size_t maschera = posti_.size() - 1;
         size_t i = h & maschera;
-        for (; m_posti[i] != 0; i = (i + 1) & maschera) {
-            const Luogo &voce = m_voci[m_posti[i] - 1];
+        for (; posti_[i] != 0; i = (i + 1) & maschera) {
+            const Luogo &voce = voci_[posti_[i] - 1];
             if (voce.impronta != quint32(h))
                 continue;
-            const char *chiave = m_chiavi.data() + voce.chiave;
+            const char *chiave = chiavi_.data() + voce.chiave;
             if (voce.lunghezza == luogo.size() + 1 + provincia.size() && uguali(chiave, luogo) &&
                 chiave[luogo.size()] == '\0' && uguali(chiave + luogo.size() + 1, provincia))
                 return voce;
         }
-        if (m_voci.size() >= 100000) {
+        if (voci_.size() >= 100000) {
             // Enough for the places of any list; beyond it the memory stays flat.
-            m_voci.clear();
-            m_candidati.clear();
-            m_chiavi.clear();
-            std::fill(m_posti.begin(), m_posti.end(), 0);
+            voci_.clear();
+            candidati_.clear();
+            chiavi_.clear();
+            std::fill(posti_.begin(), posti_.end(), 0);
             return trova(luogo, provincia);
         }
-        if ((m_voci.size() + 1) * 2 > m_posti.size()) {
-            std::vector<quint32> vecchi(m_posti.size() * 2);
-            vecchi.swap(m_posti);
+        if ((voci_.size() + 1) * 2 > posti_.size()) {
+            std::vector<quint32> vecchi(posti_.size() * 2);
+            vecchi.swap(posti_);
             for (const quint32 p : vecchi) {
                 if (p == 0)
                     continue;
-                size_t j = m_voci[p - 1].impronta & (m_posti.size() - 1);
-                while (m_posti[j] != 0)
-                    j = (j + 1) & (m_posti.size() - 1);
-                m_posti[j] = p;
+                size_t j = voci_[p - 1].impronta & (posti_.size() - 1);
+                while (posti_[j] != 0)
+                    j = (j + 1) & (posti_.size() - 1);
+                posti_[j] = p;
             }
             return trova(luogo, provincia);
         }
@@ -253,17 +230,17 @@ private:
         // ScegliLuogo filters them.
         Luogo voce;
         voce.impronta = quint32(h);
-        voce.chiave = quint32(m_chiavi.size());
-        m_chiavi.append(luogo);
-        m_chiavi += '\0';
-        m_chiavi.append(provincia);
-        voce.lunghezza = quint16(m_chiavi.size() - voce.chiave);
-        voce.inizio = quint32(m_candidati.size());
+        voce.chiave = quint32(chiavi_.size());
+        chiavi_.append(luogo);
+        chiavi_ += '\0';
+        chiavi_.append(provincia);
+        voce.lunghezza = quint16(chiavi_.size() - voce.chiave);
+        voce.inizio = quint32(candidati_.size());
         const QString nome = testo(luogo);
         bool usabile = !nome.trimmed().isEmpty();
         const QString sigla = testo(provincia).trimmed().toUpper();
         if (usabile) {
-            for (const Comune &c : CandidatiLuogo(m_indice, nome)) {
+            for (const Comune &c : CandidatiLuogo(indice_, nome)) {
                 if (!sigla.isEmpty() && c.provincia.toUpper() != sigla)
                     continue;
                 Candidato candidato{giorno(c.dal, std::numeric_limits<qint32>::min()),
@@ -271,9 +248,9 @@ private:
                                     {},
                                     0};
                 // Provinces are numbered in the order first met.
-                auto provincia = m_province.constFind(c.provincia);
-                if (provincia == m_province.constEnd())
-                    provincia = m_province.insert(c.provincia, qint32(m_province.size()));
+                auto provincia = province_.constFind(c.provincia);
+                if (provincia == province_.constEnd())
+                    provincia = province_.insert(c.provincia, qint32(province_.size()));
                 candidato.provincia = *provincia;
                 bool ascii = c.codice.size() == 4;
                 for (qsizetype k = 0; ascii && k < 4; ++k) {
@@ -281,27 +258,27 @@ private:
                     candidato.codice[k] = static_cast<char>(c.codice[k].unicode());
                 }
                 usabile = usabile && ascii;
-                m_candidati.push_back(candidato);
+                candidati_.push_back(candidato);
             }
         }
         // More candidates than the count holds, or one that cannot be used:
         // none kept, and the full computation judges the row.
-        if (!usabile || m_candidati.size() - voce.inizio > std::numeric_limits<quint16>::max())
-            m_candidati.resize(voce.inizio);
-        voce.quanti = quint16(m_candidati.size() - voce.inizio);
-        m_posti[i] = quint32(m_voci.size() + 1);
-        m_voci.push_back(voce);
-        return m_voci.back();
+        if (!usabile || candidati_.size() - voce.inizio > std::numeric_limits<quint16>::max())
+            candidati_.resize(voce.inizio);
+        voce.quanti = quint16(candidati_.size() - voce.inizio);
+        posti_[i] = quint32(voci_.size() + 1);
+        voci_.push_back(voce);
+        return voci_.back();
     }
 
-    const IndiceLuoghi &m_indice;
-    qint64 m_oggi;
-    std::vector<Luogo> m_voci;
-    std::vector<Candidato> m_candidati;
-    std::string m_chiavi;
-    QHash<QString, qint32> m_province;
-    // Positions in m_voci plus one; 0 for a free place.
-    std::vector<quint32> m_posti = std::vector<quint32>(1 << 14);
+    const IndiceLuoghi &indice_;
+    qint64 oggi_;
+    std::vector<Luogo> voci_;
+    std::vector<Candidato> candidati_;
+    std::string chiavi_;
+    QHash<QString, qint32> province_;
+    // Positions in voci_ plus one; 0 for a free place.
+    std::vector<quint32> posti_ = std::vector<quint32>(1 << 14);
 };
 
 // A run of records read from the input and, once computed, the lines written
@@ -372,11 +349,11 @@ public:
     };
 
     Corsia(const IndiceLuoghi &indice, const QDate &oggi, const Forma &forma)
-        : m_indice(indice)
-        , m_oggi(oggi)
-        , m_forma(forma)
-        , m_calcolatore(indice, oggi)
-        , m_rapido(indice, oggi)
+        : indice_(indice)
+        , oggi_(oggi)
+        , forma_(forma)
+        , calcolatore_(indice, oggi)
+        , rapido_(indice, oggi)
     {
     }
 
@@ -384,14 +361,14 @@ public:
     {
         if (blocco.soloRighe) {
             RigheIntere righe(blocco.testo);
-            while (righe.Prossima(m_riga)) {
-                DividiCsv(m_riga.grezza, m_forma.separatore, m_riga, m_copie);
+            while (righe.Prossima(riga_)) {
+                DividiCsv(riga_.grezza, forma_.separatore, riga_, copie_);
                 riga(blocco);
             }
             return;
         }
         for (const Blocco::Riga &r : blocco.righe) {
-            blocco.Leggi(r, m_forma.separatore, m_riga, m_copie);
+            blocco.Leggi(r, forma_.separatore, riga_, copie_);
             riga(blocco);
         }
     }
@@ -399,24 +376,24 @@ public:
 private:
     std::string_view campo(Colonna c) const
     {
-        const qsizetype p = m_forma.posizione[c];
-        return p >= 0 && p < qsizetype(m_riga.campi.size()) ? m_riga.campi[size_t(p)]
-                                                            : std::string_view();
+        const qsizetype p = forma_.posizione[c];
+        return p >= 0 && p < qsizetype(riga_.campi.size()) ? riga_.campi[size_t(p)]
+                                                           : std::string_view();
     }
 
     QString valore(Colonna c) const { return testo(campo(c)); }
 
     void riga(Blocco &blocco)
     {
-        const bool esistente = m_forma.posizione[CodiceFiscale] >= 0;
-        const char separatore = m_forma.separatore;
+        const bool esistente = forma_.posizione[CodiceFiscale] >= 0;
+        const char separatore = forma_.separatore;
         std::string &uscita = blocco.uscita;
         ++blocco.conti.lette;
-        uscita.append(m_riga.grezza);
+        uscita.append(riga_.grezza);
         char codice[16];
-        if (!esistente && !m_riga.virgoletteAperte &&
-            m_rapido.Calcola(campo(Cognome), campo(Nome), campo(DataNascita), campo(Sesso),
-                             campo(Luogo), campo(Provincia), codice)) {
+        if (!esistente && !riga_.virgoletteAperte &&
+            rapido_.Calcola(campo(Cognome), campo(Nome), campo(DataNascita), campo(Sesso),
+                            campo(Luogo), campo(Provincia), codice)) {
             ++blocco.conti.calcolate;
             uscita += separatore;
             uscita.append(codice, 16);
@@ -424,14 +401,14 @@ private:
         } else {
             const CampiPersona campi{valore(Cognome), valore(Nome),  valore(DataNascita),
                                      valore(Sesso),   valore(Luogo), valore(Provincia)};
-            EsitoPersona persona = m_calcolatore.Calcola(campi);
+            EsitoPersona persona = calcolatore_.Calcola(campi);
             QString esito;
-            if (m_riga.virgoletteAperte)
-                esito = QStringLiteral("virgolette non chiuse dalla riga %1").arg(m_riga.riga);
+            if (riga_.virgoletteAperte)
+                esito = QStringLiteral("virgolette non chiuse dalla riga %1").arg(riga_.riga);
             else if (!persona.calcolato())
                 esito = persona.motivo;
             else if (esistente)
-                esito = ConfrontaCodice(valore(CodiceFiscale), persona.codice, m_indice, m_oggi);
+                esito = ConfrontaCodice(valore(CodiceFiscale), persona.codice, indice_, oggi_);
 
             const bool buona = esito.isEmpty() || esito == u"corrisponde";
             ++(buona ? blocco.conti.calcolate : blocco.conti.conMotivo);
@@ -442,24 +419,24 @@ private:
             uscita += separatore;
             AggiungiValore(uscita, separatore, vista(esito.toUtf8()));
         }
-        uscita.append(m_riga.fineRiga.empty() ? std::string_view(m_forma.fineRigaPredefinita)
-                                              : m_riga.fineRiga);
+        uscita.append(riga_.fineRiga.empty() ? std::string_view(forma_.fineRigaPredefinita)
+                                             : riga_.fineRiga);
     }
 
-    const IndiceLuoghi &m_indice;
-    QDate m_oggi;
-    const Forma &m_forma;
-    CalcolatorePersone m_calcolatore;
-    CalcoloRapido m_rapido;
-    RigaCsv m_riga;
-    std::string m_copie;
+    const IndiceLuoghi &indice_;
+    QDate oggi_;
+    const Forma &forma_;
+    CalcolatorePersone calcolatore_;
+    CalcoloRapido rapido_;
+    RigaCsv riga_;
+    std::string copie_;
 };
 
 } // namespace
 
 Elenco::Elenco(const IndiceLuoghi &indice, const QDate &oggi)
-    : m_indice(indice)
-    , m_oggi(oggi)
+    : indice_(indice)
+    , oggi_(oggi)
 {
 }
 
@@ -527,7 +504,7 @@ bool Elenco::Esegui(QIODevice &ingresso, QIODevice &uscita, RiepilogoElenco &rie
             RiservaBlocco(blocco.uscita, 2 * blocco.testo.size());
             return altro;
         },
-        [&] { return Corsia(m_indice, m_oggi, forma); },
+        [&] { return Corsia(indice_, oggi_, forma); },
         [&](const Blocco &blocco) {
             scrittore.Grezzo(blocco.uscita);
             const qint64 prima = riepilogo.lette;

@@ -47,8 +47,8 @@ public:
                 QString &errore);
 
 private:
-    const IndiceLuoghi &m_indice;
-    QDate m_oggi;
+    const IndiceLuoghi &indice_;
+    QDate oggi_;
 };
 
 } // namespace sorvelo

@@ -43,28 +43,28 @@ int senzaMaiuscole(QStringView a, QStringView b)
 } // namespace
 
 IndiceLuoghi::IndiceLuoghi(QList<Comune> comuni)
-    : m_comuni(std::move(comuni))
+    : comuni_(std::move(comuni))
 {
     // In catalogue order, as ElencoComuni wants them; the catalogue's own
     // reading gives them so, save perhaps where a name has letters beyond ASCII.
-    if (!std::is_sorted(m_comuni.cbegin(), m_comuni.cend(), PrimaNellIndice))
-        std::stable_sort(m_comuni.begin(), m_comuni.end(), PrimaNellIndice);
+    if (!std::is_sorted(comuni_.cbegin(), comuni_.cend(), PrimaNellIndice))
+        std::stable_sort(comuni_.begin(), comuni_.end(), PrimaNellIndice);
 }
 
 const ElencoComuni &IndiceLuoghi::Elenco() const
 {
-    // The list is shared with m_comuni, not copied.
-    std::call_once(m_rimandati->elencoFatto, [this] { m_rimandati->elenco.emplace(m_comuni); });
-    return *m_rimandati->elenco;
+    // The list is shared with comuni_, not copied.
+    std::call_once(rimandati_->elencoFatto, [this] { rimandati_->elenco.emplace(comuni_); });
+    return *rimandati_->elenco;
 }
 
 std::span<const IndiceLuoghi::Posizione> IndiceLuoghi::posizioni(QStringView codiceCatastale) const
 {
-    std::vector<Posizione> &perCodice = m_rimandati->perCodice;
-    std::call_once(m_rimandati->perCodiceFatto, [&] {
-        perCodice.reserve(size_t(m_comuni.size()));
-        for (qsizetype i = 0; i < m_comuni.size(); ++i)
-            perCodice.emplace_back(chiaveCodice(m_comuni[i].codice), i);
+    std::vector<Posizione> &perCodice = rimandati_->perCodice;
+    std::call_once(rimandati_->perCodiceFatto, [&] {
+        perCodice.reserve(size_t(comuni_.size()));
+        for (qsizetype i = 0; i < comuni_.size(); ++i)
+            perCodice.emplace_back(chiaveCodice(comuni_[i].codice), i);
         std::sort(perCodice.begin(), perCodice.end());
     });
     const quint64 codice = chiaveCodice(codiceCatastale);
@@ -78,21 +78,26 @@ QList<PeriodoValidita> IndiceLuoghi::Periodi(QStringView codiceCatastale) const
 {
     QList<PeriodoValidita> periodi;
     for (const auto &[codice, i] : posizioni(codiceCatastale))
-        periodi.append({m_comuni[i].dal, m_comuni[i].al});
+        periodi.append({comuni_[i].dal, comuni_[i].al});
     return periodi;
 }
 
 std::optional<Comune> IndiceLuoghi::ValidoIl(QStringView codiceCatastale, const QDate &giorno) const
 {
     for (const auto &[codice, i] : posizioni(codiceCatastale))
-        if (m_comuni[i].ValidoIl(giorno))
-            return m_comuni[i];
+        if (comuni_[i].ValidoIl(giorno))
+            return comuni_[i];
     return std::nullopt;
 }
 
 bool PrimaNellIndice(const Comune &a, const Comune &b)
 {
-    return senzaMaiuscole(a.nome, b.nome) < 0;
+    return NomePrimaNellIndice(a.nome, b.nome);
+}
+
+bool NomePrimaNellIndice(QStringView a, QStringView b)
+{
+    return senzaMaiuscole(a, b) < 0;
 }
 
 bool FormaCodiceCatastale(QStringView testo)

@@ -30,7 +30,7 @@ public:
     QList<PeriodoValidita> Periodi(QStringView codiceCatastale) const override;
 
     // Every place, in catalogue order.
-    const QList<Comune> &Tutti() const { return m_comuni; }
+    const QList<Comune> &Tutti() const { return comuni_; }
     const ElencoComuni &Elenco() const;
     // The place with that cadastral code valid on that day, if any.
     std::optional<Comune> ValidoIl(QStringView codiceCatastale, const QDate &giorno) const;
@@ -38,7 +38,7 @@ public:
 private:
     using Posizione = std::pair<quint64, qsizetype>;
 
-    // The positions in m_comuni of the places with a packed cadastral code,
+    // The positions in comuni_ of the places with a packed cadastral code,
     // from the first to the last.
     std::span<const Posizione> posizioni(QStringView codiceCatastale) const;
 
@@ -49,18 +49,19 @@ private:
         std::once_flag elencoFatto;
         std::optional<ElencoComuni> elenco;
         std::once_flag perCodiceFatto;
-        // (packed cadastral code, position in m_comuni), ordered: one array
+        // (packed cadastral code, position in comuni_), ordered: one array
         // sorted once instead of a list for each code.
         std::vector<Posizione> perCodice;
     };
 
-    QList<Comune> m_comuni;
-    std::unique_ptr<Rimandati> m_rimandati = std::make_unique<Rimandati>();
+    QList<Comune> comuni_;
+    std::unique_ptr<Rimandati> rimandati_ = std::make_unique<Rimandati>();
 };
 
 // Whether place a comes before place b in the order IndiceLuoghi keeps them:
 // by name, as QString compares them without letter case.
 bool PrimaNellIndice(const Comune &a, const Comune &b);
+bool NomePrimaNellIndice(QStringView a, QStringView b);
 
 // A place written as a person's place of birth, chosen on the date of birth.
 struct LuogoScelto

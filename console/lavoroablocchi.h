@@ -16,15 +16,15 @@ class FiloDiLavoro : public QThread
 {
 public:
     explicit FiloDiLavoro(std::function<void()> lavoro)
-        : m_lavoro(std::move(lavoro))
+        : lavoro_(std::move(lavoro))
     {
     }
 
 protected:
-    void run() override { m_lavoro(); }
+    void run() override { lavoro_(); }
 
 private:
-    std::function<void()> m_lavoro;
+    std::function<void()> lavoro_;
 };
 
 // Makes room for at least n bytes in a block's buffer. When the buffer must

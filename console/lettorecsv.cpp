@@ -22,8 +22,8 @@ const char *trova(const char *da, const char *a, char c)
 } // namespace
 
 LettoreCsv::LettoreCsv(QIODevice &ingresso, qsizetype blocco)
-    : m_ingresso(ingresso)
-    , m_buffer(size_t(qMax<qsizetype>(blocco, 1)))
+    : ingresso_(ingresso)
+    , buffer_(size_t(qMax<qsizetype>(blocco, 1)))
 {
 }
 
@@ -31,28 +31,27 @@ LettoreCsv::LettoreCsv(QIODevice &ingresso, qsizetype blocco)
 // fill it, and reads more. False when nothing more could be read.
 bool LettoreCsv::riempi()
 {
-    if (m_finito)
+    if (finito_)
         return false;
-    if (m_inizio > 0) {
-        std::memmove(m_buffer.data(), m_buffer.data() + m_inizio,
-                     static_cast<size_t>(m_fine - m_inizio));
-        m_fine -= m_inizio;
-        m_inizio = 0;
+    if (inizio_ > 0) {
+        std::memmove(buffer_.data(), buffer_.data() + inizio_,
+                     static_cast<size_t>(fine_ - inizio_));
+        fine_ -= inizio_;
+        inizio_ = 0;
     }
-    if (m_fine == qsizetype(m_buffer.size()))
-        m_buffer.resize(m_buffer.size() * 2);
-    const qint64 letti =
-        m_ingresso.read(m_buffer.data() + m_fine, qint64(m_buffer.size()) - m_fine);
+    if (fine_ == qsizetype(buffer_.size()))
+        buffer_.resize(buffer_.size() * 2);
+    const qint64 letti = ingresso_.read(buffer_.data() + fine_, qint64(buffer_.size()) - fine_);
     if (letti < 0) {
-        m_errore = m_ingresso.errorString();
-        m_finito = true;
+        errore_ = ingresso_.errorString();
+        finito_ = true;
         return false;
     }
     if (letti == 0) {
-        m_finito = true;
+        finito_ = true;
         return false;
     }
-    m_fine += letti;
+    fine_ += letti;
     return true;
 }
 
@@ -62,12 +61,12 @@ bool LettoreCsv::riempi()
 // as dividi reads it; in the first record either separator starts a value.
 qsizetype LettoreCsv::fineRecord(qsizetype da, bool &aperte) const
 {
-    const char *p = m_buffer.data() + da;
-    const char *fine = m_buffer.data() + m_fine;
+    const char *p = buffer_.data() + da;
+    const char *fine = buffer_.data() + fine_;
     const char *a = trova(p, fine, '\n');
     // The common case: no quote before the line end.
     if (a && !trova(p, a, '"'))
-        return a - m_buffer.data();
+        return a - buffer_.data();
     aperte = false;
     bool inizioValore = true;
     while (p < fine) {
@@ -90,8 +89,8 @@ qsizetype LettoreCsv::fineRecord(qsizetype da, bool &aperte) const
             continue;
         }
         if (c == '\n')
-            return p - m_buffer.data();
-        inizioValore = c == m_separatore || (m_primo && (c == ';' || c == ','));
+            return p - buffer_.data();
+        inizioValore = c == separatore_ || (primo_ && (c == ';' || c == ','));
         ++p;
     }
     return -1;
@@ -101,7 +100,7 @@ bool LettoreCsv::Leggi(RigaCsv &riga)
 {
     if (!LeggiRecord(riga))
         return false;
-    DividiCsv(riga.grezza, m_separatore, riga, m_copie);
+    DividiCsv(riga.grezza, separatore_, riga, copie_);
     return true;
 }
 
@@ -110,34 +109,34 @@ bool LettoreCsv::LeggiRecord(RigaCsv &riga)
     riga.campi.clear();
     for (;;) {
         bool aperte = false;
-        qsizetype a = fineRecord(m_inizio, aperte);
+        qsizetype a = fineRecord(inizio_, aperte);
         while (a < 0) {
             if (!riempi()) {
-                if (!m_errore.isEmpty() || m_fine == m_inizio)
+                if (!errore_.isEmpty() || fine_ == inizio_)
                     return false;
-                a = m_fine; // the last record, without a line end
+                a = fine_; // the last record, without a line end
                 break;
             }
             aperte = false;
-            a = fineRecord(m_inizio, aperte);
+            a = fineRecord(inizio_, aperte);
         }
 
-        const char *inizio = m_buffer.data() + m_inizio;
-        std::string_view record(inizio, static_cast<size_t>(a - m_inizio));
+        const char *inizio = buffer_.data() + inizio_;
+        std::string_view record(inizio, static_cast<size_t>(a - inizio_));
         riga.fineRiga =
-            a < m_fine ? std::string_view(inizio + record.size(), 1) : std::string_view();
+            a < fine_ ? std::string_view(inizio + record.size(), 1) : std::string_view();
         if (!record.empty() && record.back() == '\r') {
             record.remove_suffix(1);
             riga.fineRiga = std::string_view(inizio + record.size(), riga.fineRiga.size() + 1);
         }
-        m_inizio = a < m_fine ? a + 1 : a;
-        riga.riga = m_riga;
-        m_riga += std::count(record.begin(), record.end(), '\n') + 1;
+        inizio_ = a < fine_ ? a + 1 : a;
+        riga.riga = riga_;
+        riga_ += std::count(record.begin(), record.end(), '\n') + 1;
 
-        if (m_primo) {
-            m_primo = false;
+        if (primo_) {
+            primo_ = false;
             if (record.substr(0, 3) == "\xEF\xBB\xBF") {
-                m_bom = true;
+                bom_ = true;
                 record.remove_prefix(3);
             }
             // The separator of the first record decides.
@@ -146,7 +145,7 @@ bool LettoreCsv::LeggiRecord(RigaCsv &riga)
                 if (c == '"') {
                     dentro = !dentro;
                 } else if (c == ';' && !dentro) {
-                    m_separatore = ';';
+                    separatore_ = ';';
                     break;
                 }
             }
@@ -155,19 +154,19 @@ bool LettoreCsv::LeggiRecord(RigaCsv &riga)
             continue;
 
         riga.grezza = record;
-        riga.virgoletteAperte = aperte && a == m_fine;
+        riga.virgoletteAperte = aperte && a == fine_;
         return true;
     }
 }
 
 qsizetype LettoreCsv::LeggiRighe(std::string &testo, qsizetype righe)
 {
-    if (m_primo)
+    if (primo_)
         return 0;
     qsizetype prese = 0;
     while (prese < righe) {
-        const char *inizio = m_buffer.data() + m_inizio;
-        const char *fine = m_buffer.data() + m_fine;
+        const char *inizio = buffer_.data() + inizio_;
+        const char *fine = buffer_.data() + fine_;
         const char *p = inizio;
         qsizetype qui = 0;
         for (const char *a; prese + qui < righe && (a = trova(p, fine, '\n')); p = a + 1)
@@ -183,28 +182,28 @@ qsizetype LettoreCsv::LeggiRighe(std::string &testo, qsizetype righe)
         }
         prese += qui;
         testo.append(inizio, size_t(p - inizio));
-        m_inizio += p - inizio;
+        inizio_ += p - inizio;
         // Stopped by a quote, or with all it was asked for, or at the end.
         if (virgolette || prese == righe || !riempi())
             break;
     }
-    m_riga += prese;
+    riga_ += prese;
     return prese;
 }
 
 bool RigheIntere::Prossima(RigaCsv &riga)
 {
-    while (!m_resto.empty()) {
-        const char *inizio = m_resto.data();
-        const char *a = trova(inizio, inizio + m_resto.size(), '\n');
-        const size_t lunghezza = a ? size_t(a - inizio) : m_resto.size();
+    while (!resto_.empty()) {
+        const char *inizio = resto_.data();
+        const char *a = trova(inizio, inizio + resto_.size(), '\n');
+        const size_t lunghezza = a ? size_t(a - inizio) : resto_.size();
         std::string_view record(inizio, lunghezza);
         size_t fineRiga = a ? 1 : 0;
         if (!record.empty() && record.back() == '\r') {
             record.remove_suffix(1);
             ++fineRiga;
         }
-        m_resto.remove_prefix(lunghezza + (a ? 1 : 0));
+        resto_.remove_prefix(lunghezza + (a ? 1 : 0));
         if (record.empty())
             continue;
         riga.grezza = record;

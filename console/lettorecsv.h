@@ -50,25 +50,25 @@ public:
     // a quote, ends the input without a line end, or is the header).
     qsizetype LeggiRighe(std::string &testo, qsizetype righe);
 
-    bool Bom() const { return m_bom; }
-    char Separatore() const { return m_separatore; }
-    QString Errore() const { return m_errore; }
+    bool Bom() const { return bom_; }
+    char Separatore() const { return separatore_; }
+    QString Errore() const { return errore_; }
 
 private:
     bool riempi();
     qsizetype fineRecord(qsizetype da, bool &aperte) const;
 
-    QIODevice &m_ingresso;
-    std::vector<char> m_buffer;
-    qsizetype m_inizio = 0; // first byte not yet handed over
-    qsizetype m_fine = 0;   // end of the bytes read
-    bool m_finito = false;  // the input has no more bytes
-    bool m_primo = true;
-    bool m_bom = false;
-    char m_separatore = ',';
-    qint64 m_riga = 1;
-    std::string m_copie; // values with doubled quotes, without them
-    QString m_errore;
+    QIODevice &ingresso_;
+    std::vector<char> buffer_;
+    qsizetype inizio_ = 0; // first byte not yet handed over
+    qsizetype fine_ = 0;   // end of the bytes read
+    bool finito_ = false;  // the input has no more bytes
+    bool primo_ = true;
+    bool bom_ = false;
+    char separatore_ = ',';
+    qint64 riga_ = 1;
+    std::string copie_; // values with doubled quotes, without them
+    QString errore_;
 };
 
 // Walks the whole lines that LeggiRighe handed over, record by record as
@@ -80,14 +80,14 @@ class RigheIntere
 {
 public:
     explicit RigheIntere(std::string_view testo)
-        : m_resto(testo)
+        : resto_(testo)
     {
     }
 
     bool Prossima(RigaCsv &riga);
 
 private:
-    std::string_view m_resto;
+    std::string_view resto_;
 };
 
 // Splits a record into riga.campi as LettoreCsv does. Values that hold a

@@ -33,10 +33,10 @@ void AggiungiValore(std::string &record, char separatore, std::string_view valor
 }
 
 ScrittoreCsv::ScrittoreCsv(QIODevice &uscita, char separatore)
-    : m_uscita(uscita)
-    , m_separatore(separatore)
+    : uscita_(uscita)
+    , separatore_(separatore)
 {
-    m_buffer.reserve(Blocco + 4096);
+    buffer_.reserve(Blocco + 4096);
 }
 
 void ScrittoreCsv::Grezzo(std::string_view testo)
@@ -49,33 +49,33 @@ void ScrittoreCsv::Grezzo(std::string_view testo)
             scrivi(testo);
         return;
     }
-    m_buffer.append(testo);
+    buffer_.append(testo);
     forseSvuota();
 }
 
 void ScrittoreCsv::Campo(std::string_view valore)
 {
-    m_buffer.push_back(m_separatore);
+    buffer_.push_back(separatore_);
     PrimoCampo(valore);
 }
 
 void ScrittoreCsv::PrimoCampo(std::string_view valore)
 {
-    AggiungiValore(m_buffer, m_separatore, valore);
+    AggiungiValore(buffer_, separatore_, valore);
     forseSvuota();
 }
 
 void ScrittoreCsv::forseSvuota()
 {
-    if (m_buffer.size() >= Blocco)
+    if (buffer_.size() >= Blocco)
         Svuota();
 }
 
 bool ScrittoreCsv::Svuota()
 {
     // What cannot be written is dropped, so memory stays flat.
-    const bool scritto = m_errore.isEmpty() && scrivi(m_buffer);
-    m_buffer.clear();
+    const bool scritto = errore_.isEmpty() && scrivi(buffer_);
+    buffer_.clear();
     return scritto;
 }
 
@@ -84,9 +84,9 @@ bool ScrittoreCsv::scrivi(std::string_view testo)
     const char *dati = testo.data();
     qint64 resto = qint64(testo.size());
     while (resto > 0) {
-        const qint64 scritti = m_uscita.write(dati, resto);
+        const qint64 scritti = uscita_.write(dati, resto);
         if (scritti <= 0) {
-            m_errore = m_uscita.errorString();
+            errore_ = uscita_.errorString();
             return false;
         }
         dati += scritti;

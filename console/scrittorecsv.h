@@ -29,17 +29,17 @@ public:
 
     // Writes out what the buffer holds; false on a write failure (Errore()).
     bool Svuota();
-    QString Errore() const { return m_errore; }
+    QString Errore() const { return errore_; }
 
 private:
     void forseSvuota();
-    // Writes the text whole; false on a failure, kept in m_errore.
+    // Writes the text whole; false on a failure, kept in errore_.
     bool scrivi(std::string_view testo);
 
-    QIODevice &m_uscita;
-    char m_separatore;
-    std::string m_buffer;
-    QString m_errore;
+    QIODevice &uscita_;
+    char separatore_;
+    std::string buffer_;
+    QString errore_;
 };
 
 } // namespace sorvelo

@@ -1,5 +1,7 @@
 #include "riconoscimentodata.h"
 
+#include "motore.h"
+
 #include <algorithm>
 #include <array>
 
@@ -69,72 +71,23 @@ bool soloCifre(QStringView testo)
            std::all_of(testo.begin(), testo.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
-// A year of four digits, or of two: 00-29 -> 2000-2029, 30-99 -> 1930-1999.
-// 0 for anything else.
+// A year of four digits, or of two as the date rule reads them. 0 for
+// anything else.
 int annoDaCifre(QStringView cifre)
 {
     const int valore = cifre.toInt();
     if (cifre.size() == 2)
-        return valore < 30 ? 2000 + valore : 1900 + valore;
+        return motore::AnnoDaDueCifre(valore);
     if (cifre.size() == 4)
         return valore;
     return 0;
 }
 
-bool annoAccettato(const QDate &data)
-{
-    return data.isValid() && data.year() >= 100 && data.year() <= 9999;
-}
-
 std::optional<QDate> dataSeEsiste(int anno, int mese, int giorno)
 {
-    const QDate data(anno, mese, giorno);
-    if (!annoAccettato(data))
-        return std::nullopt;
-    return data;
-}
-
-// Splits "a<sep>b<sep>c" into three runs of ASCII digits; the separators may be
-// "/", "-" or ".". Returns false for anything else.
-bool dividiNumerico(QStringView testo, std::array<QStringView, 3> &parti)
-{
-    int parte = 0;
-    qsizetype inizio = 0;
-    for (qsizetype i = 0; i <= testo.size(); ++i) {
-        const bool fine = i == testo.size();
-        const QChar c = fine ? QChar() : testo[i];
-        if (!fine && c >= u'0' && c <= u'9')
-            continue;
-        if (!fine && c != u'/' && c != u'-' && c != u'.')
-            return false;
-        if (i == inizio || parte == 3)
-            return false;
-        parti[parte++] = testo.mid(inizio, i - inizio);
-        inizio = i + 1;
-    }
-    return parte == 3;
-}
-
-// Day, month and year in digits, in this order whatever the locale.
-std::optional<QDate> numerico(QStringView testo)
-{
-    std::array<QStringView, 3> parti;
-    if (!dividiNumerico(testo, parti) || parti[0].size() > 2 || parti[1].size() > 2)
-        return std::nullopt;
-    const int anno = annoDaCifre(parti[2]);
-    if (anno == 0)
-        return std::nullopt;
-    return dataSeEsiste(anno, parti[1].toInt(), parti[0].toInt());
-}
-
-std::optional<QDate> iso(QStringView testo)
-{
-    if (testo.size() != 10 || testo[4] != u'-' || testo[7] != u'-')
-        return std::nullopt;
-    for (qsizetype i : {0, 1, 2, 3, 5, 6, 8, 9})
-        if (testo[i] < u'0' || testo[i] > u'9')
-            return std::nullopt;
-    return dataSeEsiste(testo.mid(0, 4).toInt(), testo.mid(5, 2).toInt(), testo.mid(8, 2).toInt());
+    if (const auto g = motore::GiornoSeEsiste(anno, mese, giorno))
+        return motore::InData(*g);
+    return std::nullopt;
 }
 
 // A name in a form where letter case does not count: case folding, with the
@@ -289,7 +242,7 @@ std::optional<QDate> formatoLocale(const QString &testo, const QLocale &locale,
     if (ordine.meseInCifre && ordine.campi[0] != Campo::Anno && primo(Campo::Mese, Campo::Giorno))
         return std::nullopt;
     const QDate data = locale.toDate(testo, formato);
-    if (!annoAccettato(data))
+    if (!data.isValid() || !motore::AnnoAccettato(data.year()))
         return std::nullopt;
     return data;
 }
@@ -304,10 +257,8 @@ std::optional<QDate> dataDelTesto(const QString &testo, const QLocale &locale)
         return std::nullopt;
     // The numeric form comes first: it settles two-digit years by its own
     // window, where the locale's parser would put them in the 1900s.
-    if (auto data = numerico(pulito))
-        return data;
-    if (auto data = iso(pulito))
-        return data;
+    if (const auto giorno = motore::DataInCifre(motore::Vista(pulito)))
+        return motore::InData(*giorno);
     static const QLocale italiano(QLocale::Italian, QLocale::Italy);
     if (auto data = aParole(pulito, italiano))
         return data;

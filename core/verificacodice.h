@@ -52,20 +52,14 @@ struct EsitoVerifica
     QString codiceCatastale; // positions 12 to 15 in normal form
 };
 
-// Verifies a fiscal code handed over by someone, and decodes it.
-//
-// Spaces around the code are dropped and a to z upper-cased; then the code
-// must have 16 characters: letters in positions 1 to 6, 9, 12 and 16; digits
-// in positions 7, 8, 10, 11 and 13 to 15, or in any of them the letter that
-// stands for a digit in a re-issued code (L=0 M=1 N=2 P=3 Q=4 R=5 S=6 T=7 U=8
-// V=9). The check letter is computed over the first 15 characters as written.
-// Position 9 is a month letter; the day is 1-31 for a man, 41-71 for a woman,
-// and must exist in that month of some year ending in the two year digits. The
-// birth year is the most recent year ending in those digits, with the date not
-// after oggi and at most two centuries before it, on which the place was valid.
-//
-// The tests are made in the order length, characters, check letter, month,
-// day, place; the first that fails is named in motivo.
+// Verifies a fiscal code handed over by someone, and decodes it, with the
+// rules of motore::LeggiCodice and motore::CercaNascita: spaces around the
+// code are dropped and a to z upper-cased; the code must have 16 characters
+// of the right kinds, its own check letter, a month letter, a day that exists
+// in that month, and a place that luoghi knows and that was valid on the day
+// of birth, in the most recent year ending in its digits not after oggi and
+// at most two centuries before it. The first test that fails is named in
+// motivo.
 EsitoVerifica VerificaCodFis(QStringView codice, const ValiditaLuoghi &luoghi, const QDate &oggi);
 
 } // namespace sorvelo

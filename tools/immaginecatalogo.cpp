@@ -22,9 +22,9 @@ public:
     {
         if (testo.isNull())
             return QByteArrayLiteral("{0, -1}");
-        auto it = m_posti.constFind(testo);
-        if (it == m_posti.constEnd())
-            it = m_posti.insert(testo, Aggiungi(testo));
+        auto it = posti_.constFind(testo);
+        if (it == posti_.constEnd())
+            it = posti_.insert(testo, Aggiungi(testo));
         return "{" + QByteArray::number(*it) + ", " + QByteArray::number(testo.size()) + "}";
     }
 
@@ -32,21 +32,21 @@ public:
     QByteArray Letterale() const
     {
         QByteArray sorgente;
-        for (qsizetype i = 0; i < m_righe.size(); ++i)
-            sorgente += "    u\"" + m_righe[i] + "\"\n";
+        for (qsizetype i = 0; i < righe_.size(); ++i)
+            sorgente += "    u\"" + righe_[i] + "\"\n";
         return sorgente;
     }
 
-    bool Valido() const { return m_valido; }
+    bool Valido() const { return valido_; }
 
 private:
     qsizetype Aggiungi(const QString &testo)
     {
-        const qsizetype inizio = m_unita;
+        const qsizetype inizio = unita_;
         for (qsizetype i = 0; i < testo.size(); ++i) {
-            if (m_righe.isEmpty() || m_righe.back().size() >= 80)
-                m_righe.append(QByteArray());
-            QByteArray &riga = m_righe.back();
+            if (righe_.isEmpty() || righe_.back().size() >= 80)
+                righe_.append(QByteArray());
+            QByteArray &riga = righe_.back();
             const char16_t c = testo[i].unicode();
             if (c == u'"' || c == u'\\') {
                 riga += '\\';
@@ -59,21 +59,21 @@ private:
                 const char32_t punto = QChar::surrogateToUcs4(c, testo[i + 1].unicode());
                 riga += "\\U" + QByteArray::number(uint(punto), 16).rightJustified(8, '0');
                 ++i;
-                ++m_unita;
+                ++unita_;
             } else if (QChar::isSurrogate(c)) {
-                m_valido = false; // a half pair cannot stand in a literal
+                valido_ = false; // a half pair cannot stand in a literal
             } else {
                 riga += "\\u" + QByteArray::number(uint(c), 16).rightJustified(4, '0');
             }
-            ++m_unita;
+            ++unita_;
         }
         return inizio;
     }
 
-    QHash<QString, qsizetype> m_posti;
-    QList<QByteArray> m_righe;
-    qsizetype m_unita = 0;
-    bool m_valido = true;
+    QHash<QString, qsizetype> posti_;
+    QList<QByteArray> righe_;
+    qsizetype unita_ = 0;
+    bool valido_ = true;
 };
 
 QByteArray Giorno(const QDate &giorno)

@@ -1,12 +1,14 @@
 #include "errorecatalogo.h"
 #include "luoghiprova.h"
+#include "motore.h"
 #include "orologiofisso.h"
 #include "programmacf.h"
-#include "tabellecodice.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -173,9 +175,23 @@ void TestProgrammaCf::verifica_data()
 void TestProgrammaCf::verifica()
 {
     QFETCH(QStringList, argomenti);
+    QFETCH(QString, uscita);
     const Esecuzione e = esegui(argomenti);
     QTEST(e.stato, "stato");
-    QTEST(QString::fromUtf8(e.uscita), "uscita");
+    if (!argomenti.contains(QStringLiteral("--json"))) {
+        QCOMPARE(QString::fromUtf8(e.uscita), uscita);
+        return;
+    }
+    // One object a line; its members in any order.
+    QVERIFY(e.uscita.endsWith('\n'));
+    const QList<QByteArray> righe = e.uscita.chopped(1).split('\n');
+    const QStringList attese = uscita.chopped(1).split(u'\n');
+    QCOMPARE(righe.size(), attese.size());
+    for (qsizetype i = 0; i < righe.size(); ++i) {
+        const QJsonDocument riga = QJsonDocument::fromJson(righe[i]);
+        QVERIFY2(riga.isObject(), righe[i].constData());
+        QCOMPARE(riga.object(), QJsonDocument::fromJson(attese[i].toUtf8()).object());
+    }
 }
 
 // Without codes, one code a line from standard input: CRLF, blank lines and a
@@ -208,7 +224,7 @@ void TestProgrammaCf::verificaDaIngresso()
 void TestProgrammaCf::verificaCatalogoDisordinato()
 {
     QString codice = QStringLiteral("RSSMRA85C12Z200");
-    codice += CarattereControllo(codice);
+    codice += QLatin1Char(motore::CarattereControllo(motore::Vista(codice)));
     const QStringList catalogo = {"verifica", "--catalogo", "Disordinato.mdb"};
     const Esecuzione daArgomenti = esegui(catalogo + QStringList{codice});
     QCOMPARE(daArgomenti.stato, 0);

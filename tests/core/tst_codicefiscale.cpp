@@ -1,6 +1,4 @@
-#include "calcoloveloce.h"
 #include "codicefiscale.h"
-#include "tabellecodice.h"
 
 #include <QDate>
 #include <QTest>
@@ -16,8 +14,6 @@ private slots:
     void calcolo();
     void testiLunghissimi();
     void dataNonValida();
-    void giornoGiuliano();
-    void carattereControlloDaiByte();
 };
 
 void TestCodiceFiscale::calcolo_data()
@@ -125,33 +121,4 @@ void TestCodiceFiscale::dataNonValida()
 }
 
 QTEST_GUILESS_MAIN(TestCodiceFiscale)
-// Every day of the years the rule accepts, against QDate: the byte-level
-// computation places births by it.
-void TestCodiceFiscale::giornoGiuliano()
-{
-    for (QDate giorno(100, 1, 1); giorno.year() <= 9999; giorno = giorno.addDays(1)) {
-        if (sorvelo::GiornoGiuliano(giorno.year(), giorno.month(), giorno.day()) !=
-            giorno.toJulianDay())
-            QFAIL(qPrintable(giorno.toString(Qt::ISODate)));
-    }
-}
-
-// The check character from bytes, as the fast paths compute it, against the
-// one from text: every byte value in every position, letters, digits and bytes
-// past ASCII alike.
-void TestCodiceFiscale::carattereControlloDaiByte()
-{
-    char codice[16] = "RSSMRA85C12H501";
-    for (int posizione = 0; posizione < 15; ++posizione) {
-        const char prima = codice[posizione];
-        for (int valore = 0; valore < 256; ++valore) {
-            codice[posizione] = static_cast<char>(valore);
-            const QString testo = QString::fromLatin1(codice, 15);
-            QCOMPARE(QChar::fromLatin1(sorvelo::CarattereControlloByte(codice)),
-                     sorvelo::CarattereControllo(testo));
-        }
-        codice[posizione] = prima;
-    }
-}
-
 #include "tst_codicefiscale.moc"

@@ -166,18 +166,17 @@ void TestRichiestaCalcolo::maiuscoleSenzaLocale()
     QCOMPARE(esito.codiceFiscale, "RSSLVI85C12H501S");
 }
 
-// Characters outside a-z and A-Z never count, even those whose full upper case
-// is made of letters A to Z (sharp s, dotless i, long s, the ligatures...); the
-// boxes get them back unchanged, so no text changes length, while a-z and
-// accented letters are upper-cased one to one.
+// Characters the tax registry does not read as letters never count, even
+// those whose full upper case is made of letters A to Z (dotless i, long s,
+// the ligatures...); the boxes get them back unchanged, so no text changes
+// length, while a-z and accented letters are upper-cased one to one.
 void TestRichiestaCalcolo::lettereFuoriAZ_data()
 {
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("carattere");
 
-    const char32_t caratteri[] = {0x00DF, 0x0131, 0x0149, 0x017F, 0x01F0, 0x1E96,
-                                  0x1E97, 0x1E98, 0x1E99, 0x1E9A, 0xFB00, 0xFB01,
-                                  0xFB02, 0xFB03, 0xFB04, 0xFB05, 0xFB06};
+    const char32_t caratteri[] = {0x0131, 0x0149, 0x017F, 0x01F0, 0x1E96, 0x1E97, 0x1E98, 0x1E99,
+                                  0x1E9A, 0xFB00, 0xFB01, 0xFB02, 0xFB03, 0xFB04, 0xFB05, 0xFB06};
     for (const char *locale : {"it_IT", "tr_TR", "C"})
         for (const char32_t c : caratteri)
             QTest::addRow("%s U+%04X", locale, unsigned(c)) << locale << QString::fromUcs4(&c, 1);

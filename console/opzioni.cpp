@@ -1,0 +1,121 @@
+#include "opzioni.h"
+
+#include "errorecatalogo.h"
+#include "indiceluoghi.h"
+#include "programmacf.h"
+
+#include <QIODevice>
+
+namespace sorvelo {
+
+const char AiutoCf[] =
+    "Uso: sorvelo-cf COMANDO [OPZIONI]\n"
+    "\n"
+    "Calcola e verifica il codice fiscale, anche per elenchi di persone.\n"
+    "\n"
+    "Comandi:\n"
+    "  calcola --cognome C --nome N --data D --sesso M|F --luogo L [--provincia PP]\n"
+    "      Stampa il codice fiscale della persona. D si scrive gg/mm/aaaa o aaaa-mm-gg;\n"
+    "      L è il nome del comune o dello stato valido alla data di nascita, o il suo\n"
+    "      codice catastale; --provincia sceglie tra comuni con lo stesso nome.\n"
+    "  verifica [--json] [CODICE...]\n"
+    "      Verifica i codici dati, o quelli dello standard input, uno per riga.\n"
+    "      Esce con 0 se sono tutti validi, con 1 altrimenti.\n"
+    "  elenco [--output USCITA] [INGRESSO]\n"
+    "      Legge un CSV di persone (colonne cognome, nome, data_nascita, sesso,\n"
+    "      luogo, e se ci sono provincia e codice_fiscale) e lo riscrive con le\n"
+    "      colonne codice_fiscale ed esito. Esce con 0 se ogni riga è calcolata o\n"
+    "      corrisponde, con 3 se qualche riga ha un motivo nell'esito.\n"
+    "\n"
+    "Opzioni:\n"
+    "  --catalogo FILE  il catalogo dei comuni da usare invece di Comuni.mdb\n"
+    "                   accanto al programma\n"
+    "  -h, --help       mostra questo aiuto\n"
+    "  --version        mostra la versione\n"
+    "\n"
+    "\"-\" come INGRESSO o USCITA indica lo standard input o lo standard output.\n"
+    "Gli errori vanno sullo standard error ed escono con 1.\n";
+
+QString Argomenti::Catalogo(const AmbienteCf &ambiente) const
+{
+    return valori.value(QStringLiteral("--catalogo"), ambiente.catalogoPredefinito);
+}
+
+std::optional<Argomenti> DividiArgomenti(const QStringList &argomenti, const QStringList &conValore,
+                                         const QStringList &senzaValore, QString &problema)
+{
+    Argomenti risultato;
+    bool opzioni = true;
+    for (qsizetype i = 0; i < argomenti.size(); ++i) {
+        const QString &a = argomenti[i];
+        if (!opzioni || a == u"-" || !a.startsWith(u'-')) {
+            risultato.posizionali << a;
+            continue;
+        }
+        if (a == u"--") {
+            opzioni = false;
+            continue;
+        }
+        QString nome = a;
+        std::optional<QString> valore;
+        const qsizetype uguale = a.indexOf(u'=');
+        if (a.startsWith(u"--") && uguale > 0) {
+            nome = a.left(uguale);
+            valore = a.mid(uguale + 1);
+        }
+        if (conValore.contains(nome)) {
+            if (!valore) {
+                if (i + 1 >= argomenti.size()) {
+                    problema = QStringLiteral("manca il valore di %1").arg(nome);
+                    return std::nullopt;
+                }
+                valore = argomenti[++i];
+            }
+            risultato.valori.insert(nome, *valore);
+        } else if (senzaValore.contains(nome) && !valore) {
+            risultato.interruttori << nome;
+        } else {
+            problema = QStringLiteral("opzione sconosciuta: %1").arg(a);
+            return std::nullopt;
+        }
+    }
+    return risultato;
+}
+
+void Scrivi(QIODevice &dispositivo, const QString &testo)
+{
+    dispositivo.write(testo.toUtf8());
+}
+
+int Errore(AmbienteCf &ambiente, const QString &messaggio)
+{
+    Scrivi(ambiente.errori, QStringLiteral("sorvelo-cf: %1\n").arg(messaggio));
+    return 1;
+}
+
+bool LeggiCatalogo(AmbienteCf &ambiente, const Argomenti &argomenti,
+                   const std::function<void(Comune &&)> &ricevi, int &stato)
+{
+    const QString percorso = argomenti.Catalogo(ambiente);
+    try {
+        ambiente.leggiCatalogo(percorso, ricevi);
+        return true;
+    } catch (const ErroreCatalogo &e) {
+        stato = Errore(
+            ambiente,
+            QStringLiteral("catalogo dei comuni non leggibile (%1): %2").arg(percorso, e.Testo()));
+        return false;
+    }
+}
+
+std::optional<IndiceLuoghi> CaricaIndice(AmbienteCf &ambiente, const Argomenti &argomenti,
+                                         int &stato)
+{
+    QList<Comune> comuni;
+    if (!LeggiCatalogo(
+            ambiente, argomenti, [&comuni](Comune &&c) { comuni.append(std::move(c)); }, stato))
+        return std::nullopt;
+    return IndiceLuoghi(std::move(comuni));
+}
+
+} // namespace sorvelo

@@ -1,0 +1,260 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringView>
+
+#include <algorithm>
+#include <compare>
+#include <optional>
+#include <string_view>
+#include <utility>
+
+// The rules of the fiscal code, each written once: the letters of a surname
+// and a name, the year, month and day fields, the check letter, the decoding
+// of a code with its omocodia letters and its century, and the date forms a
+// date of birth is written in. Every program of Sorvelo computes and reads
+// codes through these functions: the window and the verification window on
+// QString's UTF-16, sorvelo-cf on the UTF-8 bytes of its input.
+//
+// The functions work on the characters they are given (UTF-8 bytes, or UTF-16
+// units), allocate nothing and report a failure as a value; the Italian text
+// of each failure is written by Motivo alone.
+namespace sorvelo::motore {
+
+template <typename Ch>
+using Testo = std::basic_string_view<Ch>;
+
+// A QString's characters as the rules read them, without a copy.
+inline Testo<char16_t> Vista(QStringView testo)
+{
+    return {testo.utf16(), size_t(testo.size())};
+}
+
+// ---- Days
+
+// A day of the Gregorian calendar as three numbers, so that a rule can try
+// many without building a QDate.
+struct Giorno
+{
+    int anno = 0;
+    int mese = 0;
+    int giorno = 0;
+
+    friend constexpr auto operator<=>(const Giorno &, const Giorno &) = default;
+};
+
+constexpr bool Bisestile(int anno)
+{
+    return (anno % 4 == 0 && anno % 100 != 0) || anno % 400 == 0;
+}
+
+inline constexpr int GiorniDeiMesi[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+
+// The days of a month of a year; 0 for a month that is not 1 to 12.
+constexpr int GiorniDelMese(int mese, int anno)
+{
+    if (mese < 1 || mese > 12)
+        return 0;
+    return mese == 2 && Bisestile(anno) ? 29 : GiorniDeiMesi[mese - 1];
+}
+
+constexpr bool Esiste(const Giorno &g)
+{
+    return g.giorno >= 1 && g.giorno <= GiorniDelMese(g.mese, g.anno);
+}
+
+// The Julian day of an existing day of a positive year, as QDate gives it.
+constexpr qint64 Giuliano(const Giorno &g)
+{
+    // Counted from March, so that the leap day ends the year.
+    const int prima = g.mese <= 2 ? 1 : 0;
+    const qint64 a = g.anno + 4800 - prima;
+    const int m = g.mese + 12 * prima - 3;
+    return g.giorno + (153 * m + 2) / 5 + 365 * a + a / 4 - a / 100 + a / 400 - 32045;
+}
+
+inline Giorno DaData(const QDate &data)
+{
+    return {data.year(), data.month(), data.day()};
+}
+
+inline QDate InData(const Giorno &g)
+{
+    return QDate(g.anno, g.mese, g.giorno);
+}
+
+// ---- Blanks
+
+// The text without the blanks around it: the characters QChar::isSpace
+// calls blanks, as QString::trimmed drops them.
+template <typename Ch>
+Testo<Ch> Rifila(Testo<Ch> testo);
+
+// ---- Dates of birth
+
+// The years a date of birth may have.
+constexpr bool AnnoAccettato(int anno)
+{
+    return anno >= 100 && anno <= 9999;
+}
+
+// A year written with two digits: 00-29 -> 2000-2029, 30-99 -> 1930-1999.
+constexpr int AnnoDaDueCifre(int cifre)
+{
+    return cifre < 30 ? 2000 + cifre : 1900 + cifre;
+}
+
+// The day of these numbers, when it exists and its year is accepted.
+constexpr std::optional<Giorno> GiornoSeEsiste(int anno, int mese, int giorno)
+{
+    const Giorno g{anno, mese, giorno};
+    if (!AnnoAccettato(anno) || !Esiste(g))
+        return std::nullopt;
+    return g;
+}
+
+// A date written in digits, blanks around it ignored: day, month and year in
+// this order, separated by "/", "-" or "." (day and month of one or two
+// digits, the year of four, or of two read by AnnoDaDueCifre), or
+// yyyy-mm-dd. The day must exist, in an accepted year.
+template <typename Ch>
+std::optional<Giorno> DataInCifre(Testo<Ch> testo);
+
+// Exactly yyyy-mm-dd, nothing around it: the form the catalogue keeps its
+// days in. The day must exist, in an accepted year.
+template <typename Ch>
+std::optional<Giorno> DataIso(Testo<Ch> testo);
+
+// ---- Sex
+
+enum class Sesso { Maschile, Femminile, NonValido };
+
+// "M" or "F", in either case; anything else, blanks included, is not a sex.
+template <typename Ch>
+Sesso LeggiSesso(Testo<Ch> testo);
+
+// ---- Computing a code
+
+// The letters a character of a surname or a name counts as, as the tax
+// registry reads them: a to z as A to Z; the vowels with an acute or grave
+// accent, and Â Ê Î Ô Û Ë Ï, as the plain vowel; Ä Æ Ö Œ Ü as AE, AE, OE,
+// OE, UE; Ç Č as C, Š as S, Ž as Z, ß and ẞ as SS; lower case alike. Writes
+// them into lettere and returns how many there are: none for any other
+// character.
+int LettereDi(char32_t carattere, char (&lettere)[2]);
+
+// The first eleven characters of a code: three letters of the surname, three
+// of the name, the last two digits of the year, the month letter and the day
+// (plus 40 for a woman). Every character LettereDi gives no letter for is
+// skipped; a combining diaeresis after A, O or U adds its E, as Ä, Ö and Ü
+// do. Any year is taken (its last two digits); the month is 1 to 12.
+template <typename Ch>
+void ScriviAnagrafica(Testo<Ch> cognome, Testo<Ch> nome, const Giorno &nascita, bool femmina,
+                      char (&uscita)[11]);
+
+// The check letter of a code, over its first 15 characters (units of the
+// text): a character outside the check tables counts 16383, a position past
+// the end of the text counts 0.
+template <typename Ch>
+char CarattereControllo(Testo<Ch> codice);
+
+// The whole code of a person born in a place with a code of four characters.
+template <typename Ch>
+void ScriviCodice(Testo<Ch> cognome, Testo<Ch> nome, const Giorno &nascita, bool femmina,
+                  const char (&luogo)[4], char (&codice)[16]);
+
+// ---- Reading a code
+
+// What stops a code from being valid, in the order the tests are made.
+enum class Difetto : quint8 {
+    Nessuno,
+    Lunghezza,        // not 16 characters
+    Carattere,        // a character that cannot stand in its position
+    Controllo,        // the check letter is not that of the first 15
+    Mese,             // position 9 is no month letter
+    Giorno,           // no such day in that month
+    LuogoSconosciuto, // no place has the code's cadastral code
+    LuogoNonValido,   // the place was valid on no day the code may mean
+};
+
+// A code as read: the first test that fails, and what the code says as far
+// as it could be read before it.
+struct CodiceLetto
+{
+    Difetto difetto = Difetto::Nessuno;
+    qsizetype caratteri = 0; // its length, blanks around not counted
+    int posizione = 0;       // 1 to 16: the character that failed
+    char atteso = 0;         // the check letter the first 15 characters give
+    // With digits in every digit position and its own check letter; once the
+    // check letter holds.
+    char normale[16] = {};
+    bool omocodico = false; // a letter stands for a digit somewhere
+    // Once the day holds.
+    char sesso = 0; // 'M' or 'F'
+    int anno2 = 0;  // the year's last two digits
+    int mese = 0;
+    int giorno = 0; // 1 to 31
+    Giorno nascita; // once valid
+
+    bool Valido() const { return difetto == Difetto::Nessuno; }
+    // Whether the test passo was passed.
+    bool Superato(Difetto passo) const { return difetto == Difetto::Nessuno || difetto > passo; }
+    std::string_view Normale() const { return {normale, 16}; }
+    std::string_view Luogo() const { return {normale + 11, 4}; }
+};
+
+// Reads a code handed over by someone, blanks around it dropped and a to z
+// taken as A to Z. It must have 16 characters: letters in positions 1 to 6,
+// 9, 12 and 16; digits in positions 7, 8, 10, 11 and 13 to 15, or in any of
+// them the letter that stands for a digit in a re-issued code (L=0 M=1 N=2
+// P=3 Q=4 R=5 S=6 T=7 U=8 V=9). The check letter is computed over the first
+// 15 characters as written. Position 9 is a month letter; the day is 1-31
+// for a man, 41-71 for a woman, and must exist in that month of some year
+// ending in the two year digits. The place and the year are CercaNascita's.
+template <typename Ch>
+CodiceLetto LeggiCodice(Testo<Ch> testo);
+
+// Two centuries before a day, as QDate::addYears counts them (29 February
+// becomes the 28th).
+constexpr Giorno DueSecoliPrima(const Giorno &g)
+{
+    const int anno = g.anno - 200;
+    return {anno, g.mese, std::min(g.giorno, GiorniDelMese(g.mese, anno))};
+}
+
+// The day of birth of a code read without a failure: the most recent year
+// ending in its two digits, with the day not after oggi and at most two
+// centuries before it, on which the place was valid (validoIl(Giorno)). A
+// place no catalogue knows (luogoNoto false) fails first.
+template <typename ValidoIl>
+void CercaNascita(CodiceLetto &codice, const Giorno &oggi, bool luogoNoto, ValidoIl &&validoIl)
+{
+    if (!codice.Valido())
+        return;
+    if (!luogoNoto) {
+        codice.difetto = Difetto::LuogoSconosciuto;
+        return;
+    }
+    if (Esiste(oggi)) {
+        const Giorno limite = DueSecoliPrima(oggi);
+        // From the latest year ending in these digits, a century at a time.
+        for (int anno = oggi.anno - (oggi.anno % 100 - codice.anno2 + 100) % 100;
+             anno >= limite.anno; anno -= 100) {
+            const Giorno g{anno, codice.mese, codice.giorno};
+            if (!Esiste(g) || g > oggi || g < limite)
+                continue;
+            if (validoIl(g)) {
+                codice.nascita = g;
+                return;
+            }
+        }
+    }
+    codice.difetto = Difetto::LuogoNonValido;
+}
+
+// Why a code is not valid, in Italian ("luogo sconosciuto"); empty for a
+// valid one.
+QString Motivo(const CodiceLetto &codice);
+
+} // namespace sorvelo::motore

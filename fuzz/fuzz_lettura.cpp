@@ -1,0 +1,78 @@
+// Any text read as a code: no fault, one verdict, the same from UTF-8 and
+// from UTF-16, and a reading that holds together: a code that passes is 16
+// characters of the right kinds whose normal form passes too, as the same
+// person; a code that fails says why.
+//
+// Input: the text, as UTF-8 bytes (possibly malformed).
+
+#include "motore.h"
+
+#include <QByteArrayView>
+#include <QString>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+using namespace sorvelo::motore;
+
+namespace {
+
+[[noreturn]] void violata(const char *proprieta, std::string_view testo)
+{
+    std::fprintf(stderr, "Property broken: %s\n%.*s\n", proprieta, int(testo.size()), testo.data());
+    std::abort();
+}
+
+// A place valid on the days whose Julian number is even.
+bool valido(const Giorno &g)
+{
+    return Giuliano(g) % 2 == 0;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *dati, size_t dimensione)
+{
+    const std::string_view testo(reinterpret_cast<const char *>(dati), dimensione);
+    const Giorno oggi{2026, 12, 15};
+    CodiceLetto letto = LeggiCodice(testo);
+    CercaNascita(letto, oggi, letto.Superato(Difetto::Giorno) && letto.normale[11] != 'Z', valido);
+
+    if (Motivo(letto).isEmpty() != letto.Valido())
+        violata("a code is valid exactly when it has no reason", testo);
+    if (letto.caratteri < 0 || letto.posizione < 0 || letto.posizione > 16)
+        violata("counts and positions in range", testo);
+
+    // Well-formed UTF-8 reads as its UTF-16 does.
+    if (QByteArrayView(testo.data(), qsizetype(testo.size())).isValidUtf8()) {
+        const QString utf16 = QString::fromUtf8(testo.data(), qsizetype(testo.size()));
+        CodiceLetto altro = LeggiCodice(Vista(utf16));
+        CercaNascita(altro, oggi, altro.Superato(Difetto::Giorno) && altro.normale[11] != 'Z',
+                     valido);
+        if (altro.difetto != letto.difetto || altro.caratteri != letto.caratteri ||
+            altro.posizione != letto.posizione || altro.atteso != letto.atteso ||
+            altro.omocodico != letto.omocodico ||
+            (letto.Superato(Difetto::Controllo) && altro.Normale() != letto.Normale()) ||
+            altro.nascita != letto.nascita)
+            violata("the same reading from UTF-8 and from UTF-16", testo);
+    }
+
+    if (!letto.Valido())
+        return 0;
+    const std::string_view normale = letto.Normale();
+    for (int i = 0; i < 16; ++i) {
+        const bool cifra = i == 6 || i == 7 || i == 9 || i == 10 || (i >= 12 && i <= 14);
+        const char c = normale[size_t(i)];
+        if (cifra ? (c < '0' || c > '9') : (c < 'A' || c > 'Z'))
+            violata("the normal form has digits in every digit position", testo);
+    }
+    if (letto.nascita > oggi || letto.nascita < DueSecoliPrima(oggi) || !valido(letto.nascita))
+        violata("the day of birth lies in the two centuries before today, on a valid day", testo);
+    CodiceLetto diNuovo = LeggiCodice(normale);
+    CercaNascita(diNuovo, oggi, true, valido);
+    if (!diNuovo.Valido() || diNuovo.omocodico || diNuovo.Normale() != normale ||
+        diNuovo.nascita != letto.nascita || diNuovo.sesso != letto.sesso)
+        violata("the normal form reads as the same person", testo);
+    return 0;
+}

@@ -1,0 +1,115 @@
+// Any line of a list of persons gives one row of result: read after a
+// header by the list's computation, over a small catalogue, one line (up to
+// its first line break) yields one row, counted once, which is the line's
+// values with a code and an outcome after them; where the outcome is empty
+// the code is a valid one.
+//
+// Input: the line, as bytes.
+
+#include "elenco.h"
+#include "indiceluoghi.h"
+#include "lettorecsv.h"
+#include "motore.h"
+
+#include <QBuffer>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+using namespace sorvelo;
+
+namespace {
+
+[[noreturn]] void violata(const char *proprieta, const QByteArray &ingresso,
+                          const QByteArray &uscita)
+{
+    std::fprintf(stderr, "Property broken: %s\n%s\n->\n%s\n", proprieta, ingresso.constData(),
+                 uscita.constData());
+    std::abort();
+}
+
+const IndiceLuoghi &Luoghi()
+{
+    static const IndiceLuoghi indice({
+        {"Alano di Piave", "BL", "A121", QDate(1867, 4, 12), QDate(2024, 1, 22)},
+        {"Calliano", "AT", "B418", QDate(1861, 3, 17), {}},
+        {"Calliano", "TN", "B419", QDate(1920, 10, 16), {}},
+        {QString::fromUtf8("Cantù"), "CO", "B639", QDate(1861, 3, 17), {}},
+        {"Francia", "EE", "Z110", {}, {}},
+        {"Roma", "RM", "H501", QDate(1884, 9, 11), {}},
+    });
+    return indice;
+}
+
+// The records of a CSV text, each as its values; aperte tells whether a
+// quoted value ran to the end of the text.
+QList<QList<QByteArray>> records(QByteArray testo, bool *aperte = nullptr)
+{
+    QBuffer dispositivo(&testo);
+    dispositivo.open(QIODevice::ReadOnly);
+    LettoreCsv lettore(dispositivo);
+    QList<QList<QByteArray>> tutti;
+    RigaCsv riga;
+    while (lettore.Leggi(riga)) {
+        QList<QByteArray> valori;
+        for (const std::string_view v : riga.campi)
+            valori.append(QByteArray(v.data(), qsizetype(v.size())));
+        tutti.append(valori);
+        if (aperte)
+            *aperte = riga.virgoletteAperte;
+    }
+    return tutti;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *dati, size_t dimensione)
+{
+    QByteArray linea(reinterpret_cast<const char *>(dati), qsizetype(dimensione));
+    const qsizetype fine = linea.indexOf('\n');
+    if (fine >= 0)
+        linea.truncate(fine);
+    const QByteArray ingresso = "cognome;nome;data_nascita;sesso;luogo;provincia\n" + linea + '\n';
+    // A line of nothing is no row; a header-like separator choice comes
+    // from the header alone.
+    bool aperte = false;
+    const QList<QList<QByteArray>> letti = records(ingresso, &aperte);
+    if (letti.size() != 2)
+        return 0;
+
+    QByteArray risultato;
+    QBuffer in;
+    in.setData(ingresso);
+    in.open(QIODevice::ReadOnly);
+    QBuffer out(&risultato);
+    out.open(QIODevice::WriteOnly);
+    Elenco elenco(Luoghi(), QDate(2026, 12, 15));
+    RiepilogoElenco riepilogo;
+    QString errore;
+    if (!elenco.Esegui(in, out, riepilogo, errore))
+        violata("a list with its columns is computed", ingresso, errore.toUtf8());
+    if (riepilogo.lette != 1 || riepilogo.calcolate + riepilogo.conMotivo != 1)
+        violata("one row read, counted once", ingresso, risultato);
+
+    // A quote left open takes the rest of the input into the row, and the
+    // row its reason.
+    if (aperte) {
+        if (riepilogo.conMotivo != 1)
+            violata("a quote left open is a reason", ingresso, risultato);
+        return 0;
+    }
+    const QList<QList<QByteArray>> scritti = records(risultato);
+    if (scritti.size() != 2 || scritti[1].size() != letti[1].size() + 2 ||
+        scritti[1].mid(0, letti[1].size()) != letti[1])
+        violata("one row written: the line's values, a code and an outcome", ingresso, risultato);
+    const QByteArray &codice = scritti[1].at(scritti[1].size() - 2);
+    const QByteArray &esito = scritti[1].last();
+    if (esito.isEmpty() != (riepilogo.calcolate == 1))
+        violata("an empty outcome is a computed row", ingresso, risultato);
+    if (esito.isEmpty() && (codice.size() != 16 ||
+                            motore::LeggiCodice(std::string_view(codice.constData(), 16)).difetto !=
+                                motore::Difetto::Nessuno))
+        violata("a computed code is well formed", ingresso, risultato);
+    return 0;
+}

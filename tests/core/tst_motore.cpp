@@ -1,0 +1,388 @@
+#include "motore.h"
+
+#include <QTest>
+
+using namespace sorvelo::motore;
+
+// Every rule runs on UTF-8 bytes (sorvelo-cf) and on UTF-16 (the windows):
+// each case is checked on both, from the same text.
+namespace {
+
+std::string Utf8(const QString &testo)
+{
+    return testo.toStdString();
+}
+
+std::u16string Utf16(const QString &testo)
+{
+    return {reinterpret_cast<const char16_t *>(testo.utf16()), size_t(testo.size())};
+}
+
+QString Lettere(const QString &cognome, const QString &nome, bool utf8)
+{
+    char uscita[11];
+    const Giorno nascita{1985, 3, 12};
+    if (utf8)
+        ScriviAnagrafica(std::string_view(Utf8(cognome)), std::string_view(Utf8(nome)), nascita,
+                         false, uscita);
+    else
+        ScriviAnagrafica(Vista(cognome), Vista(nome), nascita, false, uscita);
+    return QString::fromLatin1(uscita, 6);
+}
+
+QString Data(const std::optional<Giorno> &g)
+{
+    return g ? InData(*g).toString(Qt::ISODate) : QStringLiteral("-");
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Sesso)
+Q_DECLARE_METATYPE(Difetto)
+
+class TestMotore : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void lettere_data();
+    void lettere();
+    void rifila_data();
+    void rifila();
+    void dataInCifre_data();
+    void dataInCifre();
+    void dataIso_data();
+    void dataIso();
+    void sesso_data();
+    void sesso();
+    void codice_data();
+    void codice();
+    void nascita();
+    void giornoGiuliano();
+    void dueSecoliPrima();
+    void controlloDiOgniCarattere();
+};
+
+// The letters of surname and name as the tax registry reads them: accented
+// vowels as the plain vowel, the letters with a diaeresis and the ligatures
+// as two, the few consonants with a mark as the plain one; every other
+// character skipped.
+void TestMotore::lettere_data()
+{
+    QTest::addColumn<QString>("cognome");
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<QString>("attese");
+
+    QTest::newRow("grave accents") << "Fò"
+                                   << "Noè"
+                                   << "FOXNOE";
+    QTest::newRow("capitals with accents") << "FÒ"
+                                           << "NOÈ"
+                                           << "FOXNOE";
+    QTest::newRow("acute and grave vowels") << "Àúíéó"
+                                            << "Ùà"
+                                            << "AUIUAX";
+    QTest::newRow("circumflex") << "Rôtî"
+                                << "Âê"
+                                << "RTOAEX";
+    QTest::newRow("diaeresis on E and I") << "Noël"
+                                          << "Ïë"
+                                          << "NLOIEX";
+    QTest::newRow("diaeresis on O as OE") << "Öz"
+                                          << "Dü"
+                                          << "ZOEDUE";
+    QTest::newRow("diaeresis on A as AE") << "Hä"
+                                          << "Ärne"
+                                          << "HAERNA";
+    QTest::newRow("ligatures") << "Œdipe"
+                               << "Æ"
+                               << "DPOAEX";
+    QTest::newRow("cedilla and caron") << "Çelik"
+                                       << "Čap"
+                                       << "CLKCPA";
+    QTest::newRow("S and Z with caron") << "Šuša"
+                                        << "Žižek"
+                                        << "SSUZZK";
+    QTest::newRow("sharp s as SS") << "Weiß"
+                                   << "Weiß"
+                                   << "WSSWSS";
+    QTest::newRow("capital sharp s") << "WEIẞ"
+                                     << "Aß"
+                                     << "WSSSSA";
+    QTest::newRow("decomposed grave") << "Fo\u0300"
+                                      << "Noe\u0300"
+                                      << "FOXNOE";
+    QTest::newRow("decomposed diaeresis") << "O\u0308z"
+                                          << "E\u0308a"
+                                          << "ZOEEAX";
+    QTest::newRow("letters the registry does not read") << "Ñoño"
+                                                        << "Åsa Ørn"
+                                                        << "OOXSRN";
+    QTest::newRow("apostrophe, blanks, digits") << "D'Amico"
+                                                << "Anna 2"
+                                                << "DMCNNA";
+    QTest::newRow("cedilla as the fourth consonant of a name") << "Rossi"
+                                                               << "Françoise"
+                                                               << "RSSFNC";
+}
+
+void TestMotore::lettere()
+{
+    QFETCH(QString, cognome);
+    QFETCH(QString, nome);
+    QFETCH(QString, attese);
+    QCOMPARE(Lettere(cognome, nome, true), attese);
+    QCOMPARE(Lettere(cognome, nome, false), attese);
+}
+
+void TestMotore::rifila_data()
+{
+    QTest::addColumn<QString>("testo");
+    QTest::addColumn<QString>("atteso");
+
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("blanks only") << " \t\r\n"
+                                 << "";
+    QTest::newRow("ASCII blanks around") << "\t a b \r"
+                                         << "a b";
+    QTest::newRow("no-break space and ideographic space") << "\u00A0ab\u3000"
+                                                          << "ab";
+    QTest::newRow("em space after an accent") << "Cantù\u2003"
+                                              << "Cantù";
+    QTest::newRow("accent before a blank at the end") << "è "
+                                                      << "è";
+    QTest::newRow("a character beyond the BMP at the end") << "a😀"
+                                                           << "a😀";
+}
+
+void TestMotore::rifila()
+{
+    QFETCH(QString, testo);
+    QFETCH(QString, atteso);
+    QCOMPARE(testo.trimmed(), atteso); // the rule is QString's own
+    const std::string utf8 = Utf8(testo);
+    QCOMPARE(QString::fromStdString(std::string(Rifila(std::string_view(utf8)))), atteso);
+    const std::u16string utf16 = Utf16(testo);
+    const auto rifilato = Rifila(std::u16string_view(utf16));
+    QCOMPARE(QString::fromUtf16(rifilato.data(), qsizetype(rifilato.size())), atteso);
+}
+
+void TestMotore::dataInCifre_data()
+{
+    QTest::addColumn<QString>("testo");
+    QTest::addColumn<QString>("attesa"); // yyyy-mm-dd, "-" for none
+
+    QTest::newRow("day first") << "12/03/1985"
+                               << "1985-03-12";
+    QTest::newRow("single digits, dots") << "1.3.1985"
+                                         << "1985-03-01";
+    QTest::newRow("separators mixed") << "12-03/1985"
+                                      << "1985-03-12";
+    QTest::newRow("two-digit year 29") << "1/1/29"
+                                       << "2029-01-01";
+    QTest::newRow("two-digit year 30") << "1/1/30"
+                                       << "1930-01-01";
+    QTest::newRow("ISO") << "1985-03-12"
+                         << "1985-03-12";
+    QTest::newRow("blanks around, no-break space") << "\u00A0 12/03/1985\t"
+                                                   << "1985-03-12";
+    QTest::newRow("29 February of a leap year") << "29/02/2000"
+                                                << "2000-02-29";
+    QTest::newRow("29 February of 1900") << "29/02/1900"
+                                         << "-";
+    QTest::newRow("31 April") << "31/04/1985"
+                              << "-";
+    QTest::newRow("month 13") << "12/13/1985"
+                              << "-";
+    QTest::newRow("year 99") << "12/03/0099"
+                             << "-";
+    QTest::newRow("year 100") << "12/03/0100"
+                              << "0100-03-12";
+    QTest::newRow("three-digit year") << "12/03/198"
+                                      << "-";
+    QTest::newRow("three-digit day") << "012/03/1985"
+                                     << "-";
+    QTest::newRow("ISO with one-digit month") << "1985-3-12"
+                                              << "-";
+    QTest::newRow("year first with slashes") << "1985/03/12"
+                                             << "-";
+    QTest::newRow("blank inside") << "12/ 03/1985"
+                                  << "-";
+    QTest::newRow("huge number") << "99999999999999999999/1/1985"
+                                 << "-";
+    QTest::newRow("words") << "12 marzo 1985"
+                           << "-";
+    QTest::newRow("Arabic-Indic digits") << "١٢/03/1985"
+                                         << "-";
+}
+
+void TestMotore::dataInCifre()
+{
+    QFETCH(QString, testo);
+    QFETCH(QString, attesa);
+    const std::string utf8 = Utf8(testo);
+    QCOMPARE(Data(DataInCifre(std::string_view(utf8))), attesa);
+    QCOMPARE(Data(DataInCifre(Vista(testo))), attesa);
+}
+
+void TestMotore::dataIso_data()
+{
+    QTest::addColumn<QString>("testo");
+    QTest::addColumn<QString>("attesa");
+
+    QTest::newRow("a day") << "1861-03-17"
+                           << "1861-03-17";
+    QTest::newRow("blank around") << " 1861-03-17"
+                                  << "-";
+    QTest::newRow("day first") << "17/03/1861"
+                               << "-";
+    QTest::newRow("no such day") << "2023-02-29"
+                                 << "-";
+    QTest::newRow("sign in a field") << "1861-+3-17"
+                                     << "-";
+}
+
+void TestMotore::dataIso()
+{
+    QFETCH(QString, testo);
+    QFETCH(QString, attesa);
+    const std::string utf8 = Utf8(testo);
+    QCOMPARE(Data(DataIso(std::string_view(utf8))), attesa);
+    QCOMPARE(Data(DataIso(Vista(testo))), attesa);
+}
+
+void TestMotore::sesso_data()
+{
+    QTest::addColumn<QString>("testo");
+    QTest::addColumn<Sesso>("atteso");
+
+    QTest::newRow("M") << "M" << Sesso::Maschile;
+    QTest::newRow("m") << "m" << Sesso::Maschile;
+    QTest::newRow("F") << "F" << Sesso::Femminile;
+    QTest::newRow("f") << "f" << Sesso::Femminile;
+    QTest::newRow("empty") << "" << Sesso::NonValido;
+    QTest::newRow("FF") << "FF" << Sesso::NonValido;
+    QTest::newRow("blank before") << " F" << Sesso::NonValido;
+    QTest::newRow("fullwidth M") << "Ｍ" << Sesso::NonValido;
+}
+
+void TestMotore::sesso()
+{
+    QFETCH(QString, testo);
+    QFETCH(Sesso, atteso);
+    const std::string utf8 = Utf8(testo);
+    QCOMPARE(LeggiSesso(std::string_view(utf8)), atteso);
+    QCOMPARE(LeggiSesso(Vista(testo)), atteso);
+}
+
+// What reading a code says before the place is looked up: its normal form
+// and fields, or the first test that fails and its reason.
+void TestMotore::codice_data()
+{
+    QTest::addColumn<QString>("codice");
+    QTest::addColumn<Difetto>("difetto");
+    QTest::addColumn<QString>("normale");
+    QTest::addColumn<QString>("motivo");
+
+    QTest::newRow("valid") << "RSSMRA85C12H501J" << Difetto::Nessuno << "RSSMRA85C12H501J"
+                           << "";
+    QTest::newRow("omocode, lower case, blanks")
+        << "\u00A0rssmra85c12h50mb " << Difetto::Nessuno << "RSSMRA85C12H501J"
+        << "";
+    QTest::newRow("accented letter counts one character")
+        << "RSSMRÀ85C12H501J" << Difetto::Carattere << ""
+        << "carattere non valido in posizione 6";
+    QTest::newRow("character beyond the BMP counts one")
+        << "RSSMRA85C12H501😀" << Difetto::Carattere << ""
+        << "carattere non valido in posizione 16";
+    QTest::newRow("accented letter makes 17") << "RSSMRA85C12H501JÀ" << Difetto::Lunghezza << ""
+                                              << "lunghezza di 17 caratteri invece di 16";
+    QTest::newRow("check letter") << "RSSMRA85C12H501K" << Difetto::Controllo << ""
+                                  << "carattere di controllo errato (atteso J)";
+    QTest::newRow("month") << "XXXXXX85Z12H501J" << Difetto::Mese << "XXXXXX85Z12H501J"
+                           << "mese non valido";
+    QTest::newRow("30 February") << "XXXXXX85B30H501K" << Difetto::Giorno << "XXXXXX85B30H501K"
+                                 << "giorno non valido";
+}
+
+void TestMotore::codice()
+{
+    QFETCH(QString, codice);
+    QFETCH(Difetto, difetto);
+    QFETCH(QString, normale);
+    QFETCH(QString, motivo);
+    const std::string utf8 = Utf8(codice);
+    for (const CodiceLetto &letto :
+         {LeggiCodice(std::string_view(utf8)), LeggiCodice(Vista(codice))}) {
+        QCOMPARE(letto.difetto, difetto);
+        QCOMPARE(Motivo(letto), motivo);
+        if (letto.Superato(Difetto::Controllo))
+            QCOMPARE(QString::fromLatin1(letto.Normale()), normale);
+    }
+}
+
+// The century of a code: the most recent year the place allows, asked latest
+// first; a place no one knows, or no day that fits, is a reason.
+void TestMotore::nascita()
+{
+    const std::string rossi = "RSSMRA85C12H501J";
+    const Giorno oggi{2026, 6, 1};
+
+    CodiceLetto letto = LeggiCodice(std::string_view(rossi));
+    QList<int> chiesti;
+    CercaNascita(letto, oggi, true, [&chiesti](const Giorno &g) {
+        chiesti << g.anno;
+        return g.anno == 1885;
+    });
+    QCOMPARE(chiesti, QList<int>({1985, 1885}));
+    QVERIFY(letto.Valido());
+    QCOMPARE(letto.nascita, (Giorno{1885, 3, 12}));
+
+    letto = LeggiCodice(std::string_view(rossi));
+    CercaNascita(letto, oggi, false, [](const Giorno &) { return true; });
+    QCOMPARE(Motivo(letto), QStringLiteral("luogo sconosciuto"));
+
+    letto = LeggiCodice(std::string_view(rossi));
+    CercaNascita(letto, Giorno{}, true, [](const Giorno &) { return true; });
+    QCOMPARE(letto.difetto, Difetto::LuogoNonValido);
+}
+
+// Every day of the years a date of birth may have, against QDate.
+void TestMotore::giornoGiuliano()
+{
+    for (QDate giorno(100, 1, 1); giorno.year() <= 9999; giorno = giorno.addDays(1)) {
+        if (Giuliano(DaData(giorno)) != giorno.toJulianDay() || !Esiste(DaData(giorno)))
+            QFAIL(qPrintable(giorno.toString(Qt::ISODate)));
+    }
+}
+
+// As QDate::addYears(-200), 29 February included.
+void TestMotore::dueSecoliPrima()
+{
+    for (QDate giorno(2000, 1, 1); giorno.year() <= 2004; giorno = giorno.addDays(1))
+        QCOMPARE(InData(DueSecoliPrima(DaData(giorno))), giorno.addYears(-200));
+}
+
+// The check letter from bytes against the one from UTF-16 units of the same
+// values: every byte value in every position, those past ASCII included.
+void TestMotore::controlloDiOgniCarattere()
+{
+    char codice[16] = "RSSMRA85C12H501";
+    for (int posizione = 0; posizione < 15; ++posizione) {
+        const char prima = codice[posizione];
+        for (int valore = 0; valore < 256; ++valore) {
+            codice[posizione] = static_cast<char>(valore);
+            const QString testo = QString::fromLatin1(codice, 15);
+            if (CarattereControllo(std::string_view(codice, 15)) !=
+                CarattereControllo(Vista(testo)))
+                QFAIL(qPrintable(
+                    QStringLiteral("byte %1 in position %2").arg(valore).arg(posizione)));
+        }
+        codice[posizione] = prima;
+    }
+    QCOMPARE(CarattereControllo(std::string_view("RSSMRA85C12H501")), 'J');
+}
+
+QTEST_GUILESS_MAIN(TestMotore)
+#include "tst_motore.moc"
