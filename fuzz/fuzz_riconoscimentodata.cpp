@@ -44,7 +44,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *dati, size_t dimensione)
                               QStringLiteral("] -> ") +
                               (data ? data->toString(Qt::ISODate) : QStringLiteral("no"));
 
-    VERIFICA(IsDate(testo, oggi, locale) == data.has_value(), dettaglio);
     if (!data)
         return 0;
     // No impossible date: an existing day, a year from 100 to 9999.

@@ -108,6 +108,17 @@ void TestElenco::elenco_data()
                       "RSSMRA85C12H501J)\r\n")
         << qint64(2) << qint64(3);
 
+    QTest::newRow("letters the tax registry reads")
+        << QByteArray("cognome;nome;data_nascita;sesso;luogo\n"
+                      "F\xC3\xB2;No\xC3\xA8;12/03/1985;M;Roma\n"
+                      "\xC3\x96z;\xC3\x87"
+                      "elik;1990-01-05;F;Milano\n")
+        << QByteArray("cognome;nome;data_nascita;sesso;luogo;codice_fiscale;esito\n"
+                      "F\xC3\xB2;No\xC3\xA8;12/03/1985;M;Roma;FOXNOE85C12H501F;\n"
+                      "\xC3\x96z;\xC3\x87"
+                      "elik;1990-01-05;F;Milano;ZOECLK90A45F205U;\n")
+        << qint64(2) << qint64(0);
+
     QTest::newRow("columns in another order, a quote never closed")
         << QByteArray("luogo,sesso,data_nascita,nome,cognome,note\n"
                       "Roma,M,12/03/1985,Mario,Rossi,\"a, b\"\n"

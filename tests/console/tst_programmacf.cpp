@@ -112,6 +112,19 @@ void TestProgrammaCf::calcola_data()
                        "M",       "--data",    "1/7/1970", "--luogo", "CANTU'"}
         << 0 << "BNCGFR70L01B639L\n"
         << "";
+    QTest::newRow("letters the tax registry reads") << QStringList{"calcola",
+                                                                   "--cognome",
+                                                                   QString::fromUtf8("Öz"),
+                                                                   "--nome",
+                                                                   QString::fromUtf8("Çelik"),
+                                                                   "--sesso",
+                                                                   "F",
+                                                                   "--data",
+                                                                   "1990-01-05",
+                                                                   "--luogo",
+                                                                   "Milano"}
+                                                    << 0 << "ZOECLK90A45F205U\n"
+                                                    << "";
     QTest::newRow("two provinces, chosen")
         << QStringList{"calcola",  "--cognome",   "Verdi",  "--nome",     "Luca",
                        "--sesso",  "M",           "--data", "02/02/1980", "--luogo",

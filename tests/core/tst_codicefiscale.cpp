@@ -84,6 +84,10 @@ void TestCodiceFiscale::calcolo_data()
                             << "Mario" << QDate(5, 3, 12) << "M"
                             << "H501"
                             << "RSSMRA05C12H501R";
+    QTest::newRow("letters the tax registry reads")
+        << QString::fromUtf8("Öz") << QString::fromUtf8("Çelik") << QDate(1990, 1, 5) << "F"
+        << "F205"
+        << "ZOECLK90A45F205U";
     QTest::newRow("three-character code") << "Rossi"
                                           << "Mario" << QDate(1985, 3, 12) << "M"
                                           << "H50"

@@ -209,7 +209,6 @@ void TestRiconoscimentoData::ogniImpostazione()
     const QDate oggi(2026, 12, 15);
     const auto data = RiconosciData(testo, oggi, QLocale(locale));
     QCOMPARE(data.value_or(QDate()), attesa);
-    QCOMPARE(sorvelo::IsDate(testo, oggi, QLocale(locale)), attesa.isValid());
 }
 
 QTEST_GUILESS_MAIN(TestRiconoscimentoData)

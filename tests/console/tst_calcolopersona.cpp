@@ -1,0 +1,159 @@
+#include "calcolopersona.h"
+#include "luoghiprova.h"
+
+#include <QTest>
+
+using namespace sorvelo;
+
+namespace {
+
+const QDate Oggi(2026, 6, 1);
+
+const IndiceLuoghi &Indice()
+{
+    static const IndiceLuoghi indice(LuoghiProva());
+    return indice;
+}
+
+} // namespace
+
+// A person given as texts, as the console receives one: the code, or the
+// reason that names the field.
+class TestCalcoloPersona : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void calcolatore_data();
+    void calcolatore();
+    void sceltaLuogo_data();
+    void sceltaLuogo();
+    void confronto_data();
+    void confronto();
+};
+
+void TestCalcoloPersona::calcolatore_data()
+{
+    QTest::addColumn<QStringList>("campi"); // surname, name, date, sex, place, province
+    QTest::addColumn<QString>("codice");
+    QTest::addColumn<QString>("motivo");
+
+    QTest::newRow("blanks around every field")
+        << QStringList{" Rossi ", "\tMario", " 12/03/1985 ", " m ", " Roma ", ""}
+        << "RSSMRA85C12H501J"
+        << "";
+    QTest::newRow("date in words, by cadastral code")
+        << QStringList{"Rossi", "Mario", "12 marzo 1985", "M", "h501", ""} << "RSSMRA85C12H501J"
+        << "";
+    QTest::newRow("accented letters")
+        << QStringList{"Fò", "Noè", "12/03/1985", "M", "Roma", ""} << "FOXNOE85C12H501F"
+        << "";
+    QTest::newRow("surname of blanks")
+        << QStringList{"\u00A0 ", "Mario", "12/03/1985", "M", "Roma", ""} << ""
+        << "cognome vuoto";
+    QTest::newRow("no date") << QStringList{"Rossi", "Mario", " ", "M", "Roma", ""} << ""
+                             << "data_nascita vuota";
+    QTest::newRow("after today") << QStringList{"Rossi", "Mario", "02/06/2026", "M", "Roma", ""}
+                                 << ""
+                                 << "data_nascita successiva a oggi: 02/06/2026";
+    QTest::newRow("sex of two letters")
+        << QStringList{"Rossi", "Mario", "12/03/1985", "MF", "Roma", ""} << ""
+        << "sesso non valido: MF (M o F)";
+}
+
+void TestCalcoloPersona::calcolatore()
+{
+    QFETCH(QStringList, campi);
+    CalcolatorePersone calcolatore(Indice(), Oggi);
+    const EsitoPersona esito =
+        calcolatore.Calcola({campi[0], campi[1], campi[2], campi[3], campi[4], campi[5]});
+    QTEST(esito.codice, "codice");
+    QTEST(esito.motivo, "motivo");
+    QCOMPARE(esito.calcolato(), esito.motivo.isEmpty());
+}
+
+// Of the places a name may mean, the one valid on the day of birth, the
+// province choosing between names of two.
+void TestCalcoloPersona::sceltaLuogo_data()
+{
+    QTest::addColumn<QString>("luogo");
+    QTest::addColumn<QString>("provincia");
+    QTest::addColumn<QDate>("nascita");
+    QTest::addColumn<QString>("codice"); // empty: none chosen
+    QTest::addColumn<QString>("motivo");
+
+    const QDate d(1980, 2, 2);
+    QTest::newRow("one place") << "Roma"
+                               << "" << d << "H501"
+                               << "";
+    QTest::newRow("written without its accent") << "CANTU'"
+                                                << "" << d << "B639"
+                                                << "";
+    QTest::newRow("two provinces") << "Calliano"
+                                   << "" << d << ""
+                                   << "luogo Calliano presente in più province (AT, TN): "
+                                      "indicare la provincia";
+    QTest::newRow("two provinces, one chosen") << "Calliano"
+                                               << " tn " << d << "B419"
+                                               << "";
+    QTest::newRow("two provinces, one of them not yet valid") << "Castro"
+                                                              << "" << QDate(1960, 5, 20) << "C337"
+                                                              << "";
+    QTest::newRow("province of no such place") << "Roma"
+                                               << "MI" << d << ""
+                                               << "luogo Roma non trovato in provincia MI";
+    QTest::newRow("not valid on the day") << "Novella"
+                                          << "" << d << ""
+                                          << "luogo Novella non valido alla data di nascita";
+    QTest::newRow("unknown") << "Atlantide"
+                             << "" << d << ""
+                             << "luogo non trovato: Atlantide";
+    QTest::newRow("empty") << " "
+                           << "" << d << ""
+                           << "luogo vuoto";
+}
+
+void TestCalcoloPersona::sceltaLuogo()
+{
+    QFETCH(QString, luogo);
+    QFETCH(QString, provincia);
+    QFETCH(QDate, nascita);
+    QFETCH(QString, codice);
+    const LuogoScelto scelto =
+        ScegliLuogo(CandidatiLuogo(Indice(), luogo), luogo, provincia, nascita);
+    QCOMPARE(scelto.comune ? scelto.comune->codice : QString(), codice);
+    QTEST(scelto.motivo, "motivo");
+}
+
+// An existing code against the one computed: the same person, an omocode of
+// it, or what differs.
+void TestCalcoloPersona::confronto_data()
+{
+    QTest::addColumn<QString>("esistente");
+    QTest::addColumn<QString>("calcolato");
+    QTest::addColumn<QString>("esito");
+
+    const QString rossi = "RSSMRA85C12H501J";
+    QTest::newRow("the same") << rossi << rossi << "corrisponde";
+    QTest::newRow("omocode, lower case") << " rssmra85c12h50mb" << rossi << "corrisponde";
+    QTest::newRow("empty") << " " << rossi << "codice_fiscale vuoto (calcolato RSSMRA85C12H501J)";
+    QTest::newRow("invalid") << "RSSMRA85C12H501K" << rossi
+                             << "codice_fiscale non valido: carattere di controllo errato "
+                                "(atteso J) (calcolato RSSMRA85C12H501J)";
+    QTest::newRow("sex only") << "RSSMRA85C52H501N" << rossi
+                              << "codice_fiscale diverso da quello calcolato RSSMRA85C12H501J "
+                                 "(sesso)";
+    QTest::newRow("name, day and place") << "RSSLVI85C13F205X" << rossi
+                                         << "codice_fiscale diverso da quello calcolato "
+                                            "RSSMRA85C12H501J (nome, data_nascita, luogo)";
+}
+
+void TestCalcoloPersona::confronto()
+{
+    QFETCH(QString, esistente);
+    QFETCH(QString, calcolato);
+    QTEST(ConfrontaCodice(esistente, calcolato, Indice(), Oggi), "esito");
+}
+
+QTEST_GUILESS_MAIN(TestCalcoloPersona)
+#include "tst_calcolopersona.moc"
