@@ -153,7 +153,8 @@ DecisioneLuogo CompletamentoLuogo::KeyUp(const QString &text1, Cammino cammino)
             } else {
                 // Warn once, when the text stops beginning a name.
                 decisione.esito = DecisioneLuogo::Esito::NonInElenco;
-                decisione.avviso = colore_ == ColoreInput::Nero;
+                if (colore_ == ColoreInput::Nero)
+                    decisione.avviso = QStringLiteral("Comune non in elenco");
                 colore = ColoreInput::RossoScuro;
                 luogo_.reset();
                 decisione.luogoCambiato = true;

@@ -38,12 +38,12 @@ struct DecisioneLuogo
     QString testo;                        // Text1's text after the event
     bool testoCambiato = false;           // whether it must be written
     std::optional<Selezione> selezione;   // none: Text1 keeps its own
-    bool avviso = false;                  // a beep, then "Comune non in elenco"
+    QString avviso;                       // when not empty: a beep, then this message
     bool luogoCambiato = false;           // Text2 and Text3 show luogo anew
     std::optional<Comune> luogo;          // the place chosen after the event, if any
     bool focus = false;                   // Text1 takes the focus
     std::optional<ColoreInput> colore;    // Text1's new colour, when it changes
-    std::optional<ErroreCatalogo> errore; // shown as "FasMsg: <num> <descr>"
+    std::optional<ErroreCatalogo> errore; // its MessaggioCompletamento() is shown
 };
 
 // The place-of-birth type-ahead: the KeyUp (completion) and KeyDown (walk) of

@@ -61,9 +61,9 @@ void CompletamentoQt::Applica(const DecisioneLuogo &decisione)
         else
             Text1->setCursorPosition(inizio);
     }
-    if (decisione.avviso) {
+    if (!decisione.avviso.isEmpty()) {
         avvisi_.Beep();
-        avvisi_.Messaggio(QStringLiteral("Comune non in elenco"));
+        avvisi_.Messaggio(decisione.avviso);
     }
     if (decisione.luogoCambiato) {
         Text2->setText(decisione.luogo ? decisione.luogo->provincia : QString());
@@ -74,7 +74,7 @@ void CompletamentoQt::Applica(const DecisioneLuogo &decisione)
     if (decisione.colore)
         ImpostaColoreInput(Text1, *decisione.colore);
     if (decisione.errore)
-        avvisi_.Messaggio(QStringLiteral("FasMsg: ") + decisione.errore->Testo());
+        avvisi_.Messaggio(decisione.errore->MessaggioCompletamento());
 }
 
 bool CompletamentoQt::eventFilter(QObject *oggetto, QEvent *evento)

@@ -272,7 +272,7 @@ void Form1::Carica()
     c_.cboSesso->addItem(QStringLiteral("F"));
     c_.cboSesso->setCurrentIndex(0);
     if (const auto errore = catalogo_.ApriComuni(dip_.percorsoCatalogo))
-        avvisi_.Messaggio(QStringLiteral("Errore n° ") + errore->Testo());
+        avvisi_.Messaggio(errore->MessaggioErrore());
 }
 
 void Form1::cmdElabora_Click()

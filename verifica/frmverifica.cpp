@@ -95,7 +95,7 @@ frmVerifica::frmVerifica(DipendenzeVerifica dipendenze, QWidget *parent)
     txtCodice_Change();
 
     if (const auto errore = catalogo_.ApriComuni(dip_.percorsoCatalogo))
-        dip_.avvisi.Messaggio(QStringLiteral("Errore n° ") + errore->Testo());
+        dip_.avvisi.Messaggio(errore->MessaggioErrore());
 }
 
 frmVerifica::~frmVerifica() = default;

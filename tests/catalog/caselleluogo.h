@@ -72,9 +72,9 @@ struct CaselleLuogo
             selLength = qMax(
                 0, qMin(decisione.selezione->lunghezza, static_cast<int>(testo.size()) - selStart));
         }
-        if (decisione.avviso) {
+        if (!decisione.avviso.isEmpty()) {
             avvisi.Beep();
-            avvisi.Messaggio(QStringLiteral("Comune non in elenco"));
+            avvisi.Messaggio(decisione.avviso);
         }
         if (decisione.luogoCambiato) {
             text2 = decisione.luogo ? decisione.luogo->provincia : QString();
@@ -85,7 +85,7 @@ struct CaselleLuogo
         if (decisione.colore)
             colore = *decisione.colore;
         if (decisione.errore)
-            avvisi.Messaggio(QStringLiteral("FasMsg: ") + decisione.errore->Testo());
+            avvisi.Messaggio(decisione.errore->MessaggioCompletamento());
     }
 
     QString selezionato() const { return testo.mid(selStart, selLength); }
