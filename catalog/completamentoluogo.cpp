@@ -86,10 +86,11 @@ void LeggiLuogo(Recordset &comuni, std::optional<Comune> &luogo, DecisioneLuogo 
 
 } // namespace
 
-CompletamentoLuogo::CompletamentoLuogo(Catalogo &catalogo, qsizetype lunghezzaMassima)
+CompletamentoLuogo::CompletamentoLuogo(Catalogo &catalogo, const Orologio &orologio,
+                                       qsizetype lunghezzaMassima)
     : catalogo_(catalogo)
     , lunghezzaMassima_(lunghezzaMassima)
-    , dataRiferimento_(Orologio().Oggi())
+    , dataRiferimento_(orologio.Oggi())
 {
 }
 

@@ -28,12 +28,12 @@ CompletamentoLuogo::Cammino Cammino(int tastoQt)
 } // namespace
 
 CompletamentoQt::CompletamentoQt(QLineEdit *Text1, QLineEdit *Text2, QLineEdit *Text3,
-                                 Catalogo &catalogo, Avvisi &avvisi)
+                                 Catalogo &catalogo, Avvisi &avvisi, const Orologio &orologio)
     : Text1(Text1)
     , Text2(Text2)
     , Text3(Text3)
     , avvisi_(avvisi)
-    , completamento_(catalogo, Text1->maxLength())
+    , completamento_(catalogo, orologio, Text1->maxLength())
 {
     Text1->installEventFilter(this);
 }

@@ -127,7 +127,7 @@ Form1::Form1(DipendenzeForm1 dipendenze, QWidget *parent)
     , dip_(std::move(dipendenze))
     , avvisi_(dip_.avvisi)
     , c_(CreaControlli())
-    , completamento_(c_.Text1, c_.Text2, c_.Text3, catalogo_, avvisi_)
+    , completamento_(c_.Text1, c_.Text2, c_.Text3, catalogo_, avvisi_, dip_.orologio)
     , finestraStampabile_(*this, {.cmdStampa = c_.cmdStampa,
                                   .cmdElabora = c_.cmdElabora,
                                   .cmdEsci = c_.cmdEsci,

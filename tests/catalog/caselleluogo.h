@@ -3,6 +3,7 @@
 #include "avvisi.h"
 #include "catalogo.h"
 #include "completamentoluogo.h"
+#include "orologiofisso.h"
 
 #include <QString>
 
@@ -11,13 +12,15 @@ namespace sorvelo::test {
 // The place box Text1 and the boxes Text2 and Text3 without a window: each
 // key runs the type-ahead and applies what it decided the way the window
 // does, with the beep and the messages going to avvisi. Typing edits the text
-// the way a one-line box does.
+// the way a one-line box does. Places are sought as of oggi, the fixed clock's
+// day, until a reference date is set.
 struct CaselleLuogo
 {
     using Cammino = CompletamentoLuogo::Cammino;
 
-    CaselleLuogo(Catalogo &catalogo, Avvisi &avvisi)
-        : completamento(catalogo)
+    CaselleLuogo(Catalogo &catalogo, Avvisi &avvisi, const QDate &oggi = QDate(2026, 12, 15))
+        : orologio(oggi)
+        , completamento(catalogo, orologio)
         , avvisi(avvisi)
     {
     }
@@ -97,6 +100,7 @@ struct CaselleLuogo
     int focus = 0;
     QString text2;
     QString text3;
+    OrologioFisso orologio;
     CompletamentoLuogo completamento;
     Avvisi &avvisi;
 };

@@ -31,6 +31,7 @@ private slots:
     void catalogoNonAperto();
     void dataRiferimento_data();
     void dataRiferimento();
+    void oggiDellOrologio();
     void camminataChiedeLaData();
 
 private:
@@ -383,6 +384,24 @@ void TestCompletamentoLuogo::dataRiferimento()
         QCOMPARE(caselle.text3, codice);
         QCOMPARE(caselle.selStart, digitato.size());
     }
+}
+
+void TestCompletamentoLuogo::oggiDellOrologio()
+{
+    // With no date given the places are those of the clock's day, not of the
+    // system's: in 2020 Alano di Piave still exists and Setteville not yet.
+    QVERIFY(ScriviCatalogoStorico(percorso(), false));
+    Catalogo catalogo;
+    AvvisiRegistrati avvisi;
+    QVERIFY(!catalogo.ApriComuni(percorso()));
+    CaselleLuogo caselle(catalogo, avvisi, QDate(2020, 6, 1));
+    caselle.Digita(QStringLiteral("alano"));
+    QCOMPARE(caselle.testo, QStringLiteral("Alano di Piave"));
+    QCOMPARE(caselle.text3, QStringLiteral("A121"));
+    caselle.testo = QStringLiteral("settev");
+    caselle.KeyUp();
+    QCOMPARE(caselle.text3, QString());
+    QCOMPARE(caselle.completamento.Colore(), ColoreInput::RossoScuro);
 }
 
 void TestCompletamentoLuogo::camminataChiedeLaData()

@@ -3,6 +3,7 @@
 #include "catalogo.h"
 #include "coloreinputqt.h"
 #include "completamentoqt.h"
+#include "orologiofisso.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -59,7 +60,8 @@ struct Finestra
     QLineEdit *Text3 = new QLineEdit(&widget);
     Catalogo catalogo;
     AvvisiRegistrati avvisi;
-    CompletamentoQt completamento{Text1, Text2, Text3, catalogo, avvisi};
+    sorvelo::test::OrologioFisso orologio;
+    CompletamentoQt completamento{Text1, Text2, Text3, catalogo, avvisi, orologio};
 };
 
 } // namespace
