@@ -25,12 +25,7 @@ using namespace misure;
 using Tipo = RigaControllo::Tipo;
 using Tratto = RigaControllo::Tratto;
 
-// The main window's colours.
 using namespace colori;
-// The verdict: dark red for a code that does not hold, as rejected input is
-// shown, and a green dark enough to read on white for a valid one.
-constexpr QColor RossoScuro = DaBgr(0x000080);
-constexpr QColor VerdeScuro = DaBgr(0x008000);
 
 const QRect Carta = DaTwip(120, 120, 7200, 4485);
 const QRect Fascia = DaTwip(240, 240, 6960, 855);

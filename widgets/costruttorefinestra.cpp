@@ -1,5 +1,6 @@
 #include "costruttorefinestra.h"
 
+#include "colori.h"
 #include "etichettacliccabile.h"
 #include "linea.h"
 #include "misure.h"
@@ -46,9 +47,9 @@ std::pair<QColor, QColor> ColoriAppaiati(const RigaControllo &riga)
         riga.tipo == Tipo::Casella || riga.tipo == Tipo::Elenco || riga.tipo == Tipo::Pulsante;
     if (appaia && testo.isValid() != fondo.isValid()) {
         if (!testo.isValid())
-            testo = QColor(0, 0, 0);
+            testo = colori::Nero;
         if (!fondo.isValid())
-            fondo = QColor(255, 255, 255);
+            fondo = colori::Bianco;
     }
     return {testo, fondo};
 }
