@@ -48,29 +48,23 @@ RigaControllo Etichetta(const char *nome, const QString &testo, PostoTwip posto,
             .tratti = Tratto::Opaco | Tratto::AdattaAlTesto};
 }
 
-// A link: a label with the hand pointer and a tooltip.
-RigaControllo Collegamento(const char *nome, const QString &testo, PostoTwip posto,
-                           const char *suggerimento, Qt::Alignment allineamento = {})
+// A link, opaque on the window's white.
+RigaControllo CollegamentoOpaco(const char *nome, const QString &testo, PostoTwip posto,
+                                const char *suggerimento, Qt::Alignment allineamento = {})
 {
-    RigaControllo riga = Etichetta(nome, testo, posto, Blu);
-    riga.tipo = Tipo::Collegamento;
-    riga.tratti |= Tratto::Mano;
-    riga.allineamento = allineamento;
-    riga.suggerimento = QString::fromUtf8(suggerimento);
+    RigaControllo riga = Collegamento(nome, testo, posto, suggerimento, allineamento);
+    riga.tratti |= Tratto::Opaco;
     return riga;
 }
 
-// A button in graphical style: it shows its own background colour.
-RigaControllo Pulsante(const char *nome, const char *testo, PostoTwip posto,
-                       const QColor &coloreFondo, const char *suggerimento = "")
+// A bold button in graphical style: it shows its own background colour.
+RigaControllo PulsanteColorato(const char *nome, const char *testo, PostoTwip posto,
+                               const QColor &coloreFondo, const char *suggerimento = "")
 {
-    return {.nome = nome,
-            .tipo = Tipo::Pulsante,
-            .posto = posto,
-            .testo = QString::fromUtf8(testo),
-            .font = Verdana(8.25, true),
-            .coloreFondo = coloreFondo,
-            .suggerimento = QString::fromUtf8(suggerimento)};
+    RigaControllo riga = Pulsante(nome, testo, posto, true);
+    riga.coloreFondo = coloreFondo;
+    riga.suggerimento = QString::fromUtf8(suggerimento);
+    return riga;
 }
 
 // A line from x1 to x2 at height y, in twips.
@@ -154,12 +148,13 @@ void frmInformazioniSu::CreaControlli()
     Label2_ = CreaControllo<QLabel>(
         this, Etichetta("Label2", QStringLiteral("Per informazioni:"), {180, 1200}, BluScuro));
     lblIndirizzo_ = CreaControllo<EtichettaCliccabile>(
-        this, Collegamento("lblIndirizzo", IndirizzoPosta, {1785, 1200}, "Scrivi a Bertaldo",
-                           Qt::AlignCenter));
+        this, CollegamentoOpaco("lblIndirizzo", IndirizzoPosta, {1785, 1200}, "Scrivi a Bertaldo",
+                                Qt::AlignCenter));
     Label4_ = CreaControllo<QLabel>(
         this, Etichetta("Label4", QStringLiteral("Per aggiornamenti:"), {180, 1485}, BluScuro));
     Label5_ = CreaControllo<EtichettaCliccabile>(
-        this, Collegamento("Label5", IndirizzoSito, {2280, 1485}, "Fai clic per visitare il sito"));
+        this,
+        CollegamentoOpaco("Label5", IndirizzoSito, {2280, 1485}, "Fai clic per visitare il sito"));
     Label1_ =
         CreaControllo<QLabel>(this, Etichetta("Label1", QStringLiteral("- Freeware -"), {2950, 360},
                                               Verde, Verdana(11.25, true, true)));
@@ -175,10 +170,10 @@ void frmInformazioniSu::CreaControlli()
     Line2_ = CreaControllo<Linea>(this, RigaLinea("Line2", 960, 1080, 4707, QColor(), 1));
 
     cmdOK_ = CreaControllo<QPushButton>(
-        this, Pulsante("cmdOK", "Chiudi", {3720, 1970, 1020, 345}, Giallo));
+        this, PulsanteColorato("cmdOK", "Chiudi", {3720, 1970, 1020, 345}, Giallo));
     cmdDonazione_ = CreaControllo<QPushButton>(
-        this, Pulsante("cmdDonazione", "Sostieni il mio lavoro", {106, 1969, 3495, 346},
-                       VerdeChiaro, "Fai una donazione"));
+        this, PulsanteColorato("cmdDonazione", "Sostieni il mio lavoro", {106, 1969, 3495, 346},
+                               VerdeChiaro, "Fai una donazione"));
 
     // Not every platform style paints a button in its palette's colour; the
     // Fusion style does. Created after the buttons, so destroyed after them.

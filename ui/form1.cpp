@@ -25,8 +25,6 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
-#include <QScreen>
-#include <QStyle>
 
 #include <array>
 
@@ -40,34 +38,6 @@ using Tratto = RigaControllo::Tratto;
 
 using namespace colori;
 
-// The captions beside the input boxes: bold navy, right-aligned on white.
-RigaControllo Didascalia(const char *nome, const char *testo, PostoTwip posto)
-{
-    return {.nome = nome,
-            .tipo = Tipo::Etichetta,
-            .posto = posto,
-            .testo = QString::fromUtf8(testo),
-            .font = Verdana(8.25, true),
-            .coloreTesto = BluScuro,
-            .coloreFondo = Bianco,
-            .allineamento = Qt::AlignRight | Qt::AlignTop};
-}
-
-// A link label: blue, sized to its text from its top-left corner, hand pointer.
-RigaControllo Collegamento(const char *nome, const QString &testo, PostoTwip posto,
-                           const char *suggerimento, Qt::Alignment allineamento)
-{
-    return {.nome = nome,
-            .tipo = Tipo::Collegamento,
-            .posto = posto,
-            .testo = testo,
-            .font = Verdana(),
-            .coloreTesto = Blu,
-            .tratti = Tratto::Mano | Tratto::AdattaAlTesto,
-            .allineamento = allineamento | Qt::AlignTop,
-            .suggerimento = QString::fromUtf8(suggerimento)};
-}
-
 RigaControllo Casella(const char *nome, PostoTwip posto, unsigned tratti = Tratto::Nessuno)
 {
     return {.nome = nome,
@@ -75,15 +45,6 @@ RigaControllo Casella(const char *nome, PostoTwip posto, unsigned tratti = Tratt
             .posto = posto,
             .font = Verdana(8.25, true),
             .tratti = tratti};
-}
-
-RigaControllo Pulsante(const char *nome, const char *testo, PostoTwip posto, bool grassetto)
-{
-    return {.nome = nome,
-            .tipo = Tipo::Pulsante,
-            .posto = posto,
-            .testo = QString::fromUtf8(testo),
-            .font = Verdana(8.25, grassetto)};
 }
 
 // The decoration behind the controls, painted in this order: the white card,
@@ -121,9 +82,7 @@ void TerminaApplicazione()
 }
 
 Form1::Form1(DipendenzeForm1 dipendenze, QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
-                          Qt::MSWindowsFixedSizeDialogHint)
+    : QWidget(parent, BordoFisso)
     , dip_(std::move(dipendenze))
     , avvisi_(dip_.avvisi)
     , c_(CreaControlli())
@@ -137,10 +96,7 @@ Form1::Form1(DipendenzeForm1 dipendenze, QWidget *parent)
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(u' ' + QString::fromUtf8(AppInfo::Titolo));
     setWindowIcon(IconaSorvelo());
-    setFixedSize(DaTwip(0, 0, 7440, 4725).size());
-    if (const QScreen *schermo = screen())
-        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
-                                        schermo->availableGeometry()));
+    FissaAlCentro(this, 7440, 4725);
 
     Collega();
     Carica();
@@ -176,10 +132,10 @@ Form1::Controlli Form1::CreaControlli()
     c.lblCopyRightBy->setPalette(copyright);
     c.lblIndirizzo = CreaControllo<EtichettaCliccabile>(
         this, Collegamento("lblIndirizzo", IndirizzoPosta, {850, 815}, "Scrivi a Bertaldo",
-                           Qt::AlignHCenter));
+                           Qt::AlignHCenter | Qt::AlignTop));
     c.lblSito = CreaControllo<EtichettaCliccabile>(
         this, Collegamento("lblSito", IndirizzoSito, {1400, 1100}, "Fai clic per visitare il sito",
-                           Qt::AlignLeft));
+                           Qt::AlignLeft | Qt::AlignTop));
 
     for (const RigaControllo &didascalia : {
              Didascalia("Label5", "Codice Fiscale  ", {315, 1800, 1455, 255}),
@@ -232,17 +188,11 @@ Form1::Controlli Form1::CreaControlli()
     const std::pair<const char *, QWidget *> compagni[] = {
         {"Label5", c.txtCodiceFiscale}, {"lblTitolo", c.txtCognome},  {"Label1", c.txtNome},
         {"Label3", c.cboSesso},         {"Label2", c.txtDataNascita}, {"Label4", c.Text1}};
-    for (const auto &[nome, casella] : compagni) {
-        auto *didascalia = findChild<QLabel *>(QLatin1String(nome));
-        didascalia->setBuddy(casella);
-        casella->setAccessibleName(didascalia->text().trimmed());
-    }
+    for (const auto &[nome, casella] : compagni)
+        Accompagna(findChild<QLabel *>(QLatin1String(nome)), casella);
 
-    const std::array<QWidget *, 10> giro{
-        c.txtCognome, c.txtNome,   c.txtDataNascita, c.cboSesso,         c.Text1,
-        c.cmdElabora, c.cmdStampa, c.cmdEsci,        c.txtCodiceFiscale, c.txtCognome};
-    for (std::size_t i = 0; i + 1 < giro.size(); ++i)
-        setTabOrder(giro[i], giro[i + 1]);
+    OrdineTabulazione({c.txtCognome, c.txtNome, c.txtDataNascita, c.cboSesso, c.Text1, c.cmdElabora,
+                       c.cmdStampa, c.cmdEsci, c.txtCodiceFiscale, c.txtCognome});
     c.txtCognome->setFocus();
     return c;
 }

@@ -14,8 +14,6 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
-#include <QScreen>
-#include <QStyle>
 
 namespace sorvelo {
 
@@ -31,19 +29,6 @@ const QRect Carta = DaTwip(120, 120, 7200, 4485);
 const QRect Fascia = DaTwip(240, 240, 6960, 855);
 constexpr int Raggio = Twip(360);
 
-// A caption: bold navy, right-aligned on white, as in the main window.
-RigaControllo Didascalia(const char *nome, const char *testo, int alto)
-{
-    return {.nome = nome,
-            .tipo = Tipo::Etichetta,
-            .posto = {180, alto, 1635, 255},
-            .testo = QString::fromUtf8(testo),
-            .font = Verdana(8.25, true),
-            .coloreTesto = BluScuro,
-            .coloreFondo = Bianco,
-            .allineamento = Qt::AlignRight | Qt::AlignTop};
-}
-
 // A value beside its caption: black on white, wrapped where it is long.
 RigaControllo Valore(const char *nome, int alto, int altezza = 255)
 {
@@ -56,21 +41,10 @@ RigaControllo Valore(const char *nome, int alto, int altezza = 255)
             .allineamento = Qt::AlignLeft | Qt::AlignTop};
 }
 
-RigaControllo Pulsante(const char *nome, const char *testo, PostoTwip posto)
-{
-    return {.nome = nome,
-            .tipo = Tipo::Pulsante,
-            .posto = posto,
-            .testo = QString::fromUtf8(testo),
-            .font = Verdana()};
-}
-
 } // namespace
 
 frmVerifica::frmVerifica(DipendenzeVerifica dipendenze, QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
-                          Qt::MSWindowsFixedSizeDialogHint)
+    : QWidget(parent, BordoFisso)
     , dip_(std::move(dipendenze))
     , scheda_(catalogo_, dip_.orologio)
 {
@@ -78,10 +52,7 @@ frmVerifica::frmVerifica(DipendenzeVerifica dipendenze, QWidget *parent)
     setWindowTitle(QStringLiteral("Verifica codice fiscale"));
     setWindowIcon(IconaSorvelo());
     setFont(Verdana());
-    setFixedSize(DaTwip(0, 0, 7440, 4725).size());
-    if (const QScreen *schermo = screen())
-        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
-                                        schermo->availableGeometry()));
+    FissaAlCentro(this, 7440, 4725);
 
     CreaControlli();
     connect(txtCodice_, &QLineEdit::textChanged, this, &frmVerifica::txtCodice_Change);
@@ -113,22 +84,21 @@ void frmVerifica::CreaControlli()
                          .coloreTesto = Bianco,
                          .allineamento = Qt::AlignHCenter | Qt::AlignTop});
 
-    auto *lblCodice =
-        CreaControllo<QLabel>(this, Didascalia("lblCodice", "Codice fiscale  ", 1380));
+    auto *lblCodice = CreaControllo<QLabel>(
+        this, Didascalia("lblCodice", "Codice fiscale  ", {180, 1380, 1635, 255}));
     txtCodice_ = CreaControllo<QLineEdit>(this, {.nome = "txtCodice",
                                                  .tipo = Tipo::Casella,
                                                  .posto = {1870, 1320, 4995, 360},
                                                  .font = Verdana(9.75, true)});
-    lblCodice->setBuddy(txtCodice_);
-    txtCodice_->setAccessibleName(lblCodice->text().trimmed());
+    Accompagna(lblCodice, txtCodice_);
 
     const auto riga = [this](const char *didascalia, const char *testo, const char *valore,
                              int alto, int altezza = 255) {
-        Riga r{CreaControllo<QLabel>(this, Didascalia(didascalia, testo, alto)),
+        Riga r{CreaControllo<QLabel>(this, Didascalia(didascalia, testo, {180, alto, 1635, 255})),
                CreaControllo<QLabel>(this, Valore(valore, alto, altezza))};
         r.valore->setWordWrap(true);
         // A screen reader reads the value under its caption's name.
-        r.valore->setAccessibleName(r.didascalia->text().trimmed());
+        NomeDallaDidascalia(r.valore, r.didascalia);
         r.valore->setTextInteractionFlags(Qt::TextSelectableByMouse);
         return r;
     };
@@ -147,8 +117,7 @@ void frmVerifica::CreaControlli()
         CreaControllo<QPushButton>(this, Pulsante("cmdChiudi", "&Chiudi", {5880, 4200, 1290, 345}));
     cmdChiudi_->setAccessibleName(QStringLiteral("Chiudi"));
 
-    setTabOrder(txtCodice_, cmdCopia_);
-    setTabOrder(cmdCopia_, cmdChiudi_);
+    OrdineTabulazione({txtCodice_, cmdCopia_, cmdChiudi_});
     txtCodice_->setFocus();
 }
 
