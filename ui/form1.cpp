@@ -15,6 +15,7 @@
 #include "riconoscimentodata.h"
 #include "risorse.h"
 #include "schemacatalogo.h"
+#include "sfondo.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -23,7 +24,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
 
 #include <array>
@@ -47,28 +47,28 @@ RigaControllo Casella(const char *nome, PostoTwip posto, unsigned tratti = Tratt
             .tratti = tratti};
 }
 
+// A rounded rectangle of the layout: its corners rounded by a sixth of the
+// shorter side.
+Forma Arrotondato(const QRect &posto, const QColor &colore)
+{
+    return {Forma::RettangoloArrotondato, posto, colore,
+            std::min(posto.width(), posto.height()) / 6.0};
+}
+
 // The decoration behind the controls, painted in this order: the white card,
 // its corner circles and the green header band, whose lower corners the two
 // small squares make square.
-struct Forma
-{
-    enum Tipo { RettangoloArrotondato, Cerchio, Rettangolo };
-    Tipo tipo;
-    QRect posto;
-    QColor colore;
-};
-
 const std::array<Forma, 8> &FormeSfondo()
 {
     static const std::array<Forma, 8> forme{{
-        {Forma::RettangoloArrotondato, DaTwip(120, 120, 7215, 4095), Bianco}, // Shape2
-        {Forma::Cerchio, DaTwip(120, 3465, 735, 735), Bianco},                // Shape4
-        {Forma::Rettangolo, DaTwip(6960, 1320, 255, 255), Verde},             // Shape8
-        {Forma::Rettangolo, DaTwip(240, 1320, 255, 255), Verde},              // Shape7
-        {Forma::Cerchio, DaTwip(120, 120, 735, 735), Bianco},                 // Shape3
-        {Forma::Cerchio, DaTwip(6570, 120, 735, 735), Bianco},                // Shape5
-        {Forma::RettangoloArrotondato, DaTwip(240, 240, 6975, 1335), Verde},  // Shape1
-        {Forma::Cerchio, DaTwip(6570, 3465, 735, 735), Bianco},               // Shape6
+        Arrotondato(DaTwip(120, 120, 7215, 4095), Bianco),        // Shape2
+        {Forma::Cerchio, DaTwip(120, 3465, 735, 735), Bianco},    // Shape4
+        {Forma::Rettangolo, DaTwip(6960, 1320, 255, 255), Verde}, // Shape8
+        {Forma::Rettangolo, DaTwip(240, 1320, 255, 255), Verde},  // Shape7
+        {Forma::Cerchio, DaTwip(120, 120, 735, 735), Bianco},     // Shape3
+        {Forma::Cerchio, DaTwip(6570, 120, 735, 735), Bianco},    // Shape5
+        Arrotondato(DaTwip(240, 240, 6975, 1335), Verde),         // Shape1
+        {Forma::Cerchio, DaTwip(6570, 3465, 735, 735), Bianco},   // Shape6
     }};
     return forme;
 }
@@ -307,27 +307,7 @@ void Form1::keyPressEvent(QKeyEvent *evento)
 
 void Form1::paintEvent(QPaintEvent *)
 {
-    QPainter pittore(this);
-    pittore.fillRect(rect(), GrigioChiaro);
-    pittore.setRenderHint(QPainter::Antialiasing);
-    pittore.setPen(Qt::NoPen);
-    for (const Forma &forma : FormeSfondo()) {
-        pittore.setBrush(forma.colore);
-        switch (forma.tipo) {
-        case Forma::RettangoloArrotondato: {
-            // Corners rounded by a sixth of the shorter side.
-            const qreal raggio = std::min(forma.posto.width(), forma.posto.height()) / 6.0;
-            pittore.drawRoundedRect(forma.posto, raggio, raggio);
-            break;
-        }
-        case Forma::Cerchio:
-            pittore.drawEllipse(forma.posto);
-            break;
-        case Forma::Rettangolo:
-            pittore.drawRect(forma.posto);
-            break;
-        }
-    }
+    DipingiSfondo(this, FormeSfondo());
 }
 
 } // namespace sorvelo

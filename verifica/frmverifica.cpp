@@ -5,6 +5,7 @@
 #include "costruttorefinestra.h"
 #include "misure.h"
 #include "risorse.h"
+#include "sfondo.h"
 #include "tastipulsanti.h"
 
 #include <QClipboard>
@@ -12,8 +13,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
+
+#include <array>
 
 namespace sorvelo {
 
@@ -25,9 +27,20 @@ using Tratto = RigaControllo::Tratto;
 
 using namespace colori;
 
-const QRect Carta = DaTwip(120, 120, 7200, 4485);
-const QRect Fascia = DaTwip(240, 240, 6960, 855);
-constexpr int Raggio = Twip(360);
+// The main window's look: a white card with rounded corners on light grey,
+// and a green band along its top, rounded above and square below.
+const std::array<Forma, 3> &FormeSfondo()
+{
+    constexpr int raggio = Twip(360);
+    static const QRect carta = DaTwip(120, 120, 7200, 4485);
+    static const QRect fascia = DaTwip(240, 240, 6960, 855);
+    static const std::array<Forma, 3> forme{{
+        {Forma::RettangoloArrotondato, carta, Bianco, raggio},
+        {Forma::RettangoloArrotondato, fascia, Verde, raggio},
+        {Forma::Rettangolo, fascia.adjusted(0, fascia.height() / 2, 0, 0), Verde},
+    }};
+    return forme;
+}
 
 // A value beside its caption: black on white, wrapped where it is long.
 RigaControllo Valore(const char *nome, int alto, int altezza = 255)
@@ -159,17 +172,7 @@ void frmVerifica::keyPressEvent(QKeyEvent *evento)
 
 void frmVerifica::paintEvent(QPaintEvent *)
 {
-    // The main window's look: a white card with rounded corners on light grey,
-    // and a green band along its top, rounded above and square below.
-    QPainter pittore(this);
-    pittore.fillRect(rect(), GrigioChiaro);
-    pittore.setRenderHint(QPainter::Antialiasing);
-    pittore.setPen(Qt::NoPen);
-    pittore.setBrush(Bianco);
-    pittore.drawRoundedRect(Carta, Raggio, Raggio);
-    pittore.setBrush(Verde);
-    pittore.drawRoundedRect(Fascia, Raggio, Raggio);
-    pittore.drawRect(Fascia.adjusted(0, Fascia.height() / 2, 0, 0));
+    DipingiSfondo(this, FormeSfondo());
 }
 
 } // namespace sorvelo
