@@ -18,7 +18,9 @@ using Cammino = CompletamentoLuogo::Cammino;
 Q_DECLARE_METATYPE(sorvelo::ColoreInput)
 
 // The place-of-birth type-ahead without a window: keys typed into the place
-// box as a person types them, and what the boxes show afterwards.
+// box as a person types them, and what the boxes show afterwards. Its table of
+// typing sessions is the one place these cases are written; the adapter's test
+// (tst_completamentoqt) checks only what the adapter does on real line edits.
 class TestCompletamentoLuogo : public QObject
 {
     Q_OBJECT
@@ -249,6 +251,10 @@ void TestCompletamentoLuogo::digitazione()
     AvvisiRegistrati registrati;
     CaselleLuogo caselle(catalogo, registrati);
     caselle.completamento.ImpostaDataRiferimento(QDate());
+    // A place shown before the typing, so that a session that empties the
+    // place boxes shows it, and one that forgets to fill them too.
+    caselle.text2 = QStringLiteral("XX");
+    caselle.text3 = QStringLiteral("X000");
     Esegui(caselle, passi);
 
     QCOMPARE(caselle.testo, testo);
