@@ -4,6 +4,7 @@
 #include "appinfo.h"
 #include "collegamenti.h"
 #include "collocazione.h"
+#include "colori.h"
 #include "costruttorefinestra.h"
 #include "etichettacliccabile.h"
 #include "indirizzi.h"
@@ -32,42 +33,38 @@ using namespace misure;
 using Tipo = RigaControllo::Tipo;
 using Tratto = RigaControllo::Tratto;
 
+using namespace colori;
+
 // A label opaque on the window's white, sized to its text from its top-left corner.
-RigaControllo Etichetta(const char *nome, const QString &testo, PostoTwip posto, quint32 colore,
-                        std::optional<QFont> font = {})
+RigaControllo Etichetta(const char *nome, const QString &testo, PostoTwip posto,
+                        const QColor &colore, std::optional<QFont> font = {})
 {
     return {.nome = nome,
             .tipo = Tipo::Etichetta,
             .posto = posto,
             .testo = testo,
             .font = std::move(font),
-            .coloreTesto = DaBgr(colore),
+            .coloreTesto = colore,
             .tratti = Tratto::Opaco | Tratto::AdattaAlTesto};
 }
 
-// A link: a label with the hand pointer and a tooltip.
-RigaControllo Collegamento(const char *nome, const QString &testo, PostoTwip posto,
-                           const char *suggerimento, Qt::Alignment allineamento = {})
+// A link, opaque on the window's white.
+RigaControllo CollegamentoOpaco(const char *nome, const QString &testo, PostoTwip posto,
+                                const char *suggerimento, Qt::Alignment allineamento = {})
 {
-    RigaControllo riga = Etichetta(nome, testo, posto, 0xFF0000);
-    riga.tipo = Tipo::Collegamento;
-    riga.tratti |= Tratto::Mano;
-    riga.allineamento = allineamento;
-    riga.suggerimento = QString::fromUtf8(suggerimento);
+    RigaControllo riga = Collegamento(nome, testo, posto, suggerimento, allineamento);
+    riga.tratti |= Tratto::Opaco;
     return riga;
 }
 
-// A button in graphical style: it shows its own background colour.
-RigaControllo Pulsante(const char *nome, const char *testo, PostoTwip posto, quint32 coloreFondo,
-                       const char *suggerimento = "")
+// A bold button in graphical style: it shows its own background colour.
+RigaControllo PulsanteColorato(const char *nome, const char *testo, PostoTwip posto,
+                               const QColor &coloreFondo, const char *suggerimento = "")
 {
-    return {.nome = nome,
-            .tipo = Tipo::Pulsante,
-            .posto = posto,
-            .testo = QString::fromUtf8(testo),
-            .font = Verdana(8.25, true),
-            .coloreFondo = DaBgr(coloreFondo),
-            .suggerimento = QString::fromUtf8(suggerimento)};
+    RigaControllo riga = Pulsante(nome, testo, posto, true);
+    riga.coloreFondo = coloreFondo;
+    riga.suggerimento = QString::fromUtf8(suggerimento);
+    return riga;
 }
 
 // A line from x1 to x2 at height y, in twips.
@@ -98,7 +95,7 @@ frmInformazioniSu::frmInformazioniSu(const Orologio &orologio, QWidget *parent)
     setWindowIcon(IconaSorvelo());
     setFont(misure::Verdana());
     QPalette tavolozza = palette();
-    tavolozza.setColor(QPalette::Window, Qt::white);
+    tavolozza.setColor(QPalette::Window, Bianco);
     setPalette(tavolozza);
 
     setFixedSize(DaTwip(0, 0, 4890, 2460).size());
@@ -136,47 +133,47 @@ void frmInformazioniSu::CreaControlli()
     // From the bottom of the drawing order to the top: each new child paints
     // above the ones before it.
     lblVersion_ = CreaControllo<QLabel>(
-        this, Etichetta("lblVersion", {}, {1320, 435}, 0x0080FF, Verdana(8.25, true, true)));
-    Line1_0_ = CreaControllo<Linea>(this, RigaLinea("Line1_0", 120, 1800, 4680, Qt::white, 2));
+        this, Etichetta("lblVersion", {}, {1320, 435}, Arancione, Verdana(8.25, true, true)));
+    Line1_0_ = CreaControllo<Linea>(this, RigaLinea("Line1_0", 120, 1800, 4680, Bianco, 2));
     lblTitle_ = CreaControllo<QLabel>(
-        this, Etichetta("lblTitle", {}, {1320, 101}, 0x0000FF, Verdana(9.75, true, true)));
+        this, Etichetta("lblTitle", {}, {1320, 101}, Rosso, Verdana(9.75, true, true)));
     // Grey over white at the same height: an etched separator.
-    Line1_1_ =
-        CreaControllo<Linea>(this, RigaLinea("Line1_1", 120, 1800, 4707, DaBgr(0x808080), 1));
+    Line1_1_ = CreaControllo<Linea>(this, RigaLinea("Line1_1", 120, 1800, 4707, Grigio, 1));
     lblCopyRightBy_ =
-        CreaControllo<QLabel>(this, Etichetta("lblCopyRightBy", {}, {1080, 765}, 0x800000));
+        CreaControllo<QLabel>(this, Etichetta("lblCopyRightBy", {}, {1080, 765}, BluScuro));
     Image1_ = CreaControllo<QLabel>(this, {.nome = "Image1",
                                            .tipo = Tipo::Immagine,
                                            .posto = {240, 120, 765, 825},
                                            .testo = QStringLiteral(":/sorvelo/image1.gif")});
     Label2_ = CreaControllo<QLabel>(
-        this, Etichetta("Label2", QStringLiteral("Per informazioni:"), {180, 1200}, 0x800000));
+        this, Etichetta("Label2", QStringLiteral("Per informazioni:"), {180, 1200}, BluScuro));
     lblIndirizzo_ = CreaControllo<EtichettaCliccabile>(
-        this, Collegamento("lblIndirizzo", IndirizzoPosta, {1785, 1200}, "Scrivi a Bertaldo",
-                           Qt::AlignCenter));
+        this, CollegamentoOpaco("lblIndirizzo", IndirizzoPosta, {1785, 1200}, "Scrivi a Bertaldo",
+                                Qt::AlignCenter));
     Label4_ = CreaControllo<QLabel>(
-        this, Etichetta("Label4", QStringLiteral("Per aggiornamenti:"), {180, 1485}, 0x800000));
+        this, Etichetta("Label4", QStringLiteral("Per aggiornamenti:"), {180, 1485}, BluScuro));
     Label5_ = CreaControllo<EtichettaCliccabile>(
-        this, Collegamento("Label5", IndirizzoSito, {2280, 1485}, "Fai clic per visitare il sito"));
+        this,
+        CollegamentoOpaco("Label5", IndirizzoSito, {2280, 1485}, "Fai clic per visitare il sito"));
     Label1_ =
         CreaControllo<QLabel>(this, Etichetta("Label1", QStringLiteral("- Freeware -"), {2950, 360},
-                                              0x00C000, Verdana(11.25, true, true)));
+                                              Verde, Verdana(11.25, true, true)));
     // Its background is the system's window colour, the one text boxes use,
     // as the classic desktop gives it: white. Its green would not read on a
     // desktop's own, dark or light.
     Label1_->setBackgroundRole(QPalette::Base);
     Label1_->setForegroundRole(QPalette::WindowText);
     QPalette fondoLabel1 = Label1_->palette();
-    fondoLabel1.setColor(QPalette::Base, Qt::white);
+    fondoLabel1.setColor(QPalette::Base, Bianco);
     Label1_->setPalette(fondoLabel1);
     // The system's window-text colour, as the palette gives it.
     Line2_ = CreaControllo<Linea>(this, RigaLinea("Line2", 960, 1080, 4707, QColor(), 1));
 
     cmdOK_ = CreaControllo<QPushButton>(
-        this, Pulsante("cmdOK", "Chiudi", {3720, 1970, 1020, 345}, 0x00FFFF));
+        this, PulsanteColorato("cmdOK", "Chiudi", {3720, 1970, 1020, 345}, Giallo));
     cmdDonazione_ = CreaControllo<QPushButton>(
-        this, Pulsante("cmdDonazione", "Sostieni il mio lavoro", {106, 1969, 3495, 346}, 0x80FF80,
-                       "Fai una donazione"));
+        this, PulsanteColorato("cmdDonazione", "Sostieni il mio lavoro", {106, 1969, 3495, 346},
+                               VerdeChiaro, "Fai una donazione"));
 
     // Not every platform style paints a button in its palette's colour; the
     // Fusion style does. Created after the buttons, so destroyed after them.

@@ -23,6 +23,7 @@
 #include "completamentoluogo.h"
 #include "comunibench.h"
 #include "costruttorecatalogo.h"
+#include "orologio.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -242,11 +243,12 @@ void BM_KeyUpCompletamento(benchmark::State &state)
     }
     // The list read for the second look-up is read once, before the runs.
     benchmark::DoNotOptimize(catalogo.PrimoPerPrefisso(QStringLiteral("a"), QDate()));
+    const sorvelo::Orologio orologio;
     Tempi tempi(1 << 20);
     std::size_t i = 0;
     for (auto _ : state) {
         const QString &chiave = chiavi[i++ % chiavi.size()];
-        sorvelo::CompletamentoLuogo completamento(catalogo);
+        sorvelo::CompletamentoLuogo completamento(catalogo, orologio);
         tempi.Misura([&] { benchmark::DoNotOptimize(completamento.KeyUp(chiave)); });
     }
     tempi.Riporta(state);

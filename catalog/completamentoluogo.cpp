@@ -86,10 +86,11 @@ void LeggiLuogo(Recordset &comuni, std::optional<Comune> &luogo, DecisioneLuogo 
 
 } // namespace
 
-CompletamentoLuogo::CompletamentoLuogo(Catalogo &catalogo, qsizetype lunghezzaMassima)
+CompletamentoLuogo::CompletamentoLuogo(Catalogo &catalogo, const Orologio &orologio,
+                                       qsizetype lunghezzaMassima)
     : catalogo_(catalogo)
     , lunghezzaMassima_(lunghezzaMassima)
-    , dataRiferimento_(Orologio().Oggi())
+    , dataRiferimento_(orologio.Oggi())
 {
 }
 
@@ -153,7 +154,8 @@ DecisioneLuogo CompletamentoLuogo::KeyUp(const QString &text1, Cammino cammino)
             } else {
                 // Warn once, when the text stops beginning a name.
                 decisione.esito = DecisioneLuogo::Esito::NonInElenco;
-                decisione.avviso = colore_ == ColoreInput::Nero;
+                if (colore_ == ColoreInput::Nero)
+                    decisione.avviso = QStringLiteral("Comune non in elenco");
                 colore = ColoreInput::RossoScuro;
                 luogo_.reset();
                 decisione.luogoCambiato = true;

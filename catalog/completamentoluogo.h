@@ -13,6 +13,8 @@
 
 namespace sorvelo {
 
+class Orologio;
+
 // What the type-ahead decided for one key event in the place box Text1. The
 // window applies it in this order: Text1's text and selection, the warning,
 // the boxes that show the chosen place (Text2 its province, Text3 its
@@ -38,12 +40,12 @@ struct DecisioneLuogo
     QString testo;                        // Text1's text after the event
     bool testoCambiato = false;           // whether it must be written
     std::optional<Selezione> selezione;   // none: Text1 keeps its own
-    bool avviso = false;                  // a beep, then "Comune non in elenco"
+    QString avviso;                       // when not empty: a beep, then this message
     bool luogoCambiato = false;           // Text2 and Text3 show luogo anew
     std::optional<Comune> luogo;          // the place chosen after the event, if any
     bool focus = false;                   // Text1 takes the focus
     std::optional<ColoreInput> colore;    // Text1's new colour, when it changes
-    std::optional<ErroreCatalogo> errore; // shown as "FasMsg: <num> <descr>"
+    std::optional<ErroreCatalogo> errore; // its MessaggioCompletamento() is shown
 };
 
 // The place-of-birth type-ahead: the KeyUp (completion) and KeyDown (walk) of
@@ -58,9 +60,10 @@ public:
     // The walk keys: PageDown and Down go forward, PageUp and Up back.
     enum class Cammino { Nessuno, Avanti, Indietro };
 
-    // lunghezzaMassima is the most Text1 holds: a longer name is cut there.
-    explicit CompletamentoLuogo(Catalogo &catalogo,
-                                qsizetype lunghezzaMassima = schema::LunghezzaMassimaNome);
+    // The reference date starts as the clock's today. lunghezzaMassima is the
+    // most Text1 holds: a longer name is cut there.
+    CompletamentoLuogo(Catalogo &catalogo, const Orologio &orologio,
+                       qsizetype lunghezzaMassima = schema::LunghezzaMassimaNome);
 
     // Completes the typed text from the catalogue at a key release. The
     // release of a key that walks nowhere finding Text1's text as the
@@ -79,7 +82,7 @@ public:
     const std::optional<Comune> &Luogo() const { return luogo_; }
 
     // The day as of which places are sought; an invalid date shows every
-    // place. Today, as Orologio gives it, until it is set.
+    // place. Today, as the clock given at construction said, until it is set.
     void ImpostaDataRiferimento(const QDate &data) { dataRiferimento_ = data; }
     const QDate &DataRiferimento() const { return dataRiferimento_; }
 

@@ -2,6 +2,16 @@
 
 namespace sorvelo {
 
+QString ErroreCatalogo::MessaggioErrore() const
+{
+    return QStringLiteral("Errore n° ") + Testo();
+}
+
+QString ErroreCatalogo::MessaggioCompletamento() const
+{
+    return QStringLiteral("FasMsg: ") + Testo();
+}
+
 ErroreCatalogo ErroreNumero(ErroreCatalogo::Numero numero, const QString &oggetto)
 {
     switch (numero) {

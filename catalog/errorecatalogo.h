@@ -14,6 +14,11 @@ struct ErroreCatalogo
     QString descrizione;
 
     QString Testo() const { return QString::number(numero) + u' ' + descrizione; }
+    // The finished texts of the messages that report the failure: "Errore n° "
+    // and Testo() where the catalogue is opened or a code is verified against
+    // it, "FasMsg: " and Testo() at a key release of the type-ahead.
+    QString MessaggioErrore() const;
+    QString MessaggioCompletamento() const;
 
     // The numbers the program knows; any other storage failure carries
     // SQLite's own result code and message. They are the numbers under which

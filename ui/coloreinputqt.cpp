@@ -1,7 +1,8 @@
 #include "coloreinputqt.h"
 
+#include "colori.h"
+
 #include <QApplication>
-#include <QColor>
 #include <QLineEdit>
 #include <QPalette>
 
@@ -26,8 +27,8 @@ void ImpostaColoreInput(QLineEdit *casella, ColoreInput colore)
         // the white it was chosen for: on a dark desktop's box it would not
         // be read.
         tavolozza.setColor(QPalette::Text,
-                           colore == ColoreInput::Nero ? QColor(0, 0, 0) : QColor(128, 0, 0));
-        tavolozza.setColor(QPalette::Base, QColor(255, 255, 255));
+                           colore == ColoreInput::Nero ? colori::Nero : colori::RossoScuro);
+        tavolozza.setColor(QPalette::Base, colori::Bianco);
         break;
     }
     casella->setPalette(tavolozza);

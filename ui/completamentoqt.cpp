@@ -28,12 +28,12 @@ CompletamentoLuogo::Cammino Cammino(int tastoQt)
 } // namespace
 
 CompletamentoQt::CompletamentoQt(QLineEdit *Text1, QLineEdit *Text2, QLineEdit *Text3,
-                                 Catalogo &catalogo, Avvisi &avvisi)
+                                 Catalogo &catalogo, Avvisi &avvisi, const Orologio &orologio)
     : Text1(Text1)
     , Text2(Text2)
     , Text3(Text3)
     , avvisi_(avvisi)
-    , completamento_(catalogo, Text1->maxLength())
+    , completamento_(catalogo, orologio, Text1->maxLength())
 {
     Text1->installEventFilter(this);
 }
@@ -61,9 +61,9 @@ void CompletamentoQt::Applica(const DecisioneLuogo &decisione)
         else
             Text1->setCursorPosition(inizio);
     }
-    if (decisione.avviso) {
+    if (!decisione.avviso.isEmpty()) {
         avvisi_.Beep();
-        avvisi_.Messaggio(QStringLiteral("Comune non in elenco"));
+        avvisi_.Messaggio(decisione.avviso);
     }
     if (decisione.luogoCambiato) {
         Text2->setText(decisione.luogo ? decisione.luogo->provincia : QString());
@@ -74,7 +74,7 @@ void CompletamentoQt::Applica(const DecisioneLuogo &decisione)
     if (decisione.colore)
         ImpostaColoreInput(Text1, *decisione.colore);
     if (decisione.errore)
-        avvisi_.Messaggio(QStringLiteral("FasMsg: ") + decisione.errore->Testo());
+        avvisi_.Messaggio(decisione.errore->MessaggioCompletamento());
 }
 
 bool CompletamentoQt::eventFilter(QObject *oggetto, QEvent *evento)

@@ -12,6 +12,8 @@ class QLineEdit;
 
 namespace sorvelo {
 
+class Orologio;
+
 // Runs the place-of-birth type-ahead on three line edits: an event filter on
 // Text1 calls Text1_KeyDown at each key press (auto-repeats included) and
 // Text1_KeyUp at each final key release of a key whose press Text1 received,
@@ -26,8 +28,9 @@ class CompletamentoQt : public QObject
     Q_OBJECT
 
 public:
+    // Places are sought as of the clock's today until a date is set.
     CompletamentoQt(QLineEdit *Text1, QLineEdit *Text2, QLineEdit *Text3, Catalogo &catalogo,
-                    Avvisi &avvisi);
+                    Avvisi &avvisi, const Orologio &orologio);
 
     // The type-ahead's Tag, the colour state of Text1 and the place chosen.
     const QString &Tag() const { return completamento_.Tag(); }

@@ -15,6 +15,7 @@
 #include "riconoscimentodata.h"
 #include "risorse.h"
 #include "schemacatalogo.h"
+#include "sfondo.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -23,10 +24,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
-#include <QScreen>
-#include <QStyle>
 
 #include <array>
 
@@ -40,34 +38,6 @@ using Tratto = RigaControllo::Tratto;
 
 using namespace colori;
 
-// The captions beside the input boxes: bold navy, right-aligned on white.
-RigaControllo Didascalia(const char *nome, const char *testo, PostoTwip posto)
-{
-    return {.nome = nome,
-            .tipo = Tipo::Etichetta,
-            .posto = posto,
-            .testo = QString::fromUtf8(testo),
-            .font = Verdana(8.25, true),
-            .coloreTesto = BluScuro,
-            .coloreFondo = Bianco,
-            .allineamento = Qt::AlignRight | Qt::AlignTop};
-}
-
-// A link label: blue, sized to its text from its top-left corner, hand pointer.
-RigaControllo Collegamento(const char *nome, const QString &testo, PostoTwip posto,
-                           const char *suggerimento, Qt::Alignment allineamento)
-{
-    return {.nome = nome,
-            .tipo = Tipo::Collegamento,
-            .posto = posto,
-            .testo = testo,
-            .font = Verdana(),
-            .coloreTesto = Blu,
-            .tratti = Tratto::Mano | Tratto::AdattaAlTesto,
-            .allineamento = allineamento | Qt::AlignTop,
-            .suggerimento = QString::fromUtf8(suggerimento)};
-}
-
 RigaControllo Casella(const char *nome, PostoTwip posto, unsigned tratti = Tratto::Nessuno)
 {
     return {.nome = nome,
@@ -77,37 +47,28 @@ RigaControllo Casella(const char *nome, PostoTwip posto, unsigned tratti = Tratt
             .tratti = tratti};
 }
 
-RigaControllo Pulsante(const char *nome, const char *testo, PostoTwip posto, bool grassetto)
+// A rounded rectangle of the layout: its corners rounded by a sixth of the
+// shorter side.
+Forma Arrotondato(const QRect &posto, const QColor &colore)
 {
-    return {.nome = nome,
-            .tipo = Tipo::Pulsante,
-            .posto = posto,
-            .testo = QString::fromUtf8(testo),
-            .font = Verdana(8.25, grassetto)};
+    return {Forma::RettangoloArrotondato, posto, colore,
+            std::min(posto.width(), posto.height()) / 6.0};
 }
 
 // The decoration behind the controls, painted in this order: the white card,
 // its corner circles and the green header band, whose lower corners the two
 // small squares make square.
-struct Forma
-{
-    enum Tipo { RettangoloArrotondato, Cerchio, Rettangolo };
-    Tipo tipo;
-    QRect posto;
-    QColor colore;
-};
-
 const std::array<Forma, 8> &FormeSfondo()
 {
     static const std::array<Forma, 8> forme{{
-        {Forma::RettangoloArrotondato, DaTwip(120, 120, 7215, 4095), Bianco}, // Shape2
-        {Forma::Cerchio, DaTwip(120, 3465, 735, 735), Bianco},                // Shape4
-        {Forma::Rettangolo, DaTwip(6960, 1320, 255, 255), Verde},             // Shape8
-        {Forma::Rettangolo, DaTwip(240, 1320, 255, 255), Verde},              // Shape7
-        {Forma::Cerchio, DaTwip(120, 120, 735, 735), Bianco},                 // Shape3
-        {Forma::Cerchio, DaTwip(6570, 120, 735, 735), Bianco},                // Shape5
-        {Forma::RettangoloArrotondato, DaTwip(240, 240, 6975, 1335), Verde},  // Shape1
-        {Forma::Cerchio, DaTwip(6570, 3465, 735, 735), Bianco},               // Shape6
+        Arrotondato(DaTwip(120, 120, 7215, 4095), Bianco),        // Shape2
+        {Forma::Cerchio, DaTwip(120, 3465, 735, 735), Bianco},    // Shape4
+        {Forma::Rettangolo, DaTwip(6960, 1320, 255, 255), Verde}, // Shape8
+        {Forma::Rettangolo, DaTwip(240, 1320, 255, 255), Verde},  // Shape7
+        {Forma::Cerchio, DaTwip(120, 120, 735, 735), Bianco},     // Shape3
+        {Forma::Cerchio, DaTwip(6570, 120, 735, 735), Bianco},    // Shape5
+        Arrotondato(DaTwip(240, 240, 6975, 1335), Verde),         // Shape1
+        {Forma::Cerchio, DaTwip(6570, 3465, 735, 735), Bianco},   // Shape6
     }};
     return forme;
 }
@@ -121,13 +82,11 @@ void TerminaApplicazione()
 }
 
 Form1::Form1(DipendenzeForm1 dipendenze, QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
-                          Qt::MSWindowsFixedSizeDialogHint)
+    : QWidget(parent, BordoFisso)
     , dip_(std::move(dipendenze))
     , avvisi_(dip_.avvisi)
     , c_(CreaControlli())
-    , completamento_(c_.Text1, c_.Text2, c_.Text3, catalogo_, avvisi_)
+    , completamento_(c_.Text1, c_.Text2, c_.Text3, catalogo_, avvisi_, dip_.orologio)
     , finestraStampabile_(*this, {.cmdStampa = c_.cmdStampa,
                                   .cmdElabora = c_.cmdElabora,
                                   .cmdEsci = c_.cmdEsci,
@@ -137,10 +96,7 @@ Form1::Form1(DipendenzeForm1 dipendenze, QWidget *parent)
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(u' ' + QString::fromUtf8(AppInfo::Titolo));
     setWindowIcon(IconaSorvelo());
-    setFixedSize(DaTwip(0, 0, 7440, 4725).size());
-    if (const QScreen *schermo = screen())
-        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
-                                        schermo->availableGeometry()));
+    FissaAlCentro(this, 7440, 4725);
 
     Collega();
     Carica();
@@ -176,10 +132,10 @@ Form1::Controlli Form1::CreaControlli()
     c.lblCopyRightBy->setPalette(copyright);
     c.lblIndirizzo = CreaControllo<EtichettaCliccabile>(
         this, Collegamento("lblIndirizzo", IndirizzoPosta, {850, 815}, "Scrivi a Bertaldo",
-                           Qt::AlignHCenter));
+                           Qt::AlignHCenter | Qt::AlignTop));
     c.lblSito = CreaControllo<EtichettaCliccabile>(
         this, Collegamento("lblSito", IndirizzoSito, {1400, 1100}, "Fai clic per visitare il sito",
-                           Qt::AlignLeft));
+                           Qt::AlignLeft | Qt::AlignTop));
 
     for (const RigaControllo &didascalia : {
              Didascalia("Label5", "Codice Fiscale  ", {315, 1800, 1455, 255}),
@@ -232,17 +188,11 @@ Form1::Controlli Form1::CreaControlli()
     const std::pair<const char *, QWidget *> compagni[] = {
         {"Label5", c.txtCodiceFiscale}, {"lblTitolo", c.txtCognome},  {"Label1", c.txtNome},
         {"Label3", c.cboSesso},         {"Label2", c.txtDataNascita}, {"Label4", c.Text1}};
-    for (const auto &[nome, casella] : compagni) {
-        auto *didascalia = findChild<QLabel *>(QLatin1String(nome));
-        didascalia->setBuddy(casella);
-        casella->setAccessibleName(didascalia->text().trimmed());
-    }
+    for (const auto &[nome, casella] : compagni)
+        Accompagna(findChild<QLabel *>(QLatin1String(nome)), casella);
 
-    const std::array<QWidget *, 10> giro{
-        c.txtCognome, c.txtNome,   c.txtDataNascita, c.cboSesso,         c.Text1,
-        c.cmdElabora, c.cmdStampa, c.cmdEsci,        c.txtCodiceFiscale, c.txtCognome};
-    for (std::size_t i = 0; i + 1 < giro.size(); ++i)
-        setTabOrder(giro[i], giro[i + 1]);
+    OrdineTabulazione({c.txtCognome, c.txtNome, c.txtDataNascita, c.cboSesso, c.Text1, c.cmdElabora,
+                       c.cmdStampa, c.cmdEsci, c.txtCodiceFiscale, c.txtCognome});
     c.txtCognome->setFocus();
     return c;
 }
@@ -272,7 +222,7 @@ void Form1::Carica()
     c_.cboSesso->addItem(QStringLiteral("F"));
     c_.cboSesso->setCurrentIndex(0);
     if (const auto errore = catalogo_.ApriComuni(dip_.percorsoCatalogo))
-        avvisi_.Messaggio(QStringLiteral("Errore n° ") + errore->Testo());
+        avvisi_.Messaggio(errore->MessaggioErrore());
 }
 
 void Form1::cmdElabora_Click()
@@ -357,27 +307,7 @@ void Form1::keyPressEvent(QKeyEvent *evento)
 
 void Form1::paintEvent(QPaintEvent *)
 {
-    QPainter pittore(this);
-    pittore.fillRect(rect(), GrigioChiaro);
-    pittore.setRenderHint(QPainter::Antialiasing);
-    pittore.setPen(Qt::NoPen);
-    for (const Forma &forma : FormeSfondo()) {
-        pittore.setBrush(forma.colore);
-        switch (forma.tipo) {
-        case Forma::RettangoloArrotondato: {
-            // Corners rounded by a sixth of the shorter side.
-            const qreal raggio = std::min(forma.posto.width(), forma.posto.height()) / 6.0;
-            pittore.drawRoundedRect(forma.posto, raggio, raggio);
-            break;
-        }
-        case Forma::Cerchio:
-            pittore.drawEllipse(forma.posto);
-            break;
-        case Forma::Rettangolo:
-            pittore.drawRect(forma.posto);
-            break;
-        }
-    }
+    DipingiSfondo(this, FormeSfondo());
 }
 
 } // namespace sorvelo

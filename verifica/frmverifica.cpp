@@ -5,6 +5,7 @@
 #include "costruttorefinestra.h"
 #include "misure.h"
 #include "risorse.h"
+#include "sfondo.h"
 #include "tastipulsanti.h"
 
 #include <QClipboard>
@@ -12,10 +13,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
-#include <QScreen>
-#include <QStyle>
+
+#include <array>
 
 namespace sorvelo {
 
@@ -25,28 +25,21 @@ using namespace misure;
 using Tipo = RigaControllo::Tipo;
 using Tratto = RigaControllo::Tratto;
 
-// The main window's colours.
 using namespace colori;
-// The verdict: dark red for a code that does not hold, as rejected input is
-// shown, and a green dark enough to read on white for a valid one.
-constexpr QColor RossoScuro = DaBgr(0x000080);
-constexpr QColor VerdeScuro = DaBgr(0x008000);
 
-const QRect Carta = DaTwip(120, 120, 7200, 4485);
-const QRect Fascia = DaTwip(240, 240, 6960, 855);
-constexpr int Raggio = Twip(360);
-
-// A caption: bold navy, right-aligned on white, as in the main window.
-RigaControllo Didascalia(const char *nome, const char *testo, int alto)
+// The main window's look: a white card with rounded corners on light grey,
+// and a green band along its top, rounded above and square below.
+const std::array<Forma, 3> &FormeSfondo()
 {
-    return {.nome = nome,
-            .tipo = Tipo::Etichetta,
-            .posto = {180, alto, 1635, 255},
-            .testo = QString::fromUtf8(testo),
-            .font = Verdana(8.25, true),
-            .coloreTesto = BluScuro,
-            .coloreFondo = Bianco,
-            .allineamento = Qt::AlignRight | Qt::AlignTop};
+    constexpr int raggio = Twip(360);
+    static const QRect carta = DaTwip(120, 120, 7200, 4485);
+    static const QRect fascia = DaTwip(240, 240, 6960, 855);
+    static const std::array<Forma, 3> forme{{
+        {Forma::RettangoloArrotondato, carta, Bianco, raggio},
+        {Forma::RettangoloArrotondato, fascia, Verde, raggio},
+        {Forma::Rettangolo, fascia.adjusted(0, fascia.height() / 2, 0, 0), Verde},
+    }};
+    return forme;
 }
 
 // A value beside its caption: black on white, wrapped where it is long.
@@ -61,21 +54,10 @@ RigaControllo Valore(const char *nome, int alto, int altezza = 255)
             .allineamento = Qt::AlignLeft | Qt::AlignTop};
 }
 
-RigaControllo Pulsante(const char *nome, const char *testo, PostoTwip posto)
-{
-    return {.nome = nome,
-            .tipo = Tipo::Pulsante,
-            .posto = posto,
-            .testo = QString::fromUtf8(testo),
-            .font = Verdana()};
-}
-
 } // namespace
 
 frmVerifica::frmVerifica(DipendenzeVerifica dipendenze, QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
-                          Qt::MSWindowsFixedSizeDialogHint)
+    : QWidget(parent, BordoFisso)
     , dip_(std::move(dipendenze))
     , scheda_(catalogo_, dip_.orologio)
 {
@@ -83,10 +65,7 @@ frmVerifica::frmVerifica(DipendenzeVerifica dipendenze, QWidget *parent)
     setWindowTitle(QStringLiteral("Verifica codice fiscale"));
     setWindowIcon(IconaSorvelo());
     setFont(Verdana());
-    setFixedSize(DaTwip(0, 0, 7440, 4725).size());
-    if (const QScreen *schermo = screen())
-        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
-                                        schermo->availableGeometry()));
+    FissaAlCentro(this, 7440, 4725);
 
     CreaControlli();
     connect(txtCodice_, &QLineEdit::textChanged, this, &frmVerifica::txtCodice_Change);
@@ -95,7 +74,7 @@ frmVerifica::frmVerifica(DipendenzeVerifica dipendenze, QWidget *parent)
     txtCodice_Change();
 
     if (const auto errore = catalogo_.ApriComuni(dip_.percorsoCatalogo))
-        dip_.avvisi.Messaggio(QStringLiteral("Errore n° ") + errore->Testo());
+        dip_.avvisi.Messaggio(errore->MessaggioErrore());
 }
 
 frmVerifica::~frmVerifica() = default;
@@ -118,22 +97,21 @@ void frmVerifica::CreaControlli()
                          .coloreTesto = Bianco,
                          .allineamento = Qt::AlignHCenter | Qt::AlignTop});
 
-    auto *lblCodice =
-        CreaControllo<QLabel>(this, Didascalia("lblCodice", "Codice fiscale  ", 1380));
+    auto *lblCodice = CreaControllo<QLabel>(
+        this, Didascalia("lblCodice", "Codice fiscale  ", {180, 1380, 1635, 255}));
     txtCodice_ = CreaControllo<QLineEdit>(this, {.nome = "txtCodice",
                                                  .tipo = Tipo::Casella,
                                                  .posto = {1870, 1320, 4995, 360},
                                                  .font = Verdana(9.75, true)});
-    lblCodice->setBuddy(txtCodice_);
-    txtCodice_->setAccessibleName(lblCodice->text().trimmed());
+    Accompagna(lblCodice, txtCodice_);
 
     const auto riga = [this](const char *didascalia, const char *testo, const char *valore,
                              int alto, int altezza = 255) {
-        Riga r{CreaControllo<QLabel>(this, Didascalia(didascalia, testo, alto)),
+        Riga r{CreaControllo<QLabel>(this, Didascalia(didascalia, testo, {180, alto, 1635, 255})),
                CreaControllo<QLabel>(this, Valore(valore, alto, altezza))};
         r.valore->setWordWrap(true);
         // A screen reader reads the value under its caption's name.
-        r.valore->setAccessibleName(r.didascalia->text().trimmed());
+        NomeDallaDidascalia(r.valore, r.didascalia);
         r.valore->setTextInteractionFlags(Qt::TextSelectableByMouse);
         return r;
     };
@@ -152,8 +130,7 @@ void frmVerifica::CreaControlli()
         CreaControllo<QPushButton>(this, Pulsante("cmdChiudi", "&Chiudi", {5880, 4200, 1290, 345}));
     cmdChiudi_->setAccessibleName(QStringLiteral("Chiudi"));
 
-    setTabOrder(txtCodice_, cmdCopia_);
-    setTabOrder(cmdCopia_, cmdChiudi_);
+    OrdineTabulazione({txtCodice_, cmdCopia_, cmdChiudi_});
     txtCodice_->setFocus();
 }
 
@@ -195,17 +172,7 @@ void frmVerifica::keyPressEvent(QKeyEvent *evento)
 
 void frmVerifica::paintEvent(QPaintEvent *)
 {
-    // The main window's look: a white card with rounded corners on light grey,
-    // and a green band along its top, rounded above and square below.
-    QPainter pittore(this);
-    pittore.fillRect(rect(), GrigioChiaro);
-    pittore.setRenderHint(QPainter::Antialiasing);
-    pittore.setPen(Qt::NoPen);
-    pittore.setBrush(Bianco);
-    pittore.drawRoundedRect(Carta, Raggio, Raggio);
-    pittore.setBrush(Verde);
-    pittore.drawRoundedRect(Fascia, Raggio, Raggio);
-    pittore.drawRect(Fascia.adjusted(0, Fascia.height() / 2, 0, 0));
+    DipingiSfondo(this, FormeSfondo());
 }
 
 } // namespace sorvelo

@@ -102,7 +102,7 @@ TestiVerifica SchedaVerifica::Esamina(QStringView scritto) const
     } catch (const ErroreCatalogo &errore) {
         testi = {};
         testi.esito =
-            QStringLiteral("Impossibile verificare il codice: Errore n° ") + errore.Testo();
+            QStringLiteral("Impossibile verificare il codice: ") + errore.MessaggioErrore();
     }
     return testi;
 }

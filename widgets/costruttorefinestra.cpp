@@ -1,5 +1,6 @@
 #include "costruttorefinestra.h"
 
+#include "colori.h"
 #include "etichettacliccabile.h"
 #include "linea.h"
 #include "misure.h"
@@ -11,6 +12,8 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 
 #include <QtMath>
 
@@ -46,9 +49,9 @@ std::pair<QColor, QColor> ColoriAppaiati(const RigaControllo &riga)
         riga.tipo == Tipo::Casella || riga.tipo == Tipo::Elenco || riga.tipo == Tipo::Pulsante;
     if (appaia && testo.isValid() != fondo.isValid()) {
         if (!testo.isValid())
-            testo = QColor(0, 0, 0);
+            testo = colori::Nero;
         if (!fondo.isValid())
-            fondo = QColor(255, 255, 255);
+            fondo = colori::Bianco;
     }
     return {testo, fondo};
 }
@@ -208,6 +211,66 @@ QWidget *CreaControllo(QWidget *finestra, const RigaControllo &riga)
     if (riga.tratti & RigaControllo::Nascosto)
         controllo->hide();
     return controllo;
+}
+
+RigaControllo Didascalia(const char *nome, const char *testo, PostoTwip posto)
+{
+    return {.nome = nome,
+            .tipo = Tipo::Etichetta,
+            .posto = posto,
+            .testo = QString::fromUtf8(testo),
+            .font = misure::Verdana(8.25, true),
+            .coloreTesto = colori::BluScuro,
+            .coloreFondo = colori::Bianco,
+            .allineamento = Qt::AlignRight | Qt::AlignTop};
+}
+
+RigaControllo Pulsante(const char *nome, const char *testo, PostoTwip posto, bool grassetto)
+{
+    return {.nome = nome,
+            .tipo = Tipo::Pulsante,
+            .posto = posto,
+            .testo = QString::fromUtf8(testo),
+            .font = misure::Verdana(8.25, grassetto)};
+}
+
+RigaControllo Collegamento(const char *nome, const QString &testo, PostoTwip posto,
+                           const char *suggerimento, Qt::Alignment allineamento)
+{
+    return {.nome = nome,
+            .tipo = Tipo::Collegamento,
+            .posto = posto,
+            .testo = testo,
+            .font = misure::Verdana(),
+            .coloreTesto = colori::Blu,
+            .tratti = RigaControllo::Mano | RigaControllo::AdattaAlTesto,
+            .allineamento = allineamento,
+            .suggerimento = QString::fromUtf8(suggerimento)};
+}
+
+void NomeDallaDidascalia(QWidget *controllo, const QLabel *didascalia)
+{
+    controllo->setAccessibleName(didascalia->text().trimmed());
+}
+
+void Accompagna(QLabel *didascalia, QWidget *casella)
+{
+    didascalia->setBuddy(casella);
+    NomeDallaDidascalia(casella, didascalia);
+}
+
+void OrdineTabulazione(std::initializer_list<QWidget *> giro)
+{
+    for (auto i = giro.begin(); i + 1 < giro.end(); ++i)
+        QWidget::setTabOrder(*i, *(i + 1));
+}
+
+void FissaAlCentro(QWidget *finestra, int larghezza, int altezza)
+{
+    finestra->setFixedSize(misure::DaTwip(0, 0, larghezza, altezza).size());
+    if (const QScreen *schermo = finestra->screen())
+        finestra->setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter,
+                                                  finestra->size(), schermo->availableGeometry()));
 }
 
 } // namespace sorvelo

@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QString>
 
+#include <initializer_list>
 #include <optional>
 
 class QLabel;
@@ -88,5 +89,36 @@ Controllo *CreaControllo(QWidget *finestra, const RigaControllo &riga)
 {
     return static_cast<Controllo *>(CreaControllo(finestra, riga));
 }
+
+// The rows of the main window's look, which the windows that follow it share.
+//
+// A caption beside a control: bold navy, right-aligned on white.
+RigaControllo Didascalia(const char *nome, const char *testo, PostoTwip posto);
+// A button in Verdana, bold or not.
+RigaControllo Pulsante(const char *nome, const char *testo, PostoTwip posto,
+                       bool grassetto = false);
+// A link label in Verdana: blue, sized to its text from its top-left corner,
+// with the hand pointer and a tooltip.
+RigaControllo Collegamento(const char *nome, const QString &testo, PostoTwip posto,
+                           const char *suggerimento, Qt::Alignment allineamento = {});
+
+// Gives controllo its caption's text as its name for screen readers, without
+// the blanks that keep the caption off the control.
+void NomeDallaDidascalia(QWidget *controllo, const QLabel *didascalia);
+// The same, and the caption becomes the buddy of casella.
+void Accompagna(QLabel *didascalia, QWidget *casella);
+
+// Tab goes from each control to the next one in giro.
+void OrdineTabulazione(std::initializer_list<QWidget *> giro);
+
+// The frame of the main window and of the windows that follow its look: a
+// title bar with the system menu, minimise and close buttons, no resizing.
+inline constexpr Qt::WindowFlags BordoFisso =
+    Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
+
+// Gives the window a fixed client size, in twips, and centres it on the
+// available area of its screen.
+void FissaAlCentro(QWidget *finestra, int larghezza, int altezza);
 
 } // namespace sorvelo

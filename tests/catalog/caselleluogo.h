@@ -3,6 +3,7 @@
 #include "avvisi.h"
 #include "catalogo.h"
 #include "completamentoluogo.h"
+#include "orologiofisso.h"
 
 #include <QString>
 
@@ -11,13 +12,15 @@ namespace sorvelo::test {
 // The place box Text1 and the boxes Text2 and Text3 without a window: each
 // key runs the type-ahead and applies what it decided the way the window
 // does, with the beep and the messages going to avvisi. Typing edits the text
-// the way a one-line box does.
+// the way a one-line box does. Places are sought as of oggi, the fixed clock's
+// day, until a reference date is set.
 struct CaselleLuogo
 {
     using Cammino = CompletamentoLuogo::Cammino;
 
-    CaselleLuogo(Catalogo &catalogo, Avvisi &avvisi)
-        : completamento(catalogo)
+    CaselleLuogo(Catalogo &catalogo, Avvisi &avvisi, const QDate &oggi = QDate(2026, 12, 15))
+        : orologio(oggi)
+        , completamento(catalogo, orologio)
         , avvisi(avvisi)
     {
     }
@@ -72,9 +75,9 @@ struct CaselleLuogo
             selLength = qMax(
                 0, qMin(decisione.selezione->lunghezza, static_cast<int>(testo.size()) - selStart));
         }
-        if (decisione.avviso) {
+        if (!decisione.avviso.isEmpty()) {
             avvisi.Beep();
-            avvisi.Messaggio(QStringLiteral("Comune non in elenco"));
+            avvisi.Messaggio(decisione.avviso);
         }
         if (decisione.luogoCambiato) {
             text2 = decisione.luogo ? decisione.luogo->provincia : QString();
@@ -85,7 +88,7 @@ struct CaselleLuogo
         if (decisione.colore)
             colore = *decisione.colore;
         if (decisione.errore)
-            avvisi.Messaggio(QStringLiteral("FasMsg: ") + decisione.errore->Testo());
+            avvisi.Messaggio(decisione.errore->MessaggioCompletamento());
     }
 
     QString selezionato() const { return testo.mid(selStart, selLength); }
@@ -97,6 +100,7 @@ struct CaselleLuogo
     int focus = 0;
     QString text2;
     QString text3;
+    OrologioFisso orologio;
     CompletamentoLuogo completamento;
     Avvisi &avvisi;
 };

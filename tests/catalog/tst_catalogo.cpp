@@ -861,12 +861,12 @@ void TestCatalogo::walSenzaPermessoDiScrittura()
     const QString esito = ComeUtenteComune([this] {
         Catalogo catalogo;
         if (const auto errore = catalogo.ApriComuni(percorso_))
-            return QStringLiteral("Errore n° ") + errore->Testo();
+            return errore->MessaggioErrore();
         try {
             catalogo.COMUNI->Seek(QStringLiteral("R"));
             return Descr(*catalogo.COMUNI);
         } catch (const ErroreCatalogo &errore) {
-            return QStringLiteral("FasMsg: ") + errore.Testo();
+            return errore.MessaggioCompletamento();
         }
     });
     QFile::setPermissions(cartella_->path(),

@@ -18,7 +18,9 @@ using Cammino = CompletamentoLuogo::Cammino;
 Q_DECLARE_METATYPE(sorvelo::ColoreInput)
 
 // The place-of-birth type-ahead without a window: keys typed into the place
-// box as a person types them, and what the boxes show afterwards.
+// box as a person types them, and what the boxes show afterwards. Its table of
+// typing sessions is the one place these cases are written; the adapter's test
+// (tst_completamentoqt) checks only what the adapter does on real line edits.
 class TestCompletamentoLuogo : public QObject
 {
     Q_OBJECT
@@ -31,6 +33,7 @@ private slots:
     void catalogoNonAperto();
     void dataRiferimento_data();
     void dataRiferimento();
+    void oggiDellOrologio();
     void camminataChiedeLaData();
 
 private:
@@ -248,6 +251,10 @@ void TestCompletamentoLuogo::digitazione()
     AvvisiRegistrati registrati;
     CaselleLuogo caselle(catalogo, registrati);
     caselle.completamento.ImpostaDataRiferimento(QDate());
+    // A place shown before the typing, so that a session that empties the
+    // place boxes shows it, and one that forgets to fill them too.
+    caselle.text2 = QStringLiteral("XX");
+    caselle.text3 = QStringLiteral("X000");
     Esegui(caselle, passi);
 
     QCOMPARE(caselle.testo, testo);
@@ -383,6 +390,24 @@ void TestCompletamentoLuogo::dataRiferimento()
         QCOMPARE(caselle.text3, codice);
         QCOMPARE(caselle.selStart, digitato.size());
     }
+}
+
+void TestCompletamentoLuogo::oggiDellOrologio()
+{
+    // With no date given the places are those of the clock's day, not of the
+    // system's: in 2020 Alano di Piave still exists and Setteville not yet.
+    QVERIFY(ScriviCatalogoStorico(percorso(), false));
+    Catalogo catalogo;
+    AvvisiRegistrati avvisi;
+    QVERIFY(!catalogo.ApriComuni(percorso()));
+    CaselleLuogo caselle(catalogo, avvisi, QDate(2020, 6, 1));
+    caselle.Digita(QStringLiteral("alano"));
+    QCOMPARE(caselle.testo, QStringLiteral("Alano di Piave"));
+    QCOMPARE(caselle.text3, QStringLiteral("A121"));
+    caselle.testo = QStringLiteral("settev");
+    caselle.KeyUp();
+    QCOMPARE(caselle.text3, QString());
+    QCOMPARE(caselle.completamento.Colore(), ColoreInput::RossoScuro);
 }
 
 void TestCompletamentoLuogo::camminataChiedeLaData()

@@ -3,8 +3,10 @@
 #include "catalogo.h"
 #include "coloreinputqt.h"
 #include "completamentoqt.h"
+#include "orologiofisso.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -42,7 +44,6 @@ struct Finestra
     }
 
     QString tag() const { return completamento.Tag(); }
-    ColoreInput colore() const { return completamento.Colore(); }
 
     // One key, press and release, as the user types it.
     void tasto(Qt::Key tasto) { QTest::keyClick(Text1, tasto); }
@@ -59,11 +60,16 @@ struct Finestra
     QLineEdit *Text3 = new QLineEdit(&widget);
     Catalogo catalogo;
     AvvisiRegistrati avvisi;
-    CompletamentoQt completamento{Text1, Text2, Text3, catalogo, avvisi};
+    sorvelo::test::OrologioFisso orologio;
+    CompletamentoQt completamento{Text1, Text2, Text3, catalogo, avvisi, orologio};
 };
 
 } // namespace
 
+// What the adapter itself does with the type-ahead's decisions on real line
+// edits: their text, selection, place boxes, colour and focus, the messages,
+// and which key presses and releases reach the type-ahead. What the
+// type-ahead decides is the logic test's (tst_completamentoluogo).
 class TestCompletamentoQt : public QObject
 {
     Q_OBJECT
@@ -74,16 +80,13 @@ private slots:
     void coloreInput_data();
     void coloreInput();
 
-    void completa_data();
-    void completa();
-    void backspaceNonCompleta();
-    void shiftLasciaLaSelezione();
-    void avvisoUnaVoltaPerPassaggio();
-    void primoTestoFuoriElencoSenzaAvviso();
-    void frecceOltreLUltimo();
-    void frecceOltreIlPrimo();
+    void applica_data();
+    void applica();
+    void tastiDiCammino_data();
+    void tastiDiCammino();
     void ripetizioneAutomaticaPercorreIDuplicati();
-    void camminoDopoSeekSenzaRiga();
+    void rilascioDopoLUscita_data();
+    void rilascioDopoLUscita();
     void catalogoNonAperto();
     void rilascioDelTastoCheChiudeIlMessaggio_data();
     void rilascioDelTastoCheChiudeIlMessaggio();
@@ -125,195 +128,93 @@ void TestCompletamentoQt::coloreInput()
     QCOMPARE(casella.palette().color(QPalette::Text), testo.isValid() ? testo : predefinito);
 }
 
-void TestCompletamentoQt::completa_data()
+void TestCompletamentoQt::applica_data()
 {
-    QTest::addColumn<QString>("digitato");
+    QTest::addColumn<QString>("digitato"); // the last letter typed with the focus elsewhere
     QTest::addColumn<QString>("testo");
     QTest::addColumn<QString>("selezionato");
+    QTest::addColumn<int>("cursore");
     QTest::addColumn<QString>("provincia");
     QTest::addColumn<QString>("codice");
+    QTest::addColumn<QColor>("coloreTesto");
+    QTest::addColumn<bool>("fuoco"); // Text1 has the focus afterwards
+    QTest::addColumn<QStringList>("eventi");
 
-    QTest::newRow("lower case, tail selected") << "rom"
-                                               << "Roma"
-                                               << "a"
-                                               << "RM"
-                                               << "H501";
-    QTest::newRow("a name that begins others") << "ro"
-                                               << "Ro"
-                                               << ""
-                                               << "FE"
-                                               << "H360";
-    QTest::newRow("accented tail")
-        << "agl" << QString::fromUtf8("Agliè") << QString::fromUtf8("iè") << "TO"
-        << "A074";
-    QTest::newRow("apostrophe typed") << "acquaviva d'"
-                                      << "Acquaviva d'Isernia"
-                                      << "Isernia"
-                                      << "IS"
-                                      << "A051";
-    QTest::newRow("duplicate name: first row") << "castro"
-                                               << "Castro"
-                                               << ""
-                                               << "BG"
-                                               << "C337";
-    QTest::newRow("first row") << "a"
-                               << "Abano Terme"
-                               << "bano Terme"
-                               << "PD"
-                               << "A001";
+    QTest::newRow("a completion: tail selected, the place shown, black")
+        << "rom"
+        << "Roma"
+        << "a" << 4 << "RM"
+        << "H501" << QColor(0, 0, 0) << false << QStringList();
+    QTest::newRow("off the list: warned, the place emptied, dark red, focus back")
+        << "romx"
+        << "Romx"
+        << "" << 4 << ""
+        << "" << QColor(128, 0, 0) << true
+        << QStringList{AvvisiRegistrati::BeepSegno, QStringLiteral("Comune non in elenco")};
 }
 
-void TestCompletamentoQt::completa()
+void TestCompletamentoQt::applica()
 {
     QFETCH(QString, digitato);
     QFETCH(QString, testo);
     QFETCH(QString, selezionato);
+    QFETCH(int, cursore);
     QFETCH(QString, provincia);
     QFETCH(QString, codice);
+    QFETCH(QColor, coloreTesto);
+    QFETCH(bool, fuoco);
+    QFETCH(QStringList, eventi);
 
-    Finestra f(percorso_);
-    QTest::keyClicks(f.Text1, digitato);
-    QCOMPARE(f.Text1->text(), testo);
-    QCOMPARE(f.Text1->selectedText(), selezionato);
-    QCOMPARE(f.Text1->cursorPosition(), testo.size());
-    QCOMPARE(f.Text2->text(), provincia);
-    QCOMPARE(f.Text3->text(), codice);
-    QCOMPARE(f.colore(), ColoreInput::Nero);
-    QCOMPARE(f.avvisi.eventi, QStringList());
-}
-
-void TestCompletamentoQt::backspaceNonCompleta()
-{
-    Finestra f(percorso_);
-    QTest::keyClicks(f.Text1, QStringLiteral("rom"));
-    f.tasto(Qt::Key_Backspace);
-    QCOMPARE(f.Text1->text(), QStringLiteral("Rom"));
-    QVERIFY(!f.Text1->hasSelectedText());
-    QCOMPARE(f.Text2->text(), QStringLiteral("RM"));
-    QCOMPARE(f.Text3->text(), QStringLiteral("H501"));
-    QCOMPARE(f.colore(), ColoreInput::Nero);
-    QCOMPARE(f.tag(), QStringLiteral("Rom"));
-}
-
-void TestCompletamentoQt::shiftLasciaLaSelezione()
-{
-    Finestra f(percorso_);
-    QTest::keyClicks(f.Text1, QStringLiteral("romag"));
-    QCOMPARE(f.Text1->selectedText(), QStringLiteral("nano Sesia"));
-    f.tasto(Qt::Key_Shift);
-    QCOMPARE(f.Text1->text(), QStringLiteral("Romagnano Sesia"));
-    QCOMPARE(f.Text1->selectedText(), QStringLiteral("nano Sesia"));
-    QCOMPARE(f.tag(), QStringLiteral("Romag"));
-
-    // A capital letter typed the usual way, Shift released after the letter:
-    // the letter replaces the selected tail.
-    f.Text1->clear();
-    QTest::keyClick(f.Text1, Qt::Key_Backspace);
-    f.invia(QEvent::KeyPress, Qt::Key_Shift, false);
-    QTest::keyClick(f.Text1, Qt::Key_R, Qt::ShiftModifier);
-    f.invia(QEvent::KeyRelease, Qt::Key_Shift, false);
-    QTest::keyClicks(f.Text1, QStringLiteral("oma"));
-    QCOMPARE(f.Text1->text(), QStringLiteral("Roma"));
-    QCOMPARE(f.Text3->text(), QStringLiteral("H501"));
-    QCOMPARE(f.avvisi.eventi, QStringList());
-}
-
-void TestCompletamentoQt::avvisoUnaVoltaPerPassaggio()
-{
     Finestra f(percorso_);
     f.widget.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&f.widget));
-    QTest::keyClicks(f.Text1, QStringLiteral("rom"));
+    QTest::keyClicks(f.Text1, digitato.chopped(1));
     f.altra->setFocus();
     QVERIFY(!f.Text1->hasFocus());
-    const QStringList avviso{AvvisiRegistrati::BeepSegno, QStringLiteral("Comune non in elenco")};
+    QTest::keyClicks(f.Text1, digitato.right(1));
 
-    QTest::keyClicks(f.Text1, QStringLiteral("x")); // replaces the selected "a"
-    QCOMPARE(f.Text1->text(), QStringLiteral("Romx"));
-    QCOMPARE(f.avvisi.eventi, avviso);
-    QCOMPARE(f.colore(), ColoreInput::RossoScuro);
-    QCOMPARE(f.Text2->text(), QString());
-    QCOMPARE(f.Text3->text(), QString());
-    QVERIFY(f.Text1->hasFocus());
-
-    QTest::keyClicks(f.Text1, QStringLiteral("yz"));
-    QCOMPARE(f.avvisi.eventi, avviso);
-    QCOMPARE(f.colore(), ColoreInput::RossoScuro);
-
-    // Back to text that begins a name, then off again: a second warning.
-    for (int i = 0; i < 3; ++i)
-        f.tasto(Qt::Key_Backspace);
-    QCOMPARE(f.Text1->text(), QStringLiteral("Rom"));
-    QCOMPARE(f.colore(), ColoreInput::Nero);
-    QCOMPARE(f.avvisi.eventi, avviso);
-    QTest::keyClicks(f.Text1, QStringLiteral("q"));
-    QCOMPARE(f.avvisi.eventi, avviso + avviso);
+    QCOMPARE(f.Text1->text(), testo);
+    QCOMPARE(f.Text1->selectedText(), selezionato);
+    QCOMPARE(f.Text1->cursorPosition(), cursore);
+    QCOMPARE(f.Text2->text(), provincia);
+    QCOMPARE(f.Text3->text(), codice);
+    QCOMPARE(f.Text1->palette().color(QPalette::Text), coloreTesto);
+    QCOMPARE(f.Text1->hasFocus(), fuoco);
+    QCOMPARE(f.avvisi.eventi, eventi);
 }
 
-void TestCompletamentoQt::primoTestoFuoriElencoSenzaAvviso()
+void TestCompletamentoQt::tastiDiCammino_data()
 {
-    Finestra f(percorso_);
-    f.Text2->setText(QStringLiteral("XX"));
-    f.Text3->setText(QStringLiteral("X000"));
-    QTest::keyClicks(f.Text1, QStringLiteral("q"));
-    QCOMPARE(f.Text1->text(), QStringLiteral("q"));
-    QCOMPARE(f.colore(), ColoreInput::RossoScuro);
-    QCOMPARE(f.Text2->text(), QString());
-    QCOMPARE(f.Text3->text(), QString());
-    QCOMPARE(f.avvisi.eventi, QStringList());
+    QTest::addColumn<Qt::Key>("tasto");
+    QTest::addColumn<QString>("testo");
+    QTest::addColumn<int>("cursore");
+    QTest::addColumn<QString>("codice");
+
+    // From the first "Castro": the next row is the other "Castro", the row
+    // before it "Agliè", shorter than the typed text: the caret goes to its end.
+    QTest::newRow("Down") << Qt::Key_Down << "Castro" << 6 << "M261";
+    QTest::newRow("PageDown") << Qt::Key_PageDown << "Castro" << 6 << "M261";
+    QTest::newRow("Up") << Qt::Key_Up << QString::fromUtf8("Agliè") << 5 << "A074";
+    QTest::newRow("PageUp") << Qt::Key_PageUp << QString::fromUtf8("Agliè") << 5 << "A074";
+    QTest::newRow("Left walks nowhere") << Qt::Key_Left << "Castro" << 5 << "C337";
 }
 
-void TestCompletamentoQt::frecceOltreLUltimo()
+// Which keys walk the catalogue, and where: pressed and released.
+void TestCompletamentoQt::tastiDiCammino()
 {
+    QFETCH(Qt::Key, tasto);
+    QFETCH(QString, testo);
+    QFETCH(int, cursore);
+    QFETCH(QString, codice);
+
     Finestra f(percorso_);
-    QTest::keyClicks(f.Text1, QStringLiteral("rom"));
-
-    // Down selects from the end of the text shown before the move; the
-    // release completes again, leaving the caret at the end.
-    f.invia(QEvent::KeyPress, Qt::Key_Down, false);
-    QCOMPARE(f.Text1->text(), QStringLiteral("Romagnano Sesia"));
-    QCOMPARE(f.Text1->selectedText(), QStringLiteral("gnano Sesia"));
-    QCOMPARE(f.Text2->text(), QStringLiteral("NO"));
-    QCOMPARE(f.tag(), QStringLiteral("Roma"));
-    f.invia(QEvent::KeyRelease, Qt::Key_Down, false);
+    QTest::keyClicks(f.Text1, QStringLiteral("castro"));
+    QCOMPARE(f.Text3->text(), QStringLiteral("C337"));
+    f.tasto(tasto);
+    QCOMPARE(f.Text1->text(), testo);
     QVERIFY(!f.Text1->hasSelectedText());
-    QCOMPARE(f.Text1->cursorPosition(), 15);
-
-    // To a shorter name: no selection, and the release does not complete.
-    f.tasto(Qt::Key_PageDown);
-    QCOMPARE(f.Text1->text(), QString::fromUtf8("Rosà"));
-    QVERIFY(!f.Text1->hasSelectedText());
-    QCOMPARE(f.Text1->cursorPosition(), 4);
-    QCOMPARE(f.Text3->text(), QStringLiteral("H556"));
-
-    f.tasto(Qt::Key_Down);
-    QCOMPARE(f.Text1->text(), QStringLiteral("Zungri"));
-    f.tasto(Qt::Key_Down); // past the last row: nothing changes but the caret
-    QCOMPARE(f.Text1->text(), QStringLiteral("Zungri"));
-    QCOMPARE(f.Text1->cursorPosition(), 6);
-    QCOMPARE(f.Text2->text(), QStringLiteral("VV"));
-    QCOMPARE(f.Text3->text(), QStringLiteral("M204"));
-    f.tasto(Qt::Key_Up); // the release found Zungri again: one row back
-    QCOMPARE(f.Text1->text(), QString::fromUtf8("Rosà"));
-    QCOMPARE(f.Text2->text(), QStringLiteral("VI"));
-    QCOMPARE(f.avvisi.eventi, QStringList());
-}
-
-void TestCompletamentoQt::frecceOltreIlPrimo()
-{
-    Finestra f(percorso_);
-    QTest::keyClicks(f.Text1, QStringLiteral("ab"));
-    f.tasto(Qt::Key_PageUp);
-    QCOMPARE(f.Text1->text(), QStringLiteral("Abano Terme"));
-    QCOMPARE(f.Text1->cursorPosition(), 11);
-    QVERIFY(!f.Text1->hasSelectedText());
-    QCOMPARE(f.Text2->text(), QStringLiteral("PD"));
-    QCOMPARE(f.colore(), ColoreInput::Nero);
-
-    f.invia(QEvent::KeyPress, Qt::Key_Down, false);
-    QCOMPARE(f.Text1->text(), QStringLiteral("Acquaviva d'Isernia"));
-    QCOMPARE(f.Text1->selectedText(), QStringLiteral("'Isernia"));
-    QCOMPARE(f.Text3->text(), QStringLiteral("A051"));
+    QCOMPARE(f.Text1->cursorPosition(), cursore);
+    QCOMPARE(f.Text3->text(), codice);
     QCOMPARE(f.avvisi.eventi, QStringList());
 }
 
@@ -341,43 +242,40 @@ void TestCompletamentoQt::ripetizioneAutomaticaPercorreIDuplicati()
     QCOMPARE(f.Text3->text(), QStringLiteral("C340"));
 }
 
-void TestCompletamentoQt::camminoDopoSeekSenzaRiga()
+void TestCompletamentoQt::rilascioDopoLUscita_data()
 {
-    Finestra f(percorso_);
-    QTest::keyClicks(f.Text1, QStringLiteral("zz")); // "Zungri", then "Zz"
-    QCOMPARE(f.Text1->text(), QStringLiteral("Zz"));
-    QCOMPARE(f.colore(), ColoreInput::Nero);
-    QCOMPARE(f.Text2->text(), QStringLiteral("VV"));
-    QCOMPARE(f.Text3->text(), QStringLiteral("M204"));
-
-    for (Qt::Key tasto : {Qt::Key_Down, Qt::Key_Up, Qt::Key_PageDown, Qt::Key_PageUp}) {
-        f.tasto(tasto);
-        QCOMPARE(f.Text1->text(), QStringLiteral("Zz"));
-        QCOMPARE(f.Text2->text(), QStringLiteral("VV"));
-        QCOMPARE(f.Text3->text(), QStringLiteral("M204"));
-        QCOMPARE(f.colore(), ColoreInput::Nero);
-        QCOMPARE(f.tag(), QStringLiteral("Zz"));
-    }
-    QCOMPARE(f.avvisi.eventi, QStringList());
+    QTest::addColumn<bool>("uscita"); // the focus leaves Text1 between press and release
+    QTest::addColumn<int>("messaggi");
+    QTest::newRow("focus kept: the release runs the type-ahead") << false << 1;
+    QTest::newRow("focus left: the release is someone else's") << true << 0;
 }
 
+// A key pressed in Text1 and released after the focus left it was released
+// elsewhere: its release must not run the type-ahead. On a catalogue that is
+// not open, each release that runs it shows the failure.
+void TestCompletamentoQt::rilascioDopoLUscita()
+{
+    QFETCH(bool, uscita);
+    QFETCH(int, messaggi);
+    Finestra f{QString()};
+    f.Text1->setText(QStringLiteral("r"));
+    f.invia(QEvent::KeyPress, Qt::Key_Shift, false);
+    if (uscita) {
+        QFocusEvent evento(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(f.Text1, &evento);
+    }
+    f.invia(QEvent::KeyRelease, Qt::Key_Shift, false);
+    QCOMPARE(f.avvisi.messaggi().size(), messaggi);
+}
+
+// Every release on a catalogue that is not open shows the failure, no beep.
 void TestCompletamentoQt::catalogoNonAperto()
 {
     Finestra f{QString()};
     QTest::keyClicks(f.Text1, QStringLiteral("ro"));
     const QString fallimento = QStringLiteral("FasMsg: 91 Catalogo dei comuni non aperto.");
     QCOMPARE(f.avvisi.eventi, QStringList({fallimento, fallimento}));
-    QCOMPARE(f.colore(), ColoreInput::Predefinito);
-    QCOMPARE(f.tag(), QString());
-
-    f.avvisi.eventi.clear();
-    f.Text1->setCursorPosition(0);
-    f.invia(QEvent::KeyPress, Qt::Key_Down, false);
-    QCOMPARE(f.avvisi.eventi, QStringList());
     QCOMPARE(f.Text1->text(), QStringLiteral("ro"));
-    QCOMPARE(f.Text1->cursorPosition(), 2);
-    QCOMPARE(f.colore(), ColoreInput::Nero);
-    QCOMPARE(f.tag(), QStringLiteral("ro"));
 }
 
 void TestCompletamentoQt::rilascioDelTastoCheChiudeIlMessaggio_data()
