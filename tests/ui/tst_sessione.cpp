@@ -25,6 +25,8 @@ class TestSessione : public QObject
 private slots:
     void sessione();
     void natoAllEstero();
+    void lettereDelRegistro_data();
+    void lettereDelRegistro();
     void luogoAllaDataDiNascita_data();
     void luogoAllaDataDiNascita();
     void natoDopoOggi();
@@ -33,9 +35,17 @@ private slots:
 
 namespace {
 
+// Types a text key by key; a letter beyond ASCII as the key of its capital,
+// as a keyboard that has it sends it.
 void Scrivi(const QString &testo)
 {
-    QTest::keyClicks(Fuoco(), testo);
+    for (const QChar c : testo) {
+        if (c.unicode() < 0x80)
+            QTest::keyClick(Fuoco(), c.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, Fuoco(), Qt::Key(c.toUpper().unicode()), QString(c),
+                                Qt::NoModifier);
+    }
 }
 
 void Tab()
@@ -134,6 +144,64 @@ void TestSessione::natoAllEstero()
     QTest::keyClick(Fuoco(), Qt::Key_E, Qt::AltModifier);
     QTRY_COMPARE(f.controllo<QLineEdit>("txtCodiceFiscale")->text(),
                  QStringLiteral("RSSMRA85C12Z110Q"));
+    QVERIFY2(f.avvisi.eventi.isEmpty(), qPrintable(f.avvisi.eventi.join('|')));
+}
+
+// Accented letters typed in surname and name count as the tax registry
+// reads them; the boxes show them upper-cased, accents kept.
+void TestSessione::lettereDelRegistro_data()
+{
+    QTest::addColumn<QString>("cognome");
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<QString>("data");
+    QTest::addColumn<QString>("sesso");
+    QTest::addColumn<QString>("luogo");
+    QTest::addColumn<QString>("codice");
+    QTest::addColumn<QString>("maiuscoli");
+
+    QTest::newRow("grave accents") << "Fò"
+                                   << "Noè"
+                                   << "12/03/1985"
+                                   << "M"
+                                   << "roma"
+                                   << "FOXNOE85C12H501F"
+                                   << "FÒ NOÈ";
+    QTest::newRow("diaeresis and cedilla") << "Öz"
+                                           << "Çelik"
+                                           << "05/01/1990"
+                                           << "F"
+                                           << "milano"
+                                           << "ZOECLK90A45F205U"
+                                           << "ÖZ ÇELIK";
+}
+
+void TestSessione::lettereDelRegistro()
+{
+    QFETCH(QString, cognome);
+    QFETCH(QString, nome);
+    QFETCH(QString, data);
+    QFETCH(QString, sesso);
+    QFETCH(QString, luogo);
+    QFETCH(QString, codice);
+    QFETCH(QString, maiuscoli);
+
+    FinestraProva f;
+    QVERIFY(MostraAttiva(*f.form));
+    Scrivi(cognome);
+    Tab();
+    Scrivi(nome);
+    Tab();
+    Scrivi(data);
+    Tab();
+    Scrivi(sesso);
+    QCOMPARE(f.controllo<QComboBox>("cboSesso")->currentText(), sesso);
+    Tab();
+    Scrivi(luogo);
+    QTest::keyClick(Fuoco(), Qt::Key_E, Qt::AltModifier);
+    QTRY_COMPARE(f.controllo<QLineEdit>("txtCodiceFiscale")->text(), codice);
+    QCOMPARE(f.controllo<QLineEdit>("txtCognome")->text() + ' ' +
+                 f.controllo<QLineEdit>("txtNome")->text(),
+             maiuscoli);
     QVERIFY2(f.avvisi.eventi.isEmpty(), qPrintable(f.avvisi.eventi.join('|')));
 }
 
