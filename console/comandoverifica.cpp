@@ -26,11 +26,14 @@ namespace {
 class LuoghiVerifica
 {
 public:
+    // A period of a place, with where its texts are: all that the
+    // verification of a line reads, in one place in memory.
     struct Periodo
     {
         qint64 dal; // Julian days, open ends as the extremes
         qint64 al;
-        quint32 luogo; // the place's position
+        quint32 testo;           // the place's name, then its province, in testi_ from here
+        quint16 nome, provincia; // their lengths
     };
 
     LuoghiVerifica()
@@ -52,10 +55,13 @@ public:
         voce.dal = c.dal.isValid() ? c.dal.toJulianDay() : std::numeric_limits<qint64>::min();
         voce.al = c.al.isValid() ? c.al.toJulianDay() : std::numeric_limits<qint64>::max();
         voce.testo = quint32(testi_.size());
-        testi_ += c.nome.toUtf8().toStdString();
-        voce.nome = quint32(testi_.size() - voce.testo);
-        testi_ += c.provincia.toUtf8().toStdString();
-        voce.provincia = quint32(testi_.size() - voce.testo - voce.nome);
+        // A name or province too long to count is cut: no catalogue has one.
+        const QByteArray nome = c.nome.toUtf8().left(std::numeric_limits<quint16>::max());
+        const QByteArray provincia = c.provincia.toUtf8().left(std::numeric_limits<quint16>::max());
+        testi_.append(nome.constData(), size_t(nome.size()));
+        testi_.append(provincia.constData(), size_t(provincia.size()));
+        voce.nome = quint16(nome.size());
+        voce.provincia = quint16(provincia.size());
         voci_.push_back(voce);
     }
 
@@ -71,7 +77,11 @@ public:
             // first place of a code valid on the day is the one chosen.
             // Rare enough that the names are read back for it.
             std::stable_sort(ordine.begin(), ordine.end(), [this](quint32 a, quint32 b) {
-                return NomePrimaNellIndice(QString::fromUtf8(Nome(a)), QString::fromUtf8(Nome(b)));
+                const auto nome = [this](quint32 i) {
+                    const Voce &v = voci_[i];
+                    return QString::fromUtf8(testi_.data() + v.testo, v.nome);
+                };
+                return NomePrimaNellIndice(nome(a), nome(b));
             });
         }
         // Counted, then placed code by code, each code's in that order.
@@ -86,7 +96,8 @@ public:
         for (const quint32 i : ordine) {
             const Voce &v = voci_[i];
             if (v.indice >= 0)
-                periodi_[prossimo[size_t(v.indice)]++] = {v.dal, v.al, i};
+                periodi_[prossimo[size_t(v.indice)]++] = {v.dal, v.al, v.testo, v.nome,
+                                                          v.provincia};
         }
     }
 
@@ -100,16 +111,11 @@ public:
         return {periodi_.data() + inizio_[size_t(i)], periodi_.data() + inizio_[size_t(i) + 1]};
     }
 
-    std::string_view Nome(quint32 luogo) const
+    // The name and the province of the place a period is of.
+    std::string_view Nome(const Periodo &p) const { return {testi_.data() + p.testo, p.nome}; }
+    std::string_view Provincia(const Periodo &p) const
     {
-        const Voce &v = voci_[luogo];
-        return {testi_.data() + v.testo, v.nome};
-    }
-
-    std::string_view Provincia(quint32 luogo) const
-    {
-        const Voce &v = voci_[luogo];
-        return {testi_.data() + v.testo + v.nome, v.provincia};
+        return {testi_.data() + p.testo + p.nome, p.provincia};
     }
 
 private:
@@ -147,7 +153,7 @@ private:
         int indice; // of its cadastral code, -1 for none
         qint64 dal, al;
         quint32 testo; // name, then province, in testi_ from here
-        quint32 nome, provincia;
+        quint16 nome, provincia;
     };
 
     std::vector<Voce> voci_;
@@ -183,8 +189,8 @@ bool Verifica(std::string &uscita, std::string_view riga, const LuoghiVerifica &
         });
     }
     if (trovato)
-        RigaVerifica(uscita, riga, letto, luoghi.Nome(trovato->luogo),
-                     luoghi.Provincia(trovato->luogo), comeJson);
+        RigaVerifica(uscita, riga, letto, luoghi.Nome(*trovato), luoghi.Provincia(*trovato),
+                     comeJson);
     else
         RigaVerifica(uscita, riga, letto, {}, {}, comeJson);
     return letto.Valido();

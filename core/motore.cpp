@@ -540,6 +540,10 @@ CodiceLetto LeggiCodice(Testo<Ch> testo)
         return buono;
     };
     qsizetype n = 0;
+    // The check letters of the code as written and of its normal form, when
+    // the reading computed them already.
+    char controlloScritto = 0;
+    char controlloNormale = 0;
     Unita<Ch> tutti = 0;
     if (testo.size() == 16) {
         for (const Ch c : testo)
@@ -552,17 +556,28 @@ CodiceLetto LeggiCodice(Testo<Ch> testo)
         n = 16;
         unsigned sbagliati = 0;
         unsigned lettere = 0; // in digit positions: omocodia letters, if valid
+        // The check sums of the code as written and of its normal form, added
+        // up on the way rather than read back.
+        qint32 sommaScritto = 0;
+        qint32 sommaNormale = 0;
         const auto posizione = [&]<int I>(std::integral_constant<int, I>) {
             const char c = Maiuscole[static_cast<Unita<Ch>>(testo[I])];
-            scritto[I] = c;
+            if constexpr (I == 15)
+                scritto[I] = c;
+            char n = c;
             if constexpr (PosizioneCifra[I]) {
                 const int cifra = Cifre[static_cast<unsigned char>(c)];
                 sbagliati |= unsigned(cifra < 0) << I;
                 lettere |= unsigned(c > '9') << I;
-                normale[I] = static_cast<char>('0' + cifra);
+                n = static_cast<char>('0' + cifra);
             } else {
                 sbagliati |= unsigned(c < 'A') << I;
-                normale[I] = c;
+            }
+            normale[I] = n;
+            if constexpr (I < 15) {
+                const auto &valori = I % 2 == 0 ? ValoriDispari : ValoriPari;
+                sommaScritto += valori[static_cast<unsigned char>(c)];
+                sommaNormale += valori[static_cast<unsigned char>(n)];
             }
         };
         [&]<int... I>(std::integer_sequence<int, I...>)
@@ -570,6 +585,8 @@ CodiceLetto LeggiCodice(Testo<Ch> testo)
             (posizione(std::integral_constant<int, I>()), ...);
         }
         (std::make_integer_sequence<int, 16>());
+        controlloScritto = AlfabetoControllo[sommaScritto % 26];
+        controlloNormale = AlfabetoControllo[sommaNormale % 26];
         unsigned omocodia = lettere;
         // Only the letters before the first failure were read.
         if (sbagliati) {
@@ -596,14 +613,20 @@ CodiceLetto LeggiCodice(Testo<Ch> testo)
         return esito;
     }
 
-    const char controllo = CarattereControllo(std::string_view(scritto, 15));
+    const char controllo =
+        controlloScritto ? controlloScritto : CarattereControllo(std::string_view(scritto, 15));
     if (scritto[15] != controllo) {
         esito.difetto = Difetto::Controllo;
         esito.atteso = controllo;
         return esito;
     }
     // Without omocodia letters the normal form is the code as written.
-    normale[15] = esito.omocodico ? CarattereControllo(std::string_view(normale, 15)) : controllo;
+    if (!esito.omocodico)
+        normale[15] = controllo;
+    else if (controlloNormale)
+        normale[15] = controlloNormale;
+    else
+        normale[15] = CarattereControllo(std::string_view(normale, 15));
 
     esito.mese = Mesi[static_cast<unsigned char>(normale[8] - 'A')];
     if (esito.mese == 0) {
