@@ -1,9 +1,9 @@
 #include "appinfo.h"
 #include "avvisiqt.h"
-#include "database.h"
+#include "elencocomuni.h"
 #include "form1.h"
 #include "frmverifica.h"
-#include "improntacomuni.h"
+#include "immaginecomuni.h"
 #include "informazionisu.h"
 #include "orologio.h"
 
@@ -32,9 +32,10 @@ int main(int argc, char *argv[])
     // The installed menu entry's name: Wayland desktops match the window with it.
     QApplication::setDesktopFileName(QStringLiteral("example.sorvelo.Sorvelo"));
 
-    // The catalogue built with the program was checked then: recognised by
-    // its digest, it is not checked again at every start.
-    sorvelo::Database::ImpostaImprontaNota(sorvelo::ImprontaComuni());
+    // The places of the catalogue built with the program are compiled in:
+    // recognised by its digest, that file is neither opened nor checked.
+    sorvelo::ElencoComuni::ImpostaImmagine(sorvelo::ImprontaImmagineComuni(),
+                                           sorvelo::ScorriImmagineComuni);
 
     sorvelo::AvvisiQt avvisi;
     const sorvelo::Orologio orologio;

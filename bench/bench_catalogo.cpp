@@ -1,28 +1,30 @@
-// The catalogue work of the type-ahead: the opening, a key release (the
-// reference date, one seek, three field reads) and a walk key (the reference
-// date, one move, three field reads), on four catalogues side by side:
+// The catalogue work of the type-ahead: the opening, the first question (the
+// places read into memory), a key release (the reference date, one seek,
+// three field reads) and a walk key (the reference date, one move, three
+// field reads), on four catalogues side by side:
 //  - precedente: the catalogue as it was before the validity days, the 7 904
 //    municipalities of 1 January 2020 without COMU_DAL and COMU_AL;
 //  - storico: Comuni.mdb beside this program, every place since 1861 with its
-//    validity days, sought as of a spread of birth dates;
+//    validity days, sought as of a spread of birth dates; its places come
+//    from the image compiled in, as in the programs;
 //  - milione_precedente and milione_storico: the same two generated to
 //    1 000 000 rows (the names with a number after them).
 // The worst case of the date filter is measured too: a prefix whose first
 // thousand rows in name order are not valid on the reference date. The whole
 // key release of the type-ahead (CompletamentoLuogo::KeyUp) is timed on the
 // real catalogue with names typed as the catalogue writes them and with
-// accented names typed without their accents, which take a second look-up.
+// accented names typed without their accents.
 // Besides Google Benchmark's mean, each benchmark times every operation with
 // steady_clock and reports the median and the 99th percentile in
 // microseconds (counters p50_us and p99_us), and the same of the thread's CPU
-// time (p50_cpu_us, p99_cpu_us). The plan of each cursor query is printed
-// before the runs.
+// time (p50_cpu_us, p99_cpu_us).
 
 #include "catalogo.h"
 #include "chiavenome.h"
 #include "completamentoluogo.h"
 #include "comunibench.h"
 #include "costruttorecatalogo.h"
+#include "immaginecomuni.h"
 #include "orologio.h"
 
 #include <QCoreApplication>
@@ -58,7 +60,6 @@ void Apri(Catalogo &catalogo, const QString &percorso)
 }
 
 enum Variante : int64_t { Precedente, Storico, MilionePrecedente, MilioneStorico };
-constexpr std::array NomiVarianti{"precedente", "storico", "milione_precedente", "milione_storico"};
 
 // Each catalogue is built once per run, when first needed.
 QString Percorso(int64_t variante)
@@ -121,12 +122,31 @@ void BM_ApriComuni(benchmark::State &state)
     tempi.Riporta(state);
 }
 
-// The catalogue of the benchmark's variant, open, and the keys to seek in it.
+// The first question: the places read into memory, from the file or the
+// image, in the catalogue's order.
+void BM_PrimaDomanda(benchmark::State &state)
+{
+    const QString percorso = Percorso(state.range(0));
+    Tempi tempi(1000);
+    for (auto _ : state) {
+        Catalogo catalogo;
+        Apri(catalogo, percorso);
+        tempi.Misura([&] { benchmark::DoNotOptimize(&catalogo.Comuni()); });
+        state.PauseTiming();
+        catalogo.ChiudiComuni();
+        state.ResumeTiming();
+    }
+    tempi.Riporta(state);
+}
+
+// The catalogue of the benchmark's variant, open with its places read, and
+// the keys to seek in it.
 struct CatalogoAperto
 {
     explicit CatalogoAperto(const benchmark::State &state)
     {
         Apri(catalogo, Percorso(state.range(0)));
+        catalogo.Comuni();
     }
 
     const std::vector<QString> chiavi = Chiavi();
@@ -139,7 +159,7 @@ void BM_KeyUpSeek(benchmark::State &state)
 {
     CatalogoAperto aperto(state);
     const std::vector<QString> &chiavi = aperto.chiavi;
-    sorvelo::Recordset &comuni = *aperto.catalogo.COMUNI;
+    sorvelo::Recordset &comuni = aperto.catalogo.Comuni();
     Tempi tempi(1 << 20);
     std::size_t i = 0;
     for (auto _ : state) {
@@ -161,7 +181,7 @@ void BM_KeyDownMove(benchmark::State &state)
 {
     CatalogoAperto aperto(state);
     const std::vector<QString> &chiavi = aperto.chiavi;
-    sorvelo::Recordset &comuni = *aperto.catalogo.COMUNI;
+    sorvelo::Recordset &comuni = aperto.catalogo.Comuni();
     Tempi tempi(1 << 20);
     std::size_t i = 0;
     QDate data;
@@ -191,7 +211,7 @@ void BM_KeyDownMove(benchmark::State &state)
 void BM_CasoPeggiore(benchmark::State &state)
 {
     CatalogoAperto aperto(state);
-    sorvelo::Recordset &comuni = *aperto.catalogo.COMUNI;
+    sorvelo::Recordset &comuni = aperto.catalogo.Comuni();
     const QDate oggi = QDate::currentDate();
     const QString inizio = state.range(1) == 2 ? QStringLiteral("Aaa 1000") : QStringLiteral("Aa");
     Tempi tempi(1 << 20);
@@ -241,8 +261,8 @@ void BM_KeyUpCompletamento(benchmark::State &state)
             }
         }
     }
-    // The list read for the second look-up is read once, before the runs.
-    benchmark::DoNotOptimize(catalogo.PrimoPerPrefisso(QStringLiteral("a"), QDate()));
+    // The places are read once, before the runs.
+    catalogo.Comuni();
     const sorvelo::Orologio orologio;
     Tempi tempi(1 << 20);
     std::size_t i = 0;
@@ -262,6 +282,7 @@ void ArgomentiVarianti(benchmark::internal::Benchmark *b)
 }
 
 BENCHMARK(BM_ApriComuni)->Apply(ArgomentiVarianti)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PrimaDomanda)->Apply(ArgomentiVarianti)->Unit(benchmark::kMicrosecond)->Iterations(5);
 BENCHMARK(BM_KeyUpSeek)->Apply(ArgomentiVarianti)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_KeyDownMove)->Apply(ArgomentiVarianti)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_KeyUpCompletamento)
@@ -275,21 +296,6 @@ BENCHMARK(BM_CasoPeggiore)
     ->ArgsProduct({{MilionePrecedente, MilioneStorico}, {0, 1, 2}})
     ->Unit(benchmark::kMicrosecond);
 
-// Prints the plan of each query of the cursor on each catalogue.
-void StampaPiani()
-{
-    for (int64_t v = Precedente; v <= MilioneStorico; ++v) {
-        Catalogo catalogo;
-        Apri(catalogo, Percorso(v));
-        std::fprintf(stderr, "Query plans, catalogue %lld (%s):\n", static_cast<long long>(v),
-                     NomiVarianti[static_cast<std::size_t>(v)]);
-        const char *query[] = {"seek", "next", "previous", "first", "last"};
-        const QStringList piani = catalogo.COMUNI->PianiQuery();
-        for (qsizetype i = 0; i < piani.size(); ++i)
-            std::fprintf(stderr, "  %-8s %s\n", query[i], qPrintable(piani[i]));
-    }
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -298,7 +304,8 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    StampaPiani();
+    sorvelo::ElencoComuni::ImpostaImmagine(sorvelo::ImprontaImmagineComuni(),
+                                           sorvelo::ScorriImmagineComuni);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

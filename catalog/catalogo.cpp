@@ -23,84 +23,59 @@ QString Catalogo::PercorsoPredefinito()
 std::optional<ErroreCatalogo> Catalogo::ApriComuni(const QString &percorso)
 {
     try {
-        if (Database::FileNoto(percorso)) {
-            rimandato_ = percorso;
-            return std::nullopt;
+        // The shipped catalogue needs neither the database engine nor a check:
+        // its places are compiled in.
+        if (!ElencoComuni::InImmagine(percorso)) {
+            DB = Database::OpenDatabase(percorso);
+            DB->VerificaCatalogo(schema::Tabella, schema::IndiceNome);
         }
-        Collega(percorso);
+        percorso_ = percorso;
     } catch (const ErroreCatalogo &errore) {
         return errore;
     }
     return std::nullopt;
 }
 
-// Each step stores what it opened before the next one runs, so a failure
-// leaves the members reached so far in place.
-void Catalogo::Collega(const QString &percorso)
-{
-    DB = Database::OpenDatabase(percorso);
-    COMUNI = DB->OpenRecordset(schema::Tabella);
-    COMUNI->ImpostaIndex(schema::IndiceNome);
-}
-
-void Catalogo::CollegaSeRimandato()
-{
-    if (!rimandato_)
-        return;
-    try {
-        Collega(*rimandato_);
-    } catch (const ErroreCatalogo &) {
-        COMUNI.reset();
-        DB.reset();
-        throw;
-    }
-    rimandato_.reset();
-}
-
 void Catalogo::ChiudiComuni()
 {
-    rimandato_.reset();
-    elenco_.reset();
     COMUNI.reset();
+    elenco_.reset();
     DB.reset();
-}
-
-Recordset &Catalogo::Comuni()
-{
-    CollegaSeRimandato();
-    if (!COMUNI)
-        throw ErroreNumero(ErroreCatalogo::CatalogoNonAperto);
-    return *COMUNI;
-}
-
-Database &Catalogo::Db()
-{
-    CollegaSeRimandato();
-    if (!DB)
-        throw ErroreNumero(ErroreCatalogo::CatalogoNonAperto);
-    return *DB;
-}
-
-QList<Comune> Catalogo::ComuniPerCodice(const QString &codice)
-{
-    return ElencoComuni::Leggi(Db(), codice);
+    percorso_.reset();
 }
 
 const ElencoComuni &Catalogo::Elenco()
 {
-    if (!elenco_)
-        elenco_ = ElencoComuni(ElencoComuni::Leggi(Db()));
+    if (!percorso_)
+        throw ErroreNumero(ErroreCatalogo::CatalogoNonAperto);
+    if (!elenco_) {
+        if (DB) {
+            QList<Comune> comuni;
+            ElencoComuni::Scorri(*DB, [&comuni](Comune &&c) { comuni.append(std::move(c)); });
+            elenco_.emplace(std::move(comuni));
+        } else {
+            elenco_.emplace(ElencoComuni::Carica(*percorso_));
+        }
+    }
     return *elenco_;
+}
+
+Recordset &Catalogo::Comuni()
+{
+    const ElencoComuni &elenco = Elenco();
+    if (!COMUNI)
+        COMUNI = std::make_unique<Recordset>(elenco);
+    return *COMUNI;
+}
+
+QList<Comune> Catalogo::ComuniPerCodice(const QString &codice)
+{
+    return Elenco().PerCodice(codice);
 }
 
 QList<Comune> Catalogo::ComuniPerNome(const QString &nome, const QDate &data)
 {
     return Elenco().PerNome(nome, data);
-}
-
-std::optional<Comune> Catalogo::PrimoPerPrefisso(const QString &prefisso, const QDate &data)
-{
-    return Elenco().PrimoPerPrefisso(prefisso, data);
 }
 
 } // namespace sorvelo

@@ -6,6 +6,15 @@ namespace sorvelo {
 
 namespace {
 
+// The levels of the order key are joined by a character that sorts before
+// every character of a name, so that a name sorts before the longer names it
+// begins. A letter without an accent is ordered before the same letter with
+// one, a small letter before the capital.
+constexpr QChar SeparatoreLivelli = QChar(0x0001);
+constexpr QChar SegnoAssente = QChar(0x0020);
+constexpr QChar CasoMinuscolo = QChar(0x0020);
+constexpr QChar CasoMaiuscolo = QChar(0x0021);
+
 bool Apostrofo(QChar c)
 {
     return c == u'\'' || c == u'\u2019' || c == u'`' || c == u'\u00B4';
@@ -39,19 +48,37 @@ QChar Maiuscola(QChar c)
     return c >= u'a' && c <= u'z' ? QChar(c.unicode() - (u'a' - u'A')) : c;
 }
 
-// The key of a name already decomposed. It is never longer than the name:
-// every character gives one or none, and a blank is written only before a
-// character that follows blanks.
-QString ChiaveScomposta(QStringView scomposto)
+// What a name is ordered by, level by level: the key of its letters, then
+// for each character of that key its accent, then its case.
+struct Livelli
 {
-    QString chiave(scomposto.size(), Qt::Uninitialized);
-    QChar *const inizio = chiave.data();
+    QString lettere;
+    QString accenti;
+    QString maiuscole;
+};
+
+// The levels of a name already decomposed; with soloLettere only the first.
+// The key is never longer than the name: every character gives one or none,
+// and a blank is written only before a character that follows blanks.
+Livelli LivelliScomposti(QStringView scomposto, bool soloLettere)
+{
+    Livelli l;
+    l.lettere.resize(scomposto.size());
+    if (!soloLettere) {
+        l.accenti.resize(scomposto.size());
+        l.maiuscole.resize(scomposto.size());
+    }
+    QChar *const inizio = l.lettere.data();
     QChar *fine = inizio;
     bool spazio = false;
     for (qsizetype i = 0; i < scomposto.size(); ++i) {
         const QChar c = scomposto[i];
-        if (Segno(c))
+        if (Segno(c)) {
+            // The accent of the letter before it; the first one counts.
+            if (!soloLettere && fine != inizio && l.accenti[fine - inizio - 1] == SegnoAssente)
+                l.accenti[fine - inizio - 1] = c;
             continue;
+        }
         if (c.isSpace()) {
             spazio = fine != inizio;
             continue;
@@ -65,26 +92,63 @@ QString ChiaveScomposta(QStringView scomposto)
                 continue;
         }
         if (spazio) {
+            if (!soloLettere) {
+                l.accenti[fine - inizio] = SegnoAssente;
+                l.maiuscole[fine - inizio] = CasoMinuscolo;
+            }
             *fine++ = u' ';
             spazio = false;
         }
-        *fine++ = Maiuscola(c);
+        const QChar maiuscola = Maiuscola(c);
+        if (!soloLettere) {
+            l.accenti[fine - inizio] = SegnoAssente;
+            l.maiuscole[fine - inizio] =
+                maiuscola == c && c.toLower() != c ? CasoMaiuscolo : CasoMinuscolo;
+        }
+        *fine++ = maiuscola;
     }
-    chiave.truncate(fine - inizio);
-    return chiave;
+    const qsizetype lunghezza = fine - inizio;
+    l.lettere.truncate(lunghezza);
+    if (!soloLettere) {
+        l.accenti.truncate(lunghezza);
+        l.maiuscole.truncate(lunghezza);
+    }
+    return l;
 }
 
-} // namespace
-
-QString ChiaveNome(QStringView nome)
+Livelli LivelliNome(QStringView nome, bool soloLettere)
 {
     // Decomposed, an accented letter is its base letter and a combining mark.
     // ASCII text decomposes to itself: most names, taken as they are.
     const bool ascii =
         std::all_of(nome.begin(), nome.end(), [](QChar c) { return c.unicode() < 0x80; });
     if (ascii)
-        return ChiaveScomposta(nome);
-    return ChiaveScomposta(nome.toString().normalized(QString::NormalizationForm_D));
+        return LivelliScomposti(nome, soloLettere);
+    return LivelliScomposti(nome.toString().normalized(QString::NormalizationForm_D), soloLettere);
+}
+
+} // namespace
+
+QString ChiaveNome(QStringView nome)
+{
+    return LivelliNome(nome, true).lettere;
+}
+
+QString ChiaveOrdine(QStringView nome)
+{
+    const Livelli l = LivelliNome(nome, false);
+    return l.lettere + SeparatoreLivelli + l.accenti + SeparatoreLivelli + l.maiuscole;
+}
+
+QString InizioChiaveOrdine(QStringView nome)
+{
+    return ChiaveNome(nome) + SeparatoreLivelli;
+}
+
+QString ChiaveRicerca(QStringView digitato)
+{
+    const Livelli l = LivelliNome(digitato, false);
+    return l.lettere + SeparatoreLivelli + l.accenti;
 }
 
 } // namespace sorvelo

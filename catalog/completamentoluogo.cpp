@@ -126,21 +126,15 @@ DecisioneLuogo CompletamentoLuogo::KeyUp(const QString &text1, Cammino cammino)
         // A seek that finds no row (the text sorts after every name) keeps the
         // previous choice: the text turns black, the place stays.
         if (!comuni.NoMatch() && !comuni.Eof()) {
-            QString descr = comuni.Campo(QString(schema::ColonnaNome));
+            const QString descr = comuni.Campo(QString(schema::ColonnaNome));
             bool inizia = descr.left(digitato.size()).toUpper() == digitato.toUpper();
             // How much of the name the typed text stands for.
             qsizetype lunghezzaDigitata = digitato.size();
             if (!inizia) {
-                // Typed without its accents ("cantu", "citta di"): the first
-                // name that begins so, in the catalogue's own spelling.
-                if (const auto trovato = catalogo_.PrimoPerPrefisso(digitato, dataRiferimento_)) {
-                    comuni.Seek(trovato->nome);
-                    if (!comuni.NoMatch() && !comuni.Eof()) {
-                        descr = comuni.Campo(QString(schema::ColonnaNome));
-                        lunghezzaDigitata = ParteCorrispondente(descr, digitato);
-                        inizia = lunghezzaDigitata >= 0;
-                    }
-                }
+                // Typed without its accents ("cantu", "citta di"): the order
+                // put the name that has them here, in its own spelling.
+                lunghezzaDigitata = ParteCorrispondente(descr, digitato);
+                inizia = lunghezzaDigitata >= 0;
             }
             if (inizia) {
                 if (digitato.size() > tag_.size()) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "verificacodice.h"
+
 #include <QDate>
 #include <QString>
 
@@ -15,13 +17,13 @@ struct Comune
     QDate dal{};       // the first valid day; invalid where open
     QDate al{};        // the last valid day; invalid where open
 
+    PeriodoValidita Validita() const { return {dal, al}; }
+
     // Whether the place was valid on that day; every place is valid on an
     // invalid day.
     bool ValidoIl(const QDate &giorno) const
     {
-        if (!giorno.isValid())
-            return true;
-        return (!dal.isValid() || dal <= giorno) && (!al.isValid() || giorno <= al);
+        return !giorno.isValid() || Validita().Contiene(giorno);
     }
 
     bool operator==(const Comune &) const = default;

@@ -1,7 +1,6 @@
 #include "database.h"
 
 #include "erroresql.h"
-#include "recordset.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -91,12 +90,6 @@ void VerificaIntegrita(const QSqlDatabase &db, const QString &percorso)
         throw ErroreNumero(ErroreCatalogo::NonUnDatabase);
 }
 
-QByteArray &ImprontaNota()
-{
-    static QByteArray impronta;
-    return impronta;
-}
-
 // The MD5 digest of the file's bytes, read a block at a time; empty when the
 // file cannot be read to the end. MD5 is enough to tell the catalogue known
 // sound from any other file: no way is known to make a second file with the
@@ -173,22 +166,12 @@ std::unique_ptr<Database> Database::OpenDatabase(const QString &percorso)
     if (!schema.exec(QStringLiteral("SELECT count(*) FROM sqlite_schema")))
         throw ErroreDaSql(schema.lastError(), nomeFile);
     schema.finish();
-    // The digest is taken with the file open, so that it covers the file
-    // the connection reads.
-    if (!HaImpronta(percorso, ImprontaNota())) {
-        VerificaIntegrita(db, nomeFile);
-        // The check has read every page into this connection's cache, which
-        // the seeks, a few pages each, do not need: give that memory back now,
-        // while the window is still being built, rather than carry it for the
-        // whole run.
-        QSqlQuery(db).exec(QStringLiteral("PRAGMA shrink_memory"));
-    }
+    VerificaIntegrita(db, nomeFile);
+    // The check has read every page into this connection's cache, which the
+    // places, read once, do not need: give that memory back now rather than
+    // carry it for the whole run.
+    QSqlQuery(db).exec(QStringLiteral("PRAGMA shrink_memory"));
     return database;
-}
-
-void Database::ImpostaImprontaNota(QByteArray impronta)
-{
-    ImprontaNota() = std::move(impronta);
 }
 
 bool Database::StessoFile(const QString &percorso, const QByteArray &impronta)
@@ -197,39 +180,51 @@ bool Database::StessoFile(const QString &percorso, const QByteArray &impronta)
     return HaImpronta(percorso, impronta);
 }
 
-bool Database::FileNoto(const QString &percorso)
+void Database::VerificaCatalogo(const QString &tabella, const QString &indice) const
 {
-    if (!StessoFile(percorso, ImprontaNota()))
-        return false;
-    // Only the driver's description is read here, not the driver itself.
-    if (!QSqlDatabase::isDriverAvailable(DriverSqlite))
-        throw ErroreNumero(ErroreCatalogo::MotoreNonDisponibile);
-    return true;
-}
-
-std::unique_ptr<Recordset> Database::OpenRecordset(const QString &tabella)
-{
-    {
-        QSqlQuery query(QSqlDatabase::database(nomeConnessione_, false));
-        query.prepare(QStringLiteral(
-            "SELECT name FROM sqlite_schema WHERE type = 'table' AND name = ? COLLATE NOCASE"));
-        query.addBindValue(tabella);
-        if (!query.exec())
-            throw ErroreDaSql(query.lastError(), PercorsoFile(nomeConnessione_));
-        if (!query.next())
-            throw ErroreNumero(ErroreCatalogo::TabellaMancante, tabella);
-        // A table WITHOUT ROWID has none: the cursor, which orders equal
-        // names by rowid, cannot walk it. Not a catalogue this program knows.
-        QString nome = query.value(0).toString();
-        QSqlQuery rowid(QSqlDatabase::database(nomeConnessione_, false));
-        if (!rowid.prepare(QStringLiteral("SELECT rowid FROM \"%1\" LIMIT 0")
-                               .arg(nome.replace(u'"', QStringLiteral("\"\""))))) {
-            if (rowid.lastError().nativeErrorCode() == QStringLiteral("1")) // no such column
-                throw ErroreNumero(ErroreCatalogo::NonUnDatabase);
-            throw ErroreDaSql(rowid.lastError(), PercorsoFile(nomeConnessione_));
-        }
+    const QSqlDatabase db = QSqlDatabase::database(nomeConnessione_, false);
+    const QString percorso = PercorsoFile(nomeConnessione_);
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral(
+        "SELECT name FROM sqlite_schema WHERE type = 'table' AND name = ? COLLATE NOCASE"));
+    query.addBindValue(tabella);
+    if (!query.exec())
+        throw ErroreDaSql(query.lastError(), percorso);
+    if (!query.next())
+        throw ErroreNumero(ErroreCatalogo::TabellaMancante, tabella);
+    // A table WITHOUT ROWID has none: the places are read in the order of the
+    // file, which is its rowid order. Not a catalogue this program knows.
+    QString nome = query.value(0).toString();
+    QSqlQuery rowid(db);
+    if (!rowid.prepare(QStringLiteral("SELECT rowid FROM \"%1\" LIMIT 0")
+                           .arg(nome.replace(u'"', QStringLiteral("\"\""))))) {
+        if (rowid.lastError().nativeErrorCode() == QStringLiteral("1")) // no such column
+            throw ErroreNumero(ErroreCatalogo::NonUnDatabase);
+        throw ErroreDaSql(rowid.lastError(), percorso);
     }
-    return std::make_unique<Recordset>(nomeConnessione_, tabella);
+    // The index of the names, under its name and on the column of that name,
+    // as the catalogue's layout has it.
+    QSqlQuery elenco(db);
+    elenco.prepare(QStringLiteral(
+        "SELECT 1 FROM pragma_index_list(:t) AS il JOIN pragma_index_xinfo(il.name) AS ii "
+        "WHERE il.name = :indice COLLATE NOCASE AND ii.seqno = 0 "
+        "AND ii.name = :colonna COLLATE NOCASE"));
+    elenco.bindValue(QStringLiteral(":t"), tabella);
+    elenco.bindValue(QStringLiteral(":indice"), indice);
+    elenco.bindValue(QStringLiteral(":colonna"), indice);
+    if (!elenco.exec())
+        throw ErroreDaSql(elenco.lastError(), percorso);
+    if (!elenco.next())
+        throw ErroreNumero(ErroreCatalogo::IndiceMancante, indice);
+    // A place without a name could never be sought nor shown: refused at the
+    // open, which costs one probe of that index.
+    QSqlQuery nomi(db);
+    nomi.setForwardOnly(true);
+    if (!nomi.exec(QStringLiteral("SELECT 1 FROM \"%1\" WHERE \"%2\" IS NULL LIMIT 1")
+                       .arg(nome, QString(indice).replace(u'"', QStringLiteral("\"\"")))))
+        throw ErroreDaSql(nomi.lastError(), percorso);
+    if (nomi.next())
+        throw ErroreNumero(ErroreCatalogo::NomeNullo, indice);
 }
 
 QString Database::PercorsoFile(const QString &nomeConnessione)

@@ -7,16 +7,12 @@
 
 namespace sorvelo {
 
-class Recordset;
-
 // An open catalogue file: one SQLite connection of its own, under a name no
 // other connection uses. The file is opened shared and read-write where its
 // permissions allow (SQLite falls back to read-only on a write-protected file)
 // and is never created; the open checks the whole file before it is used,
-// unless it is the catalogue known sound (ImpostaImprontaNota). Nothing is
-// read from the tables at open.
-//
-// Every cursor opened from a Database must be destroyed before it.
+// so a damaged page never passes for a place. Nothing is read from the tables
+// at open.
 class Database
 {
 public:
@@ -30,37 +26,25 @@ public:
     static std::unique_ptr<Database> OpenDatabase(const QString &percorso);
     ~Database();
 
-    // The catalogue shipped with the program is checked in full when it is
-    // built, and this is the MD5 digest of its bytes. A file with this
-    // digest is that very file: it is opened without the full check, which
-    // would cost more than all the rest of the window's start. Set once,
-    // before the first open; empty (the default) checks every file.
-    static void ImpostaImprontaNota(QByteArray impronta);
-    // Whether the file is the catalogue known sound, with nothing written to
-    // it since (no write-ahead log beside it), and the SQLite driver is there
-    // to open it: such a file can be opened later, when it is first needed,
-    // and the open cannot fail for the file. Throws as the open does when the
-    // file is missing, unreadable or no database at all, or the driver is
-    // missing; a file that only differs returns false, for the full open.
-    static bool FileNoto(const QString &percorso);
     // Whether the file has that MD5 digest, with nothing written to it since
-    // (no write-ahead log beside it), whether or not the driver is there: for
-    // a reader that holds the places of that very file already. Throws as
-    // FileNoto does for the file.
+    // (no write-ahead log beside it): for a reader that holds the places of
+    // that very file already, compiled in. Throws as the open does when the
+    // file is missing, unreadable or no database at all; a file that only
+    // differs returns false.
     static bool StessoFile(const QString &percorso, const QByteArray &impronta);
 
     Database(const Database &) = delete;
     Database &operator=(const Database &) = delete;
 
-    // A cursor on the table, with no current index yet. Throws
-    // ErroreCatalogo::TabellaMancante when the table does not exist, and
-    // NonUnDatabase when it has no rowid, which every cursor walks by.
-    std::unique_ptr<Recordset> OpenRecordset(const QString &tabella);
+    // Checks that the file holds the catalogue's table, with a rowid (the
+    // places are read in its order), the index of its names, and no place
+    // without a name. Throws ErroreCatalogo: TabellaMancante, NonUnDatabase,
+    // IndiceMancante, NomeNullo.
+    void VerificaCatalogo(const QString &tabella, const QString &indice) const;
 
     // The file behind a catalogue connection, for the messages that name it.
     static QString PercorsoFile(const QString &nomeConnessione);
-    // The name of this catalogue's own connection, for the readers beside
-    // the cursor.
+    // The name of this catalogue's own connection, for its readers.
     const QString &NomeConnessione() const { return nomeConnessione_; }
 
 private:

@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <numeric>
-#include <string_view>
 
 namespace sorvelo {
 
@@ -36,100 +35,159 @@ QDate Giorno(const QVariant &valore, QLatin1String colonna)
     return *giorno;
 }
 
-// Texts in QString's own order, by UTF-16 units, but compared inline, which
-// for texts this short is several times quicker than QString's call.
-std::u16string_view Vista(QStringView testo)
+// The codes of a capital letter and three digits, as every place has one,
+// have a slot each in a table; any other code is looked up in a sorted list.
+constexpr size_t CodiciComuni = 26 * 1000;
+
+template <typename Testo>
+int Slot(const Testo &codice)
 {
-    return {testo.utf16(), size_t(testo.size())};
+    if (codice.size() != 4 || codice[0] < 'A' || codice[0] > 'Z')
+        return -1;
+    int numero = 0;
+    for (int i = 1; i < 4; ++i) {
+        if (codice[i] < '0' || codice[i] > '9')
+            return -1;
+        numero = numero * 10 + (codice[i] - '0');
+    }
+    return (codice[0] - 'A') * 1000 + numero;
 }
 
-// The order of the keys, then by position.
-bool PrimaChiave(const std::pair<QString, qsizetype> &a, const std::pair<QString, qsizetype> &b)
+int Slot(QStringView codice)
 {
-    const int ordine = Vista(a.first).compare(Vista(b.first));
-    return ordine < 0 || (ordine == 0 && a.second < b.second);
+    char ascii[4];
+    if (codice.size() != 4)
+        return -1;
+    for (int i = 0; i < 4; ++i) {
+        if (codice[i].unicode() > 0x7F)
+            return -1;
+        ascii[i] = static_cast<char>(codice[i].unicode());
+    }
+    return Slot(std::string_view(ascii, 4));
+}
+
+struct ImmagineCompilata
+{
+    QByteArray impronta;
+    ElencoComuni::ScorriImmagine scorri = nullptr;
+};
+
+ImmagineCompilata &Immagine()
+{
+    static ImmagineCompilata immagine;
+    return immagine;
 }
 
 } // namespace
 
-ElencoComuni::ElencoComuni(QList<Comune> comuni)
-    : comuni_(std::move(comuni))
+struct ElencoComuni::Ricerche
 {
-    // The keys come nearly in order: the places are in the order of their
-    // names, and most keys keep it (an accent or an apostrophe moves a few).
-    // Those that keep it are taken as they come; the others are sorted apart
-    // and merged in from the end: two passes over the keys, where sorting
-    // them all took ten times as many comparisons.
-    const auto quanti = static_cast<std::size_t>(comuni_.size());
-    std::vector<std::pair<QString, qsizetype>> fuori;
-    chiavi_.reserve(quanti);
-    for (qsizetype i = 0; i < comuni_.size(); ++i) {
-        std::pair<QString, qsizetype> chiave(ChiaveNome(comuni_[i].nome), i);
-        if (chiavi_.empty() || PrimaChiave(chiavi_.back(), chiave))
-            chiavi_.push_back(std::move(chiave));
-        else
-            fuori.push_back(std::move(chiave));
+    std::once_flag chiaviFatte;
+    std::vector<QString> chiavi; // ChiaveOrdine of each place
+
+    std::once_flag codiciFatti;
+    // The positions of code slot i are posizioni[inizio[i]] to
+    // posizioni[inizio[i + 1]]; those of other codes follow, in the order of
+    // altri, their codes.
+    std::vector<quint32> inizio;
+    std::vector<qsizetype> posizioni;
+    std::vector<QString> altri;
+};
+
+ElencoComuni::ElencoComuni()
+    : ricerche_(std::make_unique<Ricerche>())
+{
+}
+
+ElencoComuni::ElencoComuni(QList<Comune> comuni, bool inOrdine)
+    : comuni_(std::move(comuni))
+    , inOrdine_(inOrdine)
+    , ricerche_(std::make_unique<Ricerche>())
+{
+    if (inOrdine_)
+        return;
+    // The keys are needed to sort: made now, and kept.
+    std::vector<QString> chiavi;
+    chiavi.reserve(size_t(comuni_.size()));
+    for (const Comune &comune : comuni_)
+        chiavi.push_back(ChiaveOrdine(comune.nome));
+    if (!std::is_sorted(chiavi.begin(), chiavi.end())) {
+        std::vector<qsizetype> ordine(chiavi.size());
+        std::iota(ordine.begin(), ordine.end(), qsizetype(0));
+        std::stable_sort(ordine.begin(), ordine.end(),
+                         [&chiavi](qsizetype a, qsizetype b) { return chiavi[a] < chiavi[b]; });
+        QList<Comune> ordinati;
+        ordinati.reserve(comuni_.size());
+        std::vector<QString> chiaviOrdinate;
+        chiaviOrdinate.reserve(chiavi.size());
+        for (const qsizetype i : ordine) {
+            ordinati.append(std::move(comuni_[i]));
+            chiaviOrdinate.push_back(std::move(chiavi[size_t(i)]));
+        }
+        comuni_ = std::move(ordinati);
+        chiavi = std::move(chiaviOrdinate);
     }
-    std::sort(fuori.begin(), fuori.end(), PrimaChiave);
-    std::size_t inOrdine = chiavi_.size();
-    std::size_t altri = fuori.size();
-    chiavi_.resize(quanti);
-    for (std::size_t posto = quanti; altri > 0;) {
-        if (inOrdine > 0 && PrimaChiave(fuori[altri - 1], chiavi_[inOrdine - 1]))
-            chiavi_[--posto] = std::move(chiavi_[--inOrdine]);
-        else
-            chiavi_[--posto] = std::move(fuori[--altri]);
-    }
-    perCodice_.resize(static_cast<std::size_t>(comuni_.size()));
-    std::iota(perCodice_.begin(), perCodice_.end(), qsizetype(0));
-    std::stable_sort(perCodice_.begin(), perCodice_.end(), [this](qsizetype a, qsizetype b) {
-        return Vista(comuni_[a].codice) < Vista(comuni_[b].codice);
-    });
+    std::call_once(ricerche_->chiaviFatte, [&] { ricerche_->chiavi = std::move(chiavi); });
+}
+
+ElencoComuni::~ElencoComuni() = default;
+ElencoComuni::ElencoComuni(ElencoComuni &&) noexcept = default;
+ElencoComuni &ElencoComuni::operator=(ElencoComuni &&) noexcept = default;
+
+void ElencoComuni::ImpostaImmagine(QByteArray impronta, ScorriImmagine scorri)
+{
+    Immagine() = {std::move(impronta), scorri};
+}
+
+bool ElencoComuni::InImmagine(const QString &percorso)
+{
+    const ImmagineCompilata &immagine = Immagine();
+    return immagine.scorri && Database::StessoFile(percorso, immagine.impronta);
 }
 
 ElencoComuni ElencoComuni::Carica(const QString &percorso)
 {
-    const std::unique_ptr<Database> db = Database::OpenDatabase(percorso);
-    return ElencoComuni(Leggi(*db));
-}
-
-QList<Comune> ElencoComuni::Leggi(const Database &db, const std::optional<QString> &codice)
-{
     QList<Comune> comuni;
-    Scorri(
-        db, [&comuni](Comune &&comune) { comuni.append(std::move(comune)); }, codice);
-    return comuni;
+    const auto ricevi = [&comuni](Comune &&comune) { comuni.append(std::move(comune)); };
+    if (InImmagine(percorso)) {
+        // The builder wrote them in order.
+        Immagine().scorri(ricevi);
+        return ElencoComuni(std::move(comuni), true);
+    }
+    const std::unique_ptr<Database> db = Database::OpenDatabase(percorso);
+    Scorri(*db, ricevi);
+    return ElencoComuni(std::move(comuni));
 }
 
-void ElencoComuni::Scorri(const Database &db, const std::function<void(Comune &&)> &ricevi,
-                          const std::optional<QString> &codice)
+void ElencoComuni::Scorri(const Database &db, const std::function<void(Comune &&)> &ricevi)
 {
     const QSqlDatabase connessione = QSqlDatabase::database(db.NomeConnessione(), false);
     const QString percorso = Database::PercorsoFile(db.NomeConnessione());
 
-    // The table and its validity columns are looked up by name in any letter
-    // case, as the cursor does.
+    // The table's columns, by name in any letter case: those of the places
+    // must be there (SQLite would take a missing one for a text), the two
+    // validity columns may both be missing, in a file of the earlier layout.
     QSqlQuery colonne(connessione);
-    colonne.prepare(QStringLiteral("SELECT count(*) FROM pragma_table_info(:t) WHERE "
-                                   "name = :dal COLLATE NOCASE OR name = :al COLLATE NOCASE"));
+    colonne.prepare(QStringLiteral("SELECT name FROM pragma_table_info(:t)"));
     colonne.bindValue(QStringLiteral(":t"), QString(schema::Tabella));
-    colonne.bindValue(QStringLiteral(":dal"), QString(schema::ColonnaDal));
-    colonne.bindValue(QStringLiteral(":al"), QString(schema::ColonnaAl));
-    if (!colonne.exec() || !colonne.next())
+    if (!colonne.exec())
         throw ErroreDaSql(colonne.lastError(), percorso);
-    const bool validita = colonne.value(0).toInt() == 2;
+    QStringList presenti;
+    while (colonne.next())
+        presenti << colonne.value(0).toString().toUpper();
     colonne.finish();
+    for (std::size_t i = 0; i < schema::ColonneSenzaValidita; ++i)
+        if (!presenti.contains(QString(schema::Colonne[i].nome).toUpper()))
+            throw ErroreNumero(ErroreCatalogo::CampoMancante, schema::Colonne[i].nome);
+    const bool validita = presenti.contains(QString(schema::ColonnaDal).toUpper()) &&
+                          presenti.contains(QString(schema::ColonnaAl).toUpper());
 
     QStringList nomi;
     const std::size_t quante = validita ? schema::Colonne.size() : schema::ColonneSenzaValidita;
     for (std::size_t i = 0; i < quante; ++i)
         nomi << Identificatore(schema::Colonne[i].nome);
-    QString sql = QStringLiteral("SELECT %1 FROM %2")
-                      .arg(nomi.join(QStringLiteral(", ")), Identificatore(schema::Tabella));
-    if (codice)
-        sql += QStringLiteral(" WHERE %1 = ?").arg(Identificatore(schema::ColonnaCodice));
-    sql += QStringLiteral(" ORDER BY %1 COLLATE NOCASE, rowid")
-               .arg(Identificatore(schema::ColonnaNome));
+    const QString sql = QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
+                            .arg(nomi.join(QStringLiteral(", ")), Identificatore(schema::Tabella));
 
     // The table is read once, in order: a few pages of cache are enough,
     // where the usual cache would take fresh memory for every page read. The
@@ -151,8 +209,6 @@ void ElencoComuni::Scorri(const Database &db, const std::function<void(Comune &&
             throw ErroreNumero(ErroreCatalogo::TabellaMancante, schema::Tabella);
         throw ErroreDaSql(query.lastError(), percorso);
     }
-    if (codice)
-        query.addBindValue(*codice);
     if (!query.exec())
         throw ErroreDaSql(query.lastError(), percorso);
     while (query.next()) {
@@ -171,58 +227,159 @@ void ElencoComuni::Scorri(const Database &db, const std::function<void(Comune &&
         throw ErroreDaSql(query.lastError(), percorso);
 }
 
+const std::vector<QString> &ElencoComuni::Chiavi() const
+{
+    std::call_once(ricerche_->chiaviFatte, [this] {
+        std::vector<QString> &chiavi = ricerche_->chiavi;
+        chiavi.reserve(size_t(comuni_.size()));
+        for (const Comune &comune : comuni_)
+            chiavi.push_back(ChiaveOrdine(comune.nome));
+    });
+    return ricerche_->chiavi;
+}
+
+qsizetype ElencoComuni::Cerca(QStringView digitato, const QDate &giorno) const
+{
+    const std::vector<QString> &chiavi = Chiavi();
+    const auto it = std::lower_bound(chiavi.begin(), chiavi.end(), ChiaveRicerca(digitato));
+    return Successivo(qsizetype(it - chiavi.begin()) - 1, giorno);
+}
+
+qsizetype ElencoComuni::Successivo(qsizetype da, const QDate &giorno) const
+{
+    qsizetype i = std::max<qsizetype>(da, -1) + 1;
+    while (i < comuni_.size() && !comuni_[i].ValidoIl(giorno))
+        ++i;
+    return std::min(i, comuni_.size());
+}
+
+qsizetype ElencoComuni::Precedente(qsizetype da, const QDate &giorno) const
+{
+    qsizetype i = std::min(da, comuni_.size()) - 1;
+    while (i >= 0 && !comuni_[i].ValidoIl(giorno))
+        --i;
+    return std::max<qsizetype>(i, -1);
+}
+
+QList<Comune> ElencoComuni::PerNome(QStringView nome, const QDate &giorno) const
+{
+    // The places of these letters stand together: their keys are the letters
+    // followed by the next level.
+    const std::vector<QString> &chiavi = Chiavi();
+    const QString lettere = InizioChiaveOrdine(nome);
+    QList<Comune> trovati;
+    for (auto it = std::lower_bound(chiavi.begin(), chiavi.end(), lettere);
+         it != chiavi.end() && it->startsWith(lettere); ++it) {
+        const Comune &comune = comuni_[it - chiavi.begin()];
+        if (comune.ValidoIl(giorno))
+            trovati.append(comune);
+    }
+    return trovati;
+}
+
+std::optional<Comune> ElencoComuni::PrimoPerPrefisso(QStringView prefisso,
+                                                     const QDate &giorno) const
+{
+    const QString lettere = ChiaveNome(prefisso);
+    if (lettere.isEmpty())
+        return std::nullopt;
+    const std::vector<QString> &chiavi = Chiavi();
+    for (auto it = std::lower_bound(chiavi.begin(), chiavi.end(), lettere);
+         it != chiavi.end() && it->startsWith(lettere); ++it) {
+        const Comune &comune = comuni_[it - chiavi.begin()];
+        if (comune.ValidoIl(giorno))
+            return comune;
+    }
+    return std::nullopt;
+}
+
+const ElencoComuni::Ricerche &ElencoComuni::PerCodice() const
+{
+    Ricerche &r = *ricerche_;
+    std::call_once(r.codiciFatti, [this, &r] {
+        // Counted, then placed, each code's in order.
+        std::vector<int> slot(size_t(comuni_.size()));
+        r.inizio.assign(CodiciComuni + 1, 0);
+        std::vector<qsizetype> altri;
+        for (qsizetype i = 0; i < comuni_.size(); ++i) {
+            slot[size_t(i)] = Slot(QStringView(comuni_[i].codice));
+            if (slot[size_t(i)] >= 0)
+                ++r.inizio[size_t(slot[size_t(i)]) + 1];
+            else
+                altri.push_back(i);
+        }
+        for (size_t i = 0; i < CodiciComuni; ++i)
+            r.inizio[i + 1] += r.inizio[i];
+        r.posizioni.resize(size_t(comuni_.size()));
+        std::vector<quint32> prossimo(r.inizio.begin(), r.inizio.end() - 1);
+        for (qsizetype i = 0; i < comuni_.size(); ++i)
+            if (slot[size_t(i)] >= 0)
+                r.posizioni[prossimo[size_t(slot[size_t(i)])]++] = i;
+        std::stable_sort(altri.begin(), altri.end(), [this](qsizetype a, qsizetype b) {
+            return comuni_[a].codice < comuni_[b].codice;
+        });
+        std::copy(altri.begin(), altri.end(), r.posizioni.begin() + r.inizio[CodiciComuni]);
+        for (const qsizetype i : altri)
+            r.altri.push_back(comuni_[i].codice);
+    });
+    return r;
+}
+
+std::span<const qsizetype> ElencoComuni::PosizioniPerCodice(std::string_view codice) const
+{
+    const Ricerche &r = PerCodice();
+    const int s = Slot(codice);
+    if (s >= 0)
+        return {r.posizioni.data() + r.inizio[size_t(s)],
+                r.posizioni.data() + r.inizio[size_t(s) + 1]};
+    return PosizioniPerCodice(QString::fromUtf8(codice.data(), qsizetype(codice.size())));
+}
+
+std::span<const qsizetype> ElencoComuni::PosizioniPerCodice(QStringView codice) const
+{
+    const Ricerche &r = PerCodice();
+    const int s = Slot(codice);
+    if (s >= 0)
+        return {r.posizioni.data() + r.inizio[size_t(s)],
+                r.posizioni.data() + r.inizio[size_t(s) + 1]};
+    const auto [da, a] =
+        std::equal_range(r.altri.begin(), r.altri.end(), codice, [](const auto &x, const auto &y) {
+            return QStringView(x) < QStringView(y);
+        });
+    const qsizetype primo = qsizetype(r.inizio[CodiciComuni]) + (da - r.altri.begin());
+    return {r.posizioni.data() + primo, size_t(a - da)};
+}
+
 QList<Comune> ElencoComuni::PerCodice(QStringView codice) const
 {
-    struct Ordine
-    {
-        const QList<Comune> &comuni;
-        bool operator()(qsizetype i, QStringView c) const
-        {
-            return Vista(comuni[i].codice) < Vista(c);
-        }
-        bool operator()(QStringView c, qsizetype i) const
-        {
-            return Vista(c) < Vista(comuni[i].codice);
-        }
-    };
-    const auto [da, a] =
-        std::equal_range(perCodice_.begin(), perCodice_.end(), codice, Ordine{comuni_});
     QList<Comune> trovati;
-    for (auto it = da; it != a; ++it)
-        trovati.append(comuni_[*it]);
+    for (const qsizetype i : PosizioniPerCodice(codice))
+        trovati.append(comuni_[i]);
     return trovati;
 }
 
-QList<Comune> ElencoComuni::PerNome(QStringView nome, const QDate &data) const
+const Comune *ElencoComuni::ValidoIl(QStringView codice, const QDate &giorno) const
 {
-    const QString chiave = ChiaveNome(nome);
-    QList<Comune> trovati;
-    auto it = std::lower_bound(chiavi_.begin(), chiavi_.end(), std::pair(chiave, qsizetype(0)),
-                               PrimaChiave);
-    for (; it != chiavi_.end() && it->first == chiave; ++it) {
-        if (comuni_[it->second].ValidoIl(data))
-            trovati.append(comuni_[it->second]);
-    }
-    return trovati;
+    for (const qsizetype i : PosizioniPerCodice(codice))
+        if (comuni_[i].ValidoIl(giorno))
+            return &comuni_[i];
+    return nullptr;
 }
 
-std::optional<Comune> ElencoComuni::PrimoPerPrefisso(QStringView prefisso, const QDate &data) const
+QList<PeriodoValidita> ElencoComuni::Periodi(QStringView codice) const
 {
-    const QString chiave = ChiaveNome(prefisso);
-    if (chiave.isEmpty())
-        return std::nullopt;
-    // The keys that begin with the prefix stand together; the first of them
-    // in catalogue order is the one with the lowest position.
-    qsizetype migliore = -1;
-    auto it = std::lower_bound(chiavi_.begin(), chiavi_.end(), std::pair(chiave, qsizetype(0)),
-                               PrimaChiave);
-    for (; it != chiavi_.end() && it->first.startsWith(chiave); ++it) {
-        if ((migliore < 0 || it->second < migliore) && comuni_[it->second].ValidoIl(data))
-            migliore = it->second;
-    }
-    if (migliore < 0)
-        return std::nullopt;
-    return comuni_[migliore];
+    QList<PeriodoValidita> periodi;
+    for (const qsizetype i : PosizioniPerCodice(codice))
+        periodi.append(comuni_[i].Validita());
+    return periodi;
+}
+
+bool ElencoComuni::InProvincia(const Comune &luogo, QStringView sigla, const QDate &oggi) const
+{
+    if (luogo.provincia.compare(sigla, Qt::CaseInsensitive) == 0)
+        return true;
+    const Comune *attuale = ValidoIl(luogo.codice, oggi);
+    return attuale && attuale->provincia.compare(sigla, Qt::CaseInsensitive) == 0;
 }
 
 } // namespace sorvelo

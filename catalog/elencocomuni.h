@@ -1,64 +1,110 @@
 #pragma once
 
 #include "comune.h"
+#include "verificacodice.h"
 
+#include <QByteArray>
 #include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringView>
 
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <optional>
-#include <utility>
+#include <span>
+#include <string_view>
 #include <vector>
 
 namespace sorvelo {
 
 class Database;
 
-// The whole catalogue in memory, in catalogue order (name without ASCII
-// letter case, then the order of the file), for the questions that a seek
-// along the name cannot answer: places by cadastral code, and places by a
-// name written without its accents or with extra blanks (ChiaveNome). Read
-// once, then answered without the file.
-class ElencoComuni
+// The catalogue of places in memory, the one every question about places is
+// asked of: the type-ahead's seek and walk, places by a name written without
+// its accents, by cadastral code, valid on a day, in a province. The places
+// are kept in Italian dictionary order (ChiaveOrdine: letters first, accents
+// and case only breaking ties), places of equal keys in the order they came.
+//
+// Built once, then only read, from any thread: the look-ups are made the
+// first time they are asked, not before.
+class ElencoComuni : public ValiditaLuoghi
 {
 public:
-    ElencoComuni() = default;
-    // The places, already in catalogue order.
-    explicit ElencoComuni(QList<Comune> comuni);
+    ElencoComuni();
+    // The places in any order; inOrdine says they come in the catalogue's
+    // order already (as the builder writes them), so that they need not be
+    // sorted again.
+    explicit ElencoComuni(QList<Comune> comuni, bool inOrdine = false);
+    ~ElencoComuni() override;
+    ElencoComuni(ElencoComuni &&) noexcept;
+    ElencoComuni &operator=(ElencoComuni &&) noexcept;
 
-    // Opens the catalogue file, checks it as the window does, and reads every
-    // row. Throws ErroreCatalogo.
+    // The places of a catalogue file: the places compiled into the program
+    // where the file is the very one they were taken from (ImpostaImmagine),
+    // otherwise the file opened and checked as the window does. Throws
+    // ErroreCatalogo.
     static ElencoComuni Carica(const QString &percorso);
-    // Reads the rows of an open catalogue: all of them, or those with one
-    // cadastral code. Throws ErroreCatalogo: TabellaMancante, NomeNullo,
-    // DataNonValida, or a storage failure.
-    static QList<Comune> Leggi(const Database &db, const std::optional<QString> &codice = {});
-    // Reads the rows as Leggi does, handing each place to ricevi as it is
-    // read, so that a caller that keeps less than every place never holds
-    // them all.
-    static void Scorri(const Database &db, const std::function<void(Comune &&)> &ricevi,
-                       const std::optional<QString> &codice = {});
+    // Reads the rows of an open catalogue in the file's order, handing each
+    // place to ricevi as it is read. Throws ErroreCatalogo: TabellaMancante,
+    // NomeNullo, DataNonValida, or a storage failure.
+    static void Scorri(const Database &db, const std::function<void(Comune &&)> &ricevi);
+
+    // The places compiled into a program: the MD5 digest of the file they
+    // were taken from and the function that hands them over in its order.
+    // Set once, before the first Carica.
+    using ScorriImmagine = void (*)(const std::function<void(Comune &&)> &);
+    static void ImpostaImmagine(QByteArray impronta, ScorriImmagine scorri);
+    // Whether the file is the one whose places are compiled in.
+    static bool InImmagine(const QString &percorso);
 
     const QList<Comune> &Tutti() const { return comuni_; }
+    qsizetype Quanti() const { return comuni_.size(); }
+    const Comune &operator[](qsizetype i) const { return comuni_[i]; }
 
-    // Every place with that cadastral code, of any period, in catalogue order.
-    QList<Comune> PerCodice(QStringView codice) const;
+    // The seek of the type-ahead: the first place, in order, not before the
+    // typed text (ChiaveRicerca) and valid on the day (any place when the day
+    // is invalid); Quanti() when none is.
+    qsizetype Cerca(QStringView digitato, const QDate &giorno) const;
+    // The next and the previous place valid on the day; -1 or Quanti() past
+    // either end. From -1 the next is the first, from Quanti() the previous
+    // is the last.
+    qsizetype Successivo(qsizetype da, const QDate &giorno) const;
+    qsizetype Precedente(qsizetype da, const QDate &giorno) const;
+
     // The places valid on that day (any day when it is invalid) whose name
-    // has the key of nome, in catalogue order.
-    QList<Comune> PerNome(QStringView nome, const QDate &data) const;
-    // The first place in catalogue order valid on that day whose name's key
-    // begins with the key of prefisso; none for an empty key.
-    std::optional<Comune> PrimoPerPrefisso(QStringView prefisso, const QDate &data) const;
+    // has the key of nome (ChiaveNome), in order.
+    QList<Comune> PerNome(QStringView nome, const QDate &giorno) const;
+    // The first place in order valid on that day whose name's key begins
+    // with the key of prefisso; none for an empty key.
+    std::optional<Comune> PrimoPerPrefisso(QStringView prefisso, const QDate &giorno) const;
+
+    // The positions of the places with that cadastral code, of any period,
+    // in order.
+    std::span<const qsizetype> PosizioniPerCodice(std::string_view codice) const;
+    std::span<const qsizetype> PosizioniPerCodice(QStringView codice) const;
+    QList<Comune> PerCodice(QStringView codice) const;
+    // The place with that cadastral code valid on that day, if any.
+    const Comune *ValidoIl(QStringView codice, const QDate &giorno) const;
+    QList<PeriodoValidita> Periodi(QStringView codice) const override;
+
+    // Whether a place is in the province of that sign, in the province it had
+    // or in the one its code has on oggi ("Forlì" is FO before 1992 and FC
+    // after: a person born there in 1990 is found under either).
+    bool InProvincia(const Comune &luogo, QStringView sigla, const QDate &oggi) const;
 
 private:
+    struct Ricerche;
+
+    const std::vector<QString> &Chiavi() const;
+    const Ricerche &PerCodice() const;
+
     QList<Comune> comuni_;
-    // (key of the name, position in comuni_), ordered.
-    std::vector<std::pair<QString, qsizetype>> chiavi_;
-    // Positions in comuni_ ordered by cadastral code, each code's in
-    // catalogue order: a few bytes a place, where a hash of lists took many.
-    std::vector<qsizetype> perCodice_;
+    bool inOrdine_ = false;
+    // The look-ups, each made the first time it is asked; held through a
+    // pointer so that the catalogue can be moved.
+    std::unique_ptr<Ricerche> ricerche_;
 };
 
 } // namespace sorvelo

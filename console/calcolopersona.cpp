@@ -15,8 +15,8 @@ constexpr qsizetype LuoghiRicordati = 100000;
 
 } // namespace
 
-CalcolatorePersone::CalcolatorePersone(const IndiceLuoghi &indice, const QDate &oggi)
-    : indice_(indice)
+CalcolatorePersone::CalcolatorePersone(const ElencoComuni &elenco, const QDate &oggi)
+    : elenco_(elenco)
     , oggi_(oggi)
     , locale_(QLocale::Italian, QLocale::Italy)
 {
@@ -59,9 +59,10 @@ EsitoPersona CalcolatorePersone::Calcola(const CampiPersona &campi)
     if (trovati == candidati_.constEnd()) {
         if (candidati_.size() >= LuoghiRicordati)
             candidati_.clear();
-        trovati = candidati_.insert(campi.luogo, CandidatiLuogo(indice_, campi.luogo));
+        trovati = candidati_.insert(campi.luogo, CandidatiLuogo(elenco_, campi.luogo));
     }
-    const LuogoScelto luogo = ScegliLuogo(*trovati, campi.luogo, campi.provincia, *data);
+    const LuogoScelto luogo =
+        ScegliLuogo(elenco_, *trovati, campi.luogo, campi.provincia, *data, oggi_);
     if (!luogo.comune) {
         esito.motivo = luogo.motivo;
         return esito;

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "indiceluoghi.h"
+#include "elencocomuni.h"
+#include "sceltaluogo.h"
 
 #include <QDate>
 #include <QHash>
@@ -42,12 +43,12 @@ struct EsitoPersona
 class CalcolatorePersone
 {
 public:
-    CalcolatorePersone(const IndiceLuoghi &indice, const QDate &oggi);
+    CalcolatorePersone(const ElencoComuni &elenco, const QDate &oggi);
 
     EsitoPersona Calcola(const CampiPersona &campi);
 
 private:
-    const IndiceLuoghi &indice_;
+    const ElencoComuni &elenco_;
     QDate oggi_;
     QLocale locale_;
     QHash<QString, QList<Comune>> candidati_;

@@ -1,7 +1,6 @@
 #include "comandi.h"
 
 #include "calcolopersona.h"
-#include "indiceluoghi.h"
 #include "opzioni.h"
 #include "orologio.h"
 #include "programmacf.h"
@@ -25,10 +24,10 @@ int ComandoCalcola(const QStringList &parametri, AmbienteCf &ambiente)
             return Errore(ambiente, QStringLiteral("manca l'opzione %1").arg(necessaria));
 
     int stato = 0;
-    const std::optional<IndiceLuoghi> indice = CaricaIndice(ambiente, *argomenti, stato);
-    if (!indice)
+    const std::optional<ElencoComuni> elenco = CaricaCatalogo(ambiente, *argomenti, stato);
+    if (!elenco)
         return stato;
-    CalcolatorePersone calcolatore(*indice, ambiente.orologio.Oggi());
+    CalcolatorePersone calcolatore(*elenco, ambiente.orologio.Oggi());
     const auto &v = argomenti->valori;
     const EsitoPersona esito =
         calcolatore.Calcola({v.value("--cognome"), v.value("--nome"), v.value("--data"),

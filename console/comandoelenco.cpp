@@ -1,7 +1,6 @@
 #include "comandi.h"
 
 #include "elenco.h"
-#include "indiceluoghi.h"
 #include "opzioni.h"
 #include "orologio.h"
 #include "programmacf.h"
@@ -39,8 +38,8 @@ int ComandoElenco(const QStringList &parametri, AmbienteCf &ambiente)
     }
 
     int stato = 0;
-    const std::optional<IndiceLuoghi> indice = CaricaIndice(ambiente, *argomenti, stato);
-    if (!indice)
+    const std::optional<ElencoComuni> elenco = CaricaCatalogo(ambiente, *argomenti, stato);
+    if (!elenco)
         return stato;
 
     // A file is written beside its target and renamed into place only when
@@ -66,7 +65,7 @@ int ComandoElenco(const QStringList &parametri, AmbienteCf &ambiente)
     if (rimozione)
         rimozione->Sorveglia(fileUscita);
 
-    Elenco lavoro(*indice, ambiente.orologio.Oggi());
+    Elenco lavoro(*elenco, ambiente.orologio.Oggi());
     QElapsedTimer orologio;
     orologio.start();
     if (ambiente.terminale) {

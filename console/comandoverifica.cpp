@@ -1,6 +1,6 @@
 #include "comandi.h"
 
-#include "indiceluoghi.h"
+#include "elencocomuni.h"
 #include "lavoroablocchi.h"
 #include "motore.h"
 #include "opzioni.h"
@@ -11,8 +11,7 @@
 #include <QIODevice>
 
 #include <algorithm>
-#include <limits>
-#include <span>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,168 +19,25 @@ namespace sorvelo {
 
 namespace {
 
-// The places as the verification of codes needs them, read from the
-// catalogue once and kept compactly: for each cadastral code its periods, in
-// catalogue order, and for each place its name and province ready to write.
-class LuoghiVerifica
-{
-public:
-    // A period of a place, with where its texts are: all that the
-    // verification of a line reads, in one place in memory.
-    struct Periodo
-    {
-        qint64 dal; // Julian days, open ends as the extremes
-        qint64 al;
-        quint32 testo;           // the place's name, then its province, in testi_ from here
-        quint16 nome, provincia; // their lengths
-    };
-
-    LuoghiVerifica()
-    {
-        // Room for the places of the usual catalogue asked for at once: grown
-        // step by step, the tables would touch about twice the memory they
-        // keep. Room not used is never touched; more places grow as usual.
-        constexpr size_t Attesi = 12000;
-        voci_.reserve(Attesi);
-        testi_.reserve(Attesi * 16);
-    }
-
-    void Aggiungi(const Comune &c)
-    {
-        inOrdine_ = inOrdine_ && (voci_.empty() || !PrimaNellIndice(c, ultimo_));
-        ultimo_ = c;
-        Voce voce;
-        voce.indice = Indice(c.codice);
-        voce.dal = c.dal.isValid() ? c.dal.toJulianDay() : std::numeric_limits<qint64>::min();
-        voce.al = c.al.isValid() ? c.al.toJulianDay() : std::numeric_limits<qint64>::max();
-        voce.testo = quint32(testi_.size());
-        // A name or province too long to count is cut: no catalogue has one.
-        const QByteArray nome = c.nome.toUtf8().left(std::numeric_limits<quint16>::max());
-        const QByteArray provincia = c.provincia.toUtf8().left(std::numeric_limits<quint16>::max());
-        testi_.append(nome.constData(), size_t(nome.size()));
-        testi_.append(provincia.constData(), size_t(provincia.size()));
-        voce.nome = quint16(nome.size());
-        voce.provincia = quint16(provincia.size());
-        voci_.push_back(voce);
-    }
-
-    // Once every place is in.
-    void Completa()
-    {
-        ultimo_ = {};
-        std::vector<quint32> ordine(voci_.size());
-        for (quint32 i = 0; i < ordine.size(); ++i)
-            ordine[i] = i;
-        if (!inOrdine_) {
-            // The catalogue's order, which the look-up by code follows: the
-            // first place of a code valid on the day is the one chosen.
-            // Rare enough that the names are read back for it.
-            std::stable_sort(ordine.begin(), ordine.end(), [this](quint32 a, quint32 b) {
-                const auto nome = [this](quint32 i) {
-                    const Voce &v = voci_[i];
-                    return QString::fromUtf8(testi_.data() + v.testo, v.nome);
-                };
-                return NomePrimaNellIndice(nome(a), nome(b));
-            });
-        }
-        // Counted, then placed code by code, each code's in that order.
-        inizio_.assign(Codici + 1, 0);
-        for (const Voce &v : voci_)
-            if (v.indice >= 0)
-                ++inizio_[size_t(v.indice) + 1];
-        for (size_t i = 0; i < Codici; ++i)
-            inizio_[i + 1] += inizio_[i];
-        periodi_.resize(inizio_[Codici]);
-        std::vector<quint32> prossimo(inizio_.begin(), inizio_.end() - 1);
-        for (const quint32 i : ordine) {
-            const Voce &v = voci_[i];
-            if (v.indice >= 0)
-                periodi_[prossimo[size_t(v.indice)]++] = {v.dal, v.al, v.testo, v.nome,
-                                                          v.provincia};
-        }
-    }
-
-    // The periods of a code as the verification reads it (a capital letter
-    // and three digits).
-    std::span<const Periodo> Periodi(std::string_view codice) const
-    {
-        const int i = Indice(codice);
-        if (i < 0)
-            return {};
-        return {periodi_.data() + inizio_[size_t(i)], periodi_.data() + inizio_[size_t(i) + 1]};
-    }
-
-    // The name and the province of the place a period is of.
-    std::string_view Nome(const Periodo &p) const { return {testi_.data() + p.testo, p.nome}; }
-    std::string_view Provincia(const Periodo &p) const
-    {
-        return {testi_.data() + p.testo + p.nome, p.provincia};
-    }
-
-private:
-    static constexpr size_t Codici = 26 * 1000;
-
-    // The position of a cadastral code in the table, or -1 for one that is
-    // not a capital letter and three digits: no code could name it.
-    static int Indice(std::string_view codice)
-    {
-        if (codice.size() != 4 || codice[0] < 'A' || codice[0] > 'Z')
-            return -1;
-        int numero = 0;
-        for (int i = 1; i < 4; ++i) {
-            if (codice[i] < '0' || codice[i] > '9')
-                return -1;
-            numero = numero * 10 + (codice[i] - '0');
-        }
-        return (codice[0] - 'A') * 1000 + numero;
-    }
-    static int Indice(const QString &codice)
-    {
-        char ascii[4];
-        if (codice.size() != 4)
-            return -1;
-        for (int i = 0; i < 4; ++i) {
-            if (codice[i].unicode() > 0x7F)
-                return -1;
-            ascii[i] = static_cast<char>(codice[i].unicode());
-        }
-        return Indice(std::string_view(ascii, 4));
-    }
-
-    struct Voce
-    {
-        int indice; // of its cadastral code, -1 for none
-        qint64 dal, al;
-        quint32 testo; // name, then province, in testi_ from here
-        quint16 nome, provincia;
-    };
-
-    std::vector<Voce> voci_;
-    std::string testi_;
-    Comune ultimo_; // the place added last
-    bool inOrdine_ = true;
-    // The periods of code i are periodi_[inizio_[i]] to periodi_[inizio_[i + 1]].
-    std::vector<quint32> inizio_;
-    std::vector<Periodo> periodi_;
-};
-
 // Verifies one code and writes its line; true when the code is valid. A
-// line of blanks only is no code where soloCodici: it gets no line.
-bool Verifica(std::string &uscita, std::string_view riga, const LuoghiVerifica &luoghi,
+// line of blanks only is no code where soloCodici: it gets no line. The
+// place is the first of the code, in the catalogue's order, valid on the day
+// of birth.
+bool Verifica(std::string &uscita, std::string_view riga, const ElencoComuni &elenco,
               const motore::Giorno &oggi, bool comeJson, bool soloCodici = false)
 {
     using namespace motore;
     CodiceLetto letto = LeggiCodice(riga);
     if (soloCodici && letto.caratteri == 0)
         return true;
-    const LuoghiVerifica::Periodo *trovato = nullptr;
+    const Comune *trovato = nullptr;
     if (letto.Superato(Difetto::Giorno)) {
-        const auto periodi = luoghi.Periodi(letto.Luogo());
-        CercaNascita(letto, oggi, !periodi.empty(), [&](const Giorno &g) {
-            const qint64 giorno = Giuliano(g);
-            for (const auto &p : periodi) {
-                if (p.dal <= giorno && giorno <= p.al) {
-                    trovato = &p;
+        const auto posizioni = elenco.PosizioniPerCodice(letto.Luogo());
+        CercaNascita(letto, oggi, !posizioni.empty(), [&](const Giorno &g) {
+            const QDate giorno = QDate::fromJulianDay(Giuliano(g));
+            for (const qsizetype i : posizioni) {
+                if (elenco[i].ValidoIl(giorno)) {
+                    trovato = &elenco[i];
                     return true;
                 }
             }
@@ -189,8 +45,7 @@ bool Verifica(std::string &uscita, std::string_view riga, const LuoghiVerifica &
         });
     }
     if (trovato)
-        RigaVerifica(uscita, riga, letto, luoghi.Nome(*trovato), luoghi.Provincia(*trovato),
-                     comeJson);
+        RigaVerifica(uscita, riga, letto, trovato->nome, trovato->provincia, comeJson);
     else
         RigaVerifica(uscita, riga, letto, {}, {}, comeJson);
     return letto.Valido();
@@ -215,7 +70,7 @@ struct Blocco
 // One of the two threads that verify blocks.
 struct Corsia
 {
-    const LuoghiVerifica &luoghi;
+    const ElencoComuni &elenco;
     motore::Giorno oggi;
     bool comeJson;
 
@@ -229,7 +84,7 @@ struct Corsia
             if (!riga.empty() && riga.back() == '\r')
                 riga.remove_suffix(1);
             blocco.tuttiValidi =
-                Verifica(blocco.uscita, riga, luoghi, oggi, comeJson, true) && blocco.tuttiValidi;
+                Verifica(blocco.uscita, riga, elenco, oggi, comeJson, true) && blocco.tuttiValidi;
         }
     }
 };
@@ -245,11 +100,9 @@ int ComandoVerifica(const QStringList &parametri, AmbienteCf &ambiente)
     const bool comeJson = argomenti->interruttori.contains(QStringLiteral("--json"));
     const motore::Giorno oggi = motore::DaData(ambiente.orologio.Oggi());
     int stato = 0;
-    LuoghiVerifica luoghi;
-    if (!LeggiCatalogo(
-            ambiente, *argomenti, [&luoghi](Comune &&c) { luoghi.Aggiungi(c); }, stato))
+    const std::optional<ElencoComuni> elenco = CaricaCatalogo(ambiente, *argomenti, stato);
+    if (!elenco)
         return stato;
-    luoghi.Completa();
 
     bool tuttiValidi = true;
     const QStringList posizionali = argomenti->posizionali;
@@ -257,7 +110,7 @@ int ComandoVerifica(const QStringList &parametri, AmbienteCf &ambiente)
         std::string uscita;
         for (const QString &codice : posizionali)
             tuttiValidi =
-                Verifica(uscita, codice.toStdString(), luoghi, oggi, comeJson) && tuttiValidi;
+                Verifica(uscita, codice.toStdString(), *elenco, oggi, comeJson) && tuttiValidi;
         ambiente.uscita.write(uscita.data(), qint64(uscita.size()));
         return tuttiValidi ? 0 : 1;
     }
@@ -296,7 +149,7 @@ int ComandoVerifica(const QStringList &parametri, AmbienteCf &ambiente)
             }
         },
         [&] {
-            return Corsia{luoghi, oggi, comeJson};
+            return Corsia{*elenco, oggi, comeJson};
         },
         [&](const Blocco &blocco) {
             ambiente.uscita.write(blocco.uscita.data(), qint64(blocco.uscita.size()));

@@ -1,9 +1,11 @@
 #include "elenco.h"
 
 #include "calcolopersona.h"
+#include "elencocomuni.h"
 #include "lavoroablocchi.h"
 #include "lettorecsv.h"
 #include "motore.h"
+#include "sceltaluogo.h"
 #include "scrittorecsv.h"
 
 #include <QHash>
@@ -43,14 +45,14 @@ std::string_view vista(const QByteArray &testo)
 class CalcoloRapido
 {
 public:
-    CalcoloRapido(const IndiceLuoghi &indice, const QDate &oggi)
-        : indice_(indice)
-        , oggi_(oggi.toJulianDay())
+    CalcoloRapido(const ElencoComuni &elenco, const QDate &oggi)
+        : elenco_(elenco)
+        , oggi_(oggi)
     {
         // Room for as many places as the catalogue holds, asked for at once:
         // grown step by step, the tables would touch about twice the memory
         // they keep. Room not used is never touched.
-        const auto luoghi = size_t(indice.Tutti().size());
+        const auto luoghi = size_t(elenco.Quanti());
         voci_.reserve(luoghi);
         candidati_.reserve(luoghi + luoghi / 4);
         chiavi_.reserve(luoghi * 24);
@@ -66,30 +68,25 @@ public:
         const std::optional<Giorno> data = DataInCifre(dataNascita);
         if (!data)
             return false;
-        const qint64 nascita = Giuliano(*data);
+        const QDate nascita = QDate::fromJulianDay(Giuliano(*data));
         if (nascita > oggi_)
             return false;
         const motore::Sesso s = LeggiSesso(Rifila(sesso));
         if (s == motore::Sesso::NonValido)
             return false;
 
+        // The place chosen as ScegliLuogo chooses it; the rows it would give
+        // a reason decline here. A place that cannot be used has no
+        // candidates.
         const Luogo &voce = trova(luogo, provincia);
-        // The first place valid on the date; another valid one of a different
-        // province makes the name ambiguous. A place that cannot be used has
-        // no candidates.
-        const Candidato *scelto = nullptr;
         const Candidato *primo = candidati_.data() + voce.inizio;
-        for (const Candidato *c = primo; c != primo + voce.quanti; ++c) {
-            if (c->dal > nascita || nascita > c->al)
-                continue;
-            if (!scelto)
-                scelto = c;
-            else if (c->provincia != scelto->provincia)
-                return false;
-        }
-        if (!scelto)
+        const qsizetype scelto = scelta::Scegli(
+            voce.quanti, [&](qsizetype i) { return primo[i].periodo.Contiene(nascita); },
+            [&](qsizetype i, qsizetype j) { return primo[i].provincia == primo[j].provincia; });
+        if (scelto < 0)
             return false;
-        ScriviCodice(cognome, nome, *data, s == motore::Sesso::Femminile, scelto->codice, codice);
+        ScriviCodice(cognome, nome, *data, s == motore::Sesso::Femminile, primo[scelto].codice,
+                     codice);
         return true;
     }
 
@@ -99,8 +96,7 @@ private:
     // fast as the tables stay in the core's own cache.
     struct Candidato
     {
-        qint32 dal; // Julian days, open ends as the extremes
-        qint32 al;
+        PeriodoValidita periodo;
         char codice[4];
         qint32 provincia; // position in province_
     };
@@ -173,16 +169,6 @@ private:
         return true;
     }
 
-    // Julian days as the candidates hold them: the catalogue's days have
-    // four-digit years, far inside the range; an open end is an extreme.
-    static qint32 giorno(const QDate &data, qint32 aperto)
-    {
-        if (!data.isValid())
-            return aperto;
-        return qint32(std::clamp<qint64>(data.toJulianDay(), std::numeric_limits<qint32>::min() + 1,
-                                         std::numeric_limits<qint32>::max() - 1));
-    }
-
     // An open-addressing table of the places seen, so that the usual row finds
     // its place with one hash of its bytes and no string built.
     const Luogo &trova(std::string_view luogo, std::string_view provincia)
@@ -227,7 +213,7 @@ private:
         }
 
         // The candidates as CandidatiLuogo finds them, of the province as
-        // ScegliLuogo filters them.
+        // ScegliLuogo takes it.
         Luogo voce;
         voce.impronta = quint32(h);
         voce.chiave = quint32(chiavi_.size());
@@ -238,15 +224,12 @@ private:
         voce.inizio = quint32(candidati_.size());
         const QString nome = testo(luogo);
         bool usabile = !nome.trimmed().isEmpty();
-        const QString sigla = testo(provincia).trimmed().toUpper();
+        const QString sigla = testo(provincia).trimmed();
         if (usabile) {
-            for (const Comune &c : CandidatiLuogo(indice_, nome)) {
-                if (!sigla.isEmpty() && c.provincia.toUpper() != sigla)
+            for (const Comune &c : CandidatiLuogo(elenco_, nome)) {
+                if (!sigla.isEmpty() && !elenco_.InProvincia(c, sigla, oggi_))
                     continue;
-                Candidato candidato{giorno(c.dal, std::numeric_limits<qint32>::min()),
-                                    giorno(c.al, std::numeric_limits<qint32>::max()),
-                                    {},
-                                    0};
+                Candidato candidato{c.Validita(), {}, 0};
                 // Provinces are numbered in the order first met.
                 auto provincia = province_.constFind(c.provincia);
                 if (provincia == province_.constEnd())
@@ -271,8 +254,8 @@ private:
         return voci_.back();
     }
 
-    const IndiceLuoghi &indice_;
-    qint64 oggi_;
+    const ElencoComuni &elenco_;
+    QDate oggi_;
     std::vector<Luogo> voci_;
     std::vector<Candidato> candidati_;
     std::string chiavi_;
@@ -348,12 +331,12 @@ public:
         std::string fineRigaPredefinita;
     };
 
-    Corsia(const IndiceLuoghi &indice, const QDate &oggi, const Forma &forma)
-        : indice_(indice)
+    Corsia(const ElencoComuni &elenco, const QDate &oggi, const Forma &forma)
+        : elenco_(elenco)
         , oggi_(oggi)
         , forma_(forma)
-        , calcolatore_(indice, oggi)
-        , rapido_(indice, oggi)
+        , calcolatore_(elenco, oggi)
+        , rapido_(elenco, oggi)
     {
     }
 
@@ -408,7 +391,7 @@ private:
             else if (!persona.calcolato())
                 esito = persona.motivo;
             else if (esistente)
-                esito = ConfrontaCodice(valore(CodiceFiscale), persona.codice, indice_, oggi_);
+                esito = ConfrontaCodice(valore(CodiceFiscale), persona.codice, elenco_, oggi_);
 
             const bool buona = esito.isEmpty() || esito == u"corrisponde";
             ++(buona ? blocco.conti.calcolate : blocco.conti.conMotivo);
@@ -423,7 +406,7 @@ private:
                                              : riga_.fineRiga);
     }
 
-    const IndiceLuoghi &indice_;
+    const ElencoComuni &elenco_;
     QDate oggi_;
     const Forma &forma_;
     CalcolatorePersone calcolatore_;
@@ -434,8 +417,8 @@ private:
 
 } // namespace
 
-Elenco::Elenco(const IndiceLuoghi &indice, const QDate &oggi)
-    : indice_(indice)
+Elenco::Elenco(const ElencoComuni &elenco, const QDate &oggi)
+    : elenco_(elenco)
     , oggi_(oggi)
 {
 }
@@ -504,7 +487,7 @@ bool Elenco::Esegui(QIODevice &ingresso, QIODevice &uscita, RiepilogoElenco &rie
             RiservaBlocco(blocco.uscita, 2 * blocco.testo.size());
             return altro;
         },
-        [&] { return Corsia(indice_, oggi_, forma); },
+        [&] { return Corsia(elenco_, oggi_, forma); },
         [&](const Blocco &blocco) {
             scrittore.Grezzo(blocco.uscita);
             const qint64 prima = riepilogo.lette;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "indiceluoghi.h"
+#include "elencocomuni.h"
 
 #include <QDate>
 #include <QString>
@@ -35,7 +35,7 @@ struct RiepilogoElenco
 class Elenco
 {
 public:
-    Elenco(const IndiceLuoghi &indice, const QDate &oggi);
+    Elenco(const ElencoComuni &elenco, const QDate &oggi);
 
     // Called every few thousand rows with the rows read so far.
     std::function<void(qint64)> avanzamento;
@@ -47,7 +47,7 @@ public:
                 QString &errore);
 
 private:
-    const IndiceLuoghi &indice_;
+    const ElencoComuni &elenco_;
     QDate oggi_;
 };
 

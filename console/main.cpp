@@ -38,6 +38,11 @@ int main(int argc, char *argv[])
     uscita.open(stdout, QIODevice::WriteOnly);
     errori.open(stderr, QIODevice::WriteOnly | QIODevice::Unbuffered);
 
+    // The places of the catalogue built with the program are compiled in:
+    // recognised by its digest, that file is not opened at all. Any other
+    // file is opened, and checked in full, as the window does.
+    sorvelo::ElencoComuni::ImpostaImmagine(sorvelo::ImprontaImmagineComuni(),
+                                           sorvelo::ScorriImmagineComuni);
     const sorvelo::Orologio orologio;
     sorvelo::AmbienteCf ambiente{
         .ingresso = ingresso,
@@ -45,19 +50,7 @@ int main(int argc, char *argv[])
         .errori = errori,
         .orologio = orologio,
         .catalogoPredefinito = sorvelo::Catalogo::PercorsoPredefinito(),
-        // The rows alone: IndiceLuoghi builds the look-ups it needs. The
-        // catalogue built with the program was checked then, and its places
-        // are compiled in: recognised by its digest, it is not opened at all.
-        // Any other file is opened, and checked in full, as the window does.
-        .leggiCatalogo =
-            [](const QString &percorso, const std::function<void(sorvelo::Comune &&)> &ricevi) {
-                if (sorvelo::Database::StessoFile(percorso, sorvelo::ImprontaImmagineComuni())) {
-                    sorvelo::ScorriImmagineComuni(ricevi);
-                    return;
-                }
-                const auto db = sorvelo::Database::OpenDatabase(percorso);
-                sorvelo::ElencoComuni::Scorri(*db, ricevi);
-            },
+        .caricaCatalogo = sorvelo::ElencoComuni::Carica,
         .terminale = terminale,
     };
     const int stato = sorvelo::EseguiCf(QCoreApplication::arguments().mid(1), ambiente);

@@ -1,7 +1,6 @@
 #include "opzioni.h"
 
 #include "errorecatalogo.h"
-#include "indiceluoghi.h"
 #include "programmacf.h"
 
 #include <QIODevice>
@@ -93,29 +92,18 @@ int Errore(AmbienteCf &ambiente, const QString &messaggio)
     return 1;
 }
 
-bool LeggiCatalogo(AmbienteCf &ambiente, const Argomenti &argomenti,
-                   const std::function<void(Comune &&)> &ricevi, int &stato)
+std::optional<ElencoComuni> CaricaCatalogo(AmbienteCf &ambiente, const Argomenti &argomenti,
+                                           int &stato)
 {
     const QString percorso = argomenti.Catalogo(ambiente);
     try {
-        ambiente.leggiCatalogo(percorso, ricevi);
-        return true;
+        return ambiente.caricaCatalogo(percorso);
     } catch (const ErroreCatalogo &e) {
         stato = Errore(
             ambiente,
             QStringLiteral("catalogo dei comuni non leggibile (%1): %2").arg(percorso, e.Testo()));
-        return false;
-    }
-}
-
-std::optional<IndiceLuoghi> CaricaIndice(AmbienteCf &ambiente, const Argomenti &argomenti,
-                                         int &stato)
-{
-    QList<Comune> comuni;
-    if (!LeggiCatalogo(
-            ambiente, argomenti, [&comuni](Comune &&c) { comuni.append(std::move(c)); }, stato))
         return std::nullopt;
-    return IndiceLuoghi(std::move(comuni));
+    }
 }
 
 } // namespace sorvelo

@@ -1,12 +1,11 @@
 #pragma once
 
-#include "comune.h"
+#include "elencocomuni.h"
 
 #include <QHash>
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <optional>
 
 class QIODevice;
@@ -14,7 +13,6 @@ class QIODevice;
 namespace sorvelo {
 
 struct AmbienteCf;
-class IndiceLuoghi;
 
 // What sorvelo-cf --help prints.
 extern const char AiutoCf[];
@@ -42,15 +40,9 @@ void Scrivi(QIODevice &dispositivo, const QString &testo);
 // status of an error.
 int Errore(AmbienteCf &ambiente, const QString &messaggio);
 
-// Reads the catalogue that the options name, handing each place to ricevi;
-// false, with the message written and stato set, when it cannot be read.
-bool LeggiCatalogo(AmbienteCf &ambiente, const Argomenti &argomenti,
-                   const std::function<void(Comune &&)> &ricevi, int &stato);
-
-// The whole catalogue the options name, as the look-ups by name and code
-// need it; none, with the message written and stato set, when it cannot be
-// read.
-std::optional<IndiceLuoghi> CaricaIndice(AmbienteCf &ambiente, const Argomenti &argomenti,
-                                         int &stato);
+// The catalogue that the options name; none, with the message written and
+// stato set, when it cannot be read.
+std::optional<ElencoComuni> CaricaCatalogo(AmbienteCf &ambiente, const Argomenti &argomenti,
+                                           int &stato);
 
 } // namespace sorvelo

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "comune.h"
+#include "elencocomuni.h"
 
 #include <QList>
 #include <QString>
@@ -23,9 +23,8 @@ struct AmbienteCf
     QIODevice &errori;   // standard error
     const Orologio &orologio;
     QString catalogoPredefinito; // Comuni.mdb beside the executable
-    // Reads the catalogue at a path, handing over each place in catalogue
-    // order; throws ErroreCatalogo.
-    std::function<void(const QString &, const std::function<void(Comune &&)> &)> leggiCatalogo;
+    // The places of the catalogue at a path; throws ErroreCatalogo.
+    std::function<ElencoComuni(const QString &)> caricaCatalogo;
     bool terminale = false; // standard error is a terminal: show progress
 };
 

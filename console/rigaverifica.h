@@ -2,6 +2,8 @@
 
 #include "motore.h"
 
+#include <QStringView>
+
 #include <string>
 #include <string_view>
 
@@ -15,6 +17,6 @@ namespace sorvelo {
 // JSON object a line. luogo and provincia are those of the place of birth,
 // empty for a code that is not valid.
 void RigaVerifica(std::string &uscita, std::string_view codice, const motore::CodiceLetto &letto,
-                  std::string_view luogo, std::string_view provincia, bool comeJson);
+                  QStringView luogo, QStringView provincia, bool comeJson);
 
 } // namespace sorvelo

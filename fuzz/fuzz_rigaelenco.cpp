@@ -7,7 +7,7 @@
 // Input: the line, as bytes.
 
 #include "elenco.h"
-#include "indiceluoghi.h"
+#include "elencocomuni.h"
 #include "lettorecsv.h"
 #include "motore.h"
 
@@ -29,9 +29,9 @@ namespace {
     std::abort();
 }
 
-const IndiceLuoghi &Luoghi()
+const ElencoComuni &Luoghi()
 {
-    static const IndiceLuoghi indice({
+    static const ElencoComuni indice({
         {"Alano di Piave", "BL", "A121", QDate(1867, 4, 12), QDate(2024, 1, 22)},
         {"Calliano", "AT", "B418", QDate(1861, 3, 17), {}},
         {"Calliano", "TN", "B419", QDate(1920, 10, 16), {}},

@@ -45,6 +45,7 @@ int main(int argc, char *argv[])
         err << csv << ": " << errore << '\n';
         return 1;
     }
+    sorvelo::CostruttoreCatalogo::Ordina(righe);
     if (!sorvelo::CostruttoreCatalogo::Scrivi(catalogo, righe, errore)) {
         err << catalogo << ": " << errore << '\n';
         return 1;

@@ -1,5 +1,7 @@
 #include "costruttorecatalogo.h"
 
+#include "chiavenome.h"
+
 #include "schemacatalogo.h"
 
 #include <QDate>
@@ -181,6 +183,21 @@ bool ScriviTabella(QSqlDatabase &db, const QList<RigaComune> &righe,
 }
 
 } // namespace
+
+void CostruttoreCatalogo::Ordina(QList<RigaComune> &righe)
+{
+    std::vector<std::pair<QString, qsizetype>> chiavi;
+    chiavi.reserve(size_t(righe.size()));
+    for (qsizetype i = 0; i < righe.size(); ++i)
+        chiavi.emplace_back(ChiaveOrdine(righe[i].descr), i);
+    std::stable_sort(chiavi.begin(), chiavi.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    QList<RigaComune> ordinate;
+    ordinate.reserve(righe.size());
+    for (const auto &[chiave, i] : chiavi)
+        ordinate.append(righe[i]);
+    righe = std::move(ordinate);
+}
 
 bool CostruttoreCatalogo::Scrivi(const QString &percorso, const QList<RigaComune> &righe,
                                  QString &errore, Struttura struttura)

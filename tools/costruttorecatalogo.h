@@ -36,8 +36,13 @@ public:
     // returns false with a message that names the line.
     static bool LeggiCsv(const QByteArray &contenuto, QList<RigaComune> &righe, QString &errore);
 
-    // Writes a new catalogue at percorso, replacing any file there only once
-    // the new one is complete. Returns false with a message on failure.
+    // Puts the rows in the catalogue's order (ChiaveOrdine), rows of equal
+    // keys as they came: the order the program reads the catalogue in, so
+    // that the places compiled in need not be sorted again.
+    static void Ordina(QList<RigaComune> &righe);
+
+    // Writes a new catalogue at percorso, in the rows' order, replacing any
+    // file there only once the new one is complete. Returns false with a message on failure.
     static bool Scrivi(const QString &percorso, const QList<RigaComune> &righe, QString &errore,
                        Struttura struttura = Struttura::ConValidita);
 };

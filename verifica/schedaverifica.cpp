@@ -1,8 +1,8 @@
 #include "schedaverifica.h"
 
 #include "catalogo.h"
+#include "elencocomuni.h"
 #include "orologio.h"
-#include "validitacatalogo.h"
 #include "verificacodice.h"
 
 #include <optional>
@@ -10,6 +10,25 @@
 namespace sorvelo {
 
 namespace {
+
+// The catalogue as the verification asks it, read only once the code has
+// been read as far as its place: a code that fails before needs none.
+class DalCatalogo : public ValiditaLuoghi
+{
+public:
+    explicit DalCatalogo(Catalogo &catalogo)
+        : catalogo_(catalogo)
+    {
+    }
+
+    QList<PeriodoValidita> Periodi(QStringView codiceCatastale) const override
+    {
+        return catalogo_.Elenco().Periodi(codiceCatastale);
+    }
+
+private:
+    Catalogo &catalogo_;
+};
 
 // The province a foreign state has in the catalogue.
 const QString SiglaEstero = QStringLiteral("EE");
@@ -77,7 +96,7 @@ TestiVerifica SchedaVerifica::Esamina(QStringView scritto) const
     TestiVerifica testi;
     const QDate oggi = orologio_.Oggi();
     try {
-        const EsitoVerifica esito = VerificaCodFis(codice, ValiditaCatalogo(catalogo_), oggi);
+        const EsitoVerifica esito = VerificaCodFis(codice, DalCatalogo(catalogo_), oggi);
         if (!esito.valido) {
             testi.esito = QStringLiteral("Codice non valido: ") + esito.motivo;
             return testi;

@@ -6,7 +6,6 @@
 #include "database.h"
 #include "errorecatalogo.h"
 #include "erroresql.h"
-#include "improntacomuni.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -46,7 +45,6 @@ enum class Guasto {
     IndiceSuAltraColonna,
     IndiceSensibileMaiuscole,
     IndiceParziale,
-    IndiceNocaseSuColonnaBinaria,
     SenzaRowid,
     ProvinciaNulla,
     ApertoDaAltraConnessione,
@@ -78,14 +76,11 @@ private slots:
 
     void camminaSoloValide_data();
     void camminaSoloValide();
-    void queryIndicizzate_data();
-    void queryIndicizzate();
     void bloccoInScrittura();
     void walSenzaPermessoDiScrittura_data();
     void walSenzaPermessoDiScrittura();
     void catalogoNoto_data();
     void catalogoNoto();
-    void improntaDelCatalogoCostruito();
     void descrizioniInItaliano();
 
 private:
@@ -364,11 +359,6 @@ std::shared_ptr<void> Prepara(Guasto guasto, const QString &percorso)
                              CreaIndiceNome(sorvelo::schema::ColonnaNome,
                                             QStringLiteral(" WHERE COMU_PROV <> 'RM'"))});
         break;
-    case Guasto::IndiceNocaseSuColonnaBinaria:
-        EseguiSql(percorso, {tabellaBinaria, righeComplete,
-                             CreaIndiceNome(sorvelo::schema::ColonnaNome +
-                                            QStringLiteral(" COLLATE NOCASE"))});
-        break;
     case Guasto::SenzaRowid:
         EseguiSql(percorso, {CreaTabella(false, QStringLiteral("TEXT PRIMARY KEY COLLATE NOCASE"),
                                          QStringLiteral(" WITHOUT ROWID")),
@@ -382,16 +372,6 @@ std::shared_ptr<void> Prepara(Guasto guasto, const QString &percorso)
         return std::make_shared<LetturaConcorrente>(percorso);
     }
     return {};
-}
-
-// The places since 1861, with their validity days or in the earlier layout
-// that has none.
-bool ScriviCatalogoStorico(const QString &percorso, bool strutturaPrecedente)
-{
-    return sorvelo::test::ScriviCatalogoProva(percorso, sorvelo::test::RigheStoriche(),
-                                              strutturaPrecedente
-                                                  ? CostruttoreCatalogo::Struttura::SenzaValidita
-                                                  : CostruttoreCatalogo::Struttura::ConValidita);
 }
 
 } // namespace
@@ -422,7 +402,7 @@ void TestCatalogo::seek_data()
                                                  << "Ro"
                                                  << "FE";
     QTest::newRow("between names") << "Romb" << QString::fromUtf8("Rosà") << "VI";
-    QTest::newRow("blank sorts before letters") << "Castro "
+    QTest::newRow("blank sorts before letters") << "castro d"
                                                 << "Castro dei Volsci"
                                                 << "FR";
     QTest::newRow("apostrophe") << "acquaviva d'"
@@ -447,11 +427,12 @@ void TestCatalogo::seek()
     Catalogo catalogo;
     QVERIFY(!catalogo.ApriComuni(percorso_));
 
-    catalogo.COMUNI->Seek(chiave);
-    QCOMPARE(catalogo.COMUNI->NoMatch(), trovato.isEmpty());
+    Recordset &r = catalogo.Comuni();
+    r.Seek(chiave);
+    QCOMPARE(r.NoMatch(), trovato.isEmpty());
     if (!trovato.isEmpty()) {
-        QCOMPARE(Descr(*catalogo.COMUNI), trovato);
-        QCOMPARE(catalogo.COMUNI->Campo(QStringLiteral("COMU_PROV")), provincia);
+        QCOMPARE(Descr(r), trovato);
+        QCOMPARE(r.Campo(QStringLiteral("COMU_PROV")), provincia);
     }
 }
 
@@ -460,7 +441,7 @@ void TestCatalogo::percorreDuplicatiEFiniscePrimaEDopo()
     QVERIFY(sorvelo::test::ScriviCatalogoProva(percorso_));
     Catalogo catalogo;
     QVERIFY(!catalogo.ApriComuni(percorso_));
-    Recordset &r = *catalogo.COMUNI;
+    Recordset &r = catalogo.Comuni();
     const QStringList nomi = sorvelo::test::NomiInOrdine();
 
     r.Seek(nomi.first());
@@ -503,7 +484,7 @@ void TestCatalogo::seekFallitoBloccaLettureEMovimenti()
     QVERIFY(sorvelo::test::ScriviCatalogoProva(percorso_));
     Catalogo catalogo;
     QVERIFY(!catalogo.ApriComuni(percorso_));
-    Recordset &r = *catalogo.COMUNI;
+    Recordset &r = catalogo.Comuni();
 
     r.Seek(QStringLiteral("Zz"));
     QVERIFY(r.NoMatch());
@@ -522,20 +503,34 @@ void TestCatalogo::seekFallitoBloccaLettureEMovimenti()
 
 void TestCatalogo::campiMancantiONulli()
 {
+    // A column that holds no value fails when it is read; a column the table
+    // lacks fails the reading of the places, which would take its name for
+    // its value.
     QVERIFY(sorvelo::test::EseguiSql(
         percorso_,
-        {QStringLiteral("CREATE TABLE Comuni (COMU_DESCR TEXT COLLATE NOCASE, COMU_PROV TEXT)"),
+        {QStringLiteral("CREATE TABLE Comuni (COMU_DESCR TEXT COLLATE NOCASE, COMU_PROV TEXT, "
+                        "COMU_COD TEXT)"),
          sorvelo::test::CreaIndiceNome(),
-         QStringLiteral("INSERT INTO Comuni VALUES ('Roma', NULL)")}));
+         QStringLiteral("INSERT INTO Comuni VALUES ('Roma', NULL, 'H501')")}));
+    {
+        Catalogo catalogo;
+        QVERIFY(!catalogo.ApriComuni(percorso_));
+        Recordset &r = catalogo.Comuni();
+        r.Seek(QStringLiteral("R"));
+        QCOMPARE(r.Campo(QStringLiteral("comu_descr")), QStringLiteral("Roma"));
+        QCOMPARE(NumeroErrore([&] { r.Campo(QStringLiteral("COMU_PROV")); }),
+                 int(ErroreCatalogo::ValoreNullo));
+        QCOMPARE(NumeroErrore([&] { r.Campo(QStringLiteral("COMU_DAL")); }),
+                 int(ErroreCatalogo::CampoMancante));
+    }
+    QVERIFY(sorvelo::test::EseguiSql(percorso_, {QStringLiteral("DROP TABLE Comuni"),
+                                                 QStringLiteral("CREATE TABLE Comuni (COMU_DESCR "
+                                                                "TEXT COLLATE NOCASE, COMU_PROV "
+                                                                "TEXT)"),
+                                                 sorvelo::test::CreaIndiceNome()}));
     Catalogo catalogo;
     QVERIFY(!catalogo.ApriComuni(percorso_));
-    Recordset &r = *catalogo.COMUNI;
-    r.Seek(QStringLiteral("R"));
-    QCOMPARE(r.Campo(QStringLiteral("comu_descr")), QStringLiteral("Roma"));
-    QCOMPARE(NumeroErrore([&] { r.Campo(QStringLiteral("COMU_PROV")); }),
-             int(ErroreCatalogo::ValoreNullo));
-    QCOMPARE(NumeroErrore([&] { r.Campo(QStringLiteral("COMU_COD")); }),
-             int(ErroreCatalogo::CampoMancante));
+    QCOMPARE(NumeroErrore([&] { catalogo.Comuni(); }), int(ErroreCatalogo::CampoMancante));
 }
 
 void TestCatalogo::aperturaSuPrimaRiga()
@@ -543,8 +538,9 @@ void TestCatalogo::aperturaSuPrimaRiga()
     QVERIFY(sorvelo::test::ScriviCatalogoProva(percorso_));
     Catalogo catalogo;
     QVERIFY(!catalogo.ApriComuni(percorso_));
-    QVERIFY(!catalogo.COMUNI->Bof() && !catalogo.COMUNI->Eof() && !catalogo.COMUNI->NoMatch());
-    QCOMPARE(Descr(*catalogo.COMUNI), QStringLiteral("Abano Terme"));
+    const Recordset &r = catalogo.Comuni();
+    QVERIFY(!r.Bof() && !r.Eof() && !r.NoMatch());
+    QCOMPARE(Descr(r), QStringLiteral("Abano Terme"));
     catalogo.ChiudiComuni();
     QVERIFY(!catalogo.DB && !catalogo.COMUNI);
     catalogo.ChiudiComuni(); // closing again skips both members
@@ -564,7 +560,7 @@ void TestCatalogo::percorsoConCaratteriDaUri()
     QVERIFY(sorvelo::test::ScriviCatalogoProva(percorso));
     Catalogo catalogo;
     QVERIFY(!catalogo.ApriComuni(percorso));
-    QCOMPARE(Descr(*catalogo.COMUNI), QStringLiteral("Abano Terme"));
+    QCOMPARE(Descr(catalogo.Comuni()), QStringLiteral("Abano Terme"));
 }
 
 void TestCatalogo::guasti_data()
@@ -573,63 +569,55 @@ void TestCatalogo::guasti_data()
     QTest::addColumn<Guasto>("guasto");
     QTest::addColumn<int>("erroreApertura"); // 0: opens without a message
     QTest::addColumn<bool>("dbAperto");
-    QTest::addColumn<bool>("comuniAperto");
     QTest::addColumn<int>("erroreKeyUp"); // 0: the release completes "R" to "Ro"
 
-    QTest::newRow("sound catalogue") << Guasto::Nessuno << 0 << true << true << 0;
-    QTest::newRow("file absent") << Guasto::FileAssente << int(E::FileNonTrovato) << false << false
+    QTest::newRow("sound catalogue") << Guasto::Nessuno << 0 << true << 0;
+    QTest::newRow("file absent") << Guasto::FileAssente << int(E::FileNonTrovato) << false
                                  << int(E::CatalogoNonAperto);
-    QTest::newRow("empty file") << Guasto::FileVuoto << int(E::NonUnDatabase) << false << false
+    QTest::newRow("empty file") << Guasto::FileVuoto << int(E::NonUnDatabase) << false
                                 << int(E::CatalogoNonAperto);
-    QTest::newRow("text file") << Guasto::FileDiTesto << int(E::NonUnDatabase) << false << false
+    QTest::newRow("text file") << Guasto::FileDiTesto << int(E::NonUnDatabase) << false
                                << int(E::CatalogoNonAperto);
-    QTest::newRow("truncated SQLite file") << Guasto::SqliteTroncato << int(E::NonUnDatabase)
-                                           << false << false << int(E::CatalogoNonAperto);
+    QTest::newRow("truncated SQLite file")
+        << Guasto::SqliteTroncato << int(E::NonUnDatabase) << false << int(E::CatalogoNonAperto);
     QTest::newRow("one byte short: index no longer matches the table")
-        << Guasto::UnByteInMeno << int(E::NonUnDatabase) << false << false
-        << int(E::CatalogoNonAperto);
+        << Guasto::UnByteInMeno << int(E::NonUnDatabase) << false << int(E::CatalogoNonAperto);
     QTest::newRow("a name in the index no longer that of its row")
-        << Guasto::IndiceNonCorrisponde << int(E::NonUnDatabase) << false << false
+        << Guasto::IndiceNonCorrisponde << int(E::NonUnDatabase) << false
         << int(E::CatalogoNonAperto);
-    QTest::newRow("folder") << Guasto::Cartella << int(E::FileNonApribile) << false << false
+    QTest::newRow("folder") << Guasto::Cartella << int(E::FileNonApribile) << false
                             << int(E::CatalogoNonAperto);
     QTest::newRow("no read permission") << Guasto::SenzaPermessoLettura << int(E::FileNonApribile)
-                                        << false << false << int(E::CatalogoNonAperto);
-    QTest::newRow("write-protected file opens read-only")
-        << Guasto::SolaLettura << 0 << true << true << 0;
-    QTest::newRow("table missing") << Guasto::TabellaMancante << int(E::TabellaMancante) << true
-                                   << false << int(E::CatalogoNonAperto);
+                                        << false << int(E::CatalogoNonAperto);
+    QTest::newRow("write-protected file opens read-only") << Guasto::SolaLettura << 0 << true << 0;
+    QTest::newRow("table missing")
+        << Guasto::TabellaMancante << int(E::TabellaMancante) << true << int(E::CatalogoNonAperto);
     QTest::newRow("index missing")
-        << Guasto::IndiceMancante << int(E::IndiceMancante) << true << true << int(E::SenzaIndice);
+        << Guasto::IndiceMancante << int(E::IndiceMancante) << true << int(E::CatalogoNonAperto);
     QTest::newRow("index on another column")
-        << Guasto::IndiceSuAltraColonna << int(E::IndiceMancante) << true << true
-        << int(E::SenzaIndice);
-    QTest::newRow("case-sensitive index")
-        << Guasto::IndiceSensibileMaiuscole << int(E::IndiceNonValido) << true << true
-        << int(E::SenzaIndice);
-    QTest::newRow("partial index")
-        << Guasto::IndiceParziale << int(E::IndiceNonValido) << true << true << int(E::SenzaIndice);
-    QTest::newRow("index ignoring case on a case-sensitive column")
-        << Guasto::IndiceNocaseSuColonnaBinaria << 0 << true << true << 0;
-    QTest::newRow("table WITHOUT ROWID") << Guasto::SenzaRowid << int(E::NonUnDatabase) << true
-                                         << false << int(E::CatalogoNonAperto);
+        << Guasto::IndiceSuAltraColonna << int(E::IndiceMancante) << true
+        << int(E::CatalogoNonAperto);
+    // The places are ordered in memory, whatever the index orders by.
+    QTest::newRow("case-sensitive index") << Guasto::IndiceSensibileMaiuscole << 0 << true << 0;
+    QTest::newRow("partial index") << Guasto::IndiceParziale << 0 << true << 0;
+    QTest::newRow("table WITHOUT ROWID")
+        << Guasto::SenzaRowid << int(E::NonUnDatabase) << true << int(E::CatalogoNonAperto);
     QTest::newRow("NULL province in the row found")
-        << Guasto::ProvinciaNulla << 0 << true << true << int(E::ValoreNullo);
+        << Guasto::ProvinciaNulla << 0 << true << int(E::ValoreNullo);
     QTest::newRow("held open by another connection")
-        << Guasto::ApertoDaAltraConnessione << 0 << true << true << 0;
+        << Guasto::ApertoDaAltraConnessione << 0 << true << 0;
     QTest::newRow("earlier layout without validity days")
-        << Guasto::StrutturaPrecedente << 0 << true << true << 0;
+        << Guasto::StrutturaPrecedente << 0 << true << 0;
     QTest::newRow("a row without a name")
-        << Guasto::NomeNullo << int(E::NomeNullo) << true << true << int(E::SenzaIndice);
-    // A row with a malformed day is never passed over (as text, 'ieri' sorts
-    // after every day): the seek that reaches it fails, and the rest of the
-    // catalogue stays usable.
+        << Guasto::NomeNullo << int(E::NomeNullo) << true << int(E::CatalogoNonAperto);
+    // A row with a malformed day is never passed over as valid or not: reading
+    // the places fails on it, at every release, and the walk keys skip it.
     QTest::newRow("a first day that is not a date")
-        << Guasto::DataNonUnaData << 0 << true << true << int(E::DataNonValida);
+        << Guasto::DataNonUnaData << 0 << true << int(E::DataNonValida);
     QTest::newRow("a first day that does not exist")
-        << Guasto::DataInesistente << 0 << true << true << int(E::DataNonValida);
+        << Guasto::DataInesistente << 0 << true << int(E::DataNonValida);
     QTest::newRow("a last day without dashes")
-        << Guasto::DataSenzaTrattini << 0 << true << true << int(E::DataNonValida);
+        << Guasto::DataSenzaTrattini << 0 << true << int(E::DataNonValida);
 }
 
 void TestCatalogo::guasti()
@@ -637,7 +625,6 @@ void TestCatalogo::guasti()
     QFETCH(Guasto, guasto);
     QFETCH(int, erroreApertura);
     QFETCH(bool, dbAperto);
-    QFETCH(bool, comuniAperto);
     QFETCH(int, erroreKeyUp);
 
 #ifdef Q_OS_WIN
@@ -658,7 +645,7 @@ void TestCatalogo::guasti()
         const auto errore = catalogo.ApriComuni(percorso_);
         QCOMPARE(errore ? errore->numero : 0, erroreApertura);
         QCOMPARE(bool(catalogo.DB), dbAperto);
-        QCOMPARE(bool(catalogo.COMUNI), comuniAperto);
+        QVERIFY(!catalogo.COMUNI); // the places are read at the first question
 
         // The type-ahead stays usable: a release reports the failure, a walk
         // key skips it in silence.
@@ -742,8 +729,7 @@ void TestCatalogo::camminaSoloValide()
     Catalogo catalogo;
     AvvisiRegistrati avvisi;
     QVERIFY(!catalogo.ApriComuni(percorso_));
-    Recordset &r = *catalogo.COMUNI;
-    QVERIFY(r.ConValidita());
+    Recordset &r = catalogo.Comuni();
     r.ImpostaDataRiferimento(data);
     const auto riga = [&] { return Descr(r) + u' ' + r.Campo(QStringLiteral("COMU_PROV")); };
 
@@ -761,35 +747,6 @@ void TestCatalogo::camminaSoloValide()
     QCOMPARE(indietro, valide);
     r.MoveNext();
     QCOMPARE(riga(), valide.first());
-}
-
-void TestCatalogo::queryIndicizzate_data()
-{
-    QTest::addColumn<bool>("strutturaPrecedente");
-    QTest::newRow("validity days") << false;
-    QTest::newRow("earlier layout") << true;
-}
-
-void TestCatalogo::queryIndicizzate()
-{
-    QFETCH(bool, strutturaPrecedente);
-
-    QVERIFY(ScriviCatalogoStorico(percorso_, strutturaPrecedente));
-    Catalogo catalogo;
-    AvvisiRegistrati avvisi;
-    QVERIFY(!catalogo.ApriComuni(percorso_));
-    QCOMPARE(catalogo.COMUNI->ConValidita(), !strutturaPrecedente);
-    const QStringList piani = catalogo.COMUNI->PianiQuery();
-    QCOMPARE(piani.size(), 5);
-    // Seek, next and previous descend the index; first and last walk it from
-    // one end. None sorts: a sort would read every row at each key.
-    for (qsizetype i = 0; i < piani.size(); ++i) {
-        const QString &piano = piani[i];
-        QVERIFY2(piano.contains(i < 3 ? QStringLiteral("SEARCH Comuni USING INDEX COMU_DESCR")
-                                      : QStringLiteral("SCAN Comuni USING INDEX COMU_DESCR")),
-                 qPrintable(piano));
-        QVERIFY2(!piano.contains(QStringLiteral("TEMP B-TREE")), qPrintable(piano));
-    }
 }
 
 void TestCatalogo::bloccoInScrittura()
@@ -863,8 +820,9 @@ void TestCatalogo::walSenzaPermessoDiScrittura()
         if (const auto errore = catalogo.ApriComuni(percorso_))
             return errore->MessaggioErrore();
         try {
-            catalogo.COMUNI->Seek(QStringLiteral("R"));
-            return Descr(*catalogo.COMUNI);
+            Recordset &r = catalogo.Comuni();
+            r.Seek(QStringLiteral("R"));
+            return Descr(r);
         } catch (const ErroreCatalogo &errore) {
             return errore.MessaggioCompletamento();
         }
@@ -876,9 +834,24 @@ void TestCatalogo::walSenzaPermessoDiScrittura()
 #endif
 }
 
-// When the damage happens to a file whose digest is the known one.
+// When the damage happens to a file whose digest is the one of the places
+// compiled in.
 enum class Danno { Nessuno, PrimaDellApertura, DopoLApertura };
 Q_DECLARE_METATYPE(Danno)
+
+namespace {
+
+// The places compiled in for the test: those of the test catalogue, as a
+// program holds those of the catalogue built with it.
+void ScorriProva(const std::function<void(Comune &&)> &ricevi)
+{
+    QList<RigaComune> righe = test::RigheProva();
+    CostruttoreCatalogo::Ordina(righe);
+    for (const RigaComune &r : righe)
+        ricevi({r.descr, r.prov, r.cod, {}, {}});
+}
+
+} // namespace
 
 void TestCatalogo::catalogoNoto_data()
 {
@@ -887,15 +860,16 @@ void TestCatalogo::catalogoNoto_data()
     QTest::addColumn<int>("erroreKeyUp"); // 0: the release completes "R" to "Ro"
 
     using E = ErroreCatalogo;
-    QTest::newRow("the known file: connected at the first question") << Danno::Nessuno << 0 << 0;
+    QTest::newRow("the known file: the places compiled in") << Danno::Nessuno << 0 << 0;
     QTest::newRow("damaged before the open: checked in full")
         << Danno::PrimaDellApertura << int(E::NonUnDatabase) << int(E::CatalogoNonAperto);
     QTest::newRow("damaged after the open: checked in full at the first question")
         << Danno::DopoLApertura << 0 << int(E::NonUnDatabase);
 }
 
-// The digest stands for the full check only while the file is the one it was
-// taken of: any other file, or the same file changed later, is checked.
+// The places compiled in stand for the file only while it is the one they
+// were taken from: any other file, or the same file changed later, is read
+// and checked.
 void TestCatalogo::catalogoNoto()
 {
     QFETCH(Danno, danno);
@@ -905,10 +879,11 @@ void TestCatalogo::catalogoNoto()
     test::ScriviCatalogoProva(percorso_);
     QFile file(percorso_);
     QVERIFY(file.open(QIODevice::ReadOnly));
-    Database::ImpostaImprontaNota(
-        QCryptographicHash::hash(file.readAll(), QCryptographicHash::Md5));
+    ElencoComuni::ImpostaImmagine(QCryptographicHash::hash(file.readAll(), QCryptographicHash::Md5),
+                                  ScorriProva);
     file.close();
-    const std::shared_ptr<void> azzera(nullptr, [](void *) { Database::ImpostaImprontaNota({}); });
+    const std::shared_ptr<void> azzera(nullptr,
+                                       [](void *) { ElencoComuni::ImpostaImmagine({}, nullptr); });
     if (danno == Danno::PrimaDellApertura)
         Prepara(Guasto::IndiceNonCorrisponde, percorso_);
 
@@ -916,7 +891,7 @@ void TestCatalogo::catalogoNoto()
     Catalogo catalogo;
     const auto errore = catalogo.ApriComuni(percorso_);
     QCOMPARE(errore ? errore->numero : 0, erroreApertura);
-    QVERIFY(!catalogo.DB); // the known file waits for the first question
+    QVERIFY(!catalogo.DB); // the known file is not opened
     if (danno == Danno::DopoLApertura)
         Prepara(Guasto::IndiceNonCorrisponde, percorso_);
 
@@ -926,10 +901,10 @@ void TestCatalogo::catalogoNoto()
     if (erroreKeyUp == 0) {
         QCOMPARE(avvisi.eventi, QStringList());
         QCOMPARE(caselle.testo, QStringLiteral("Ro"));
-        QVERIFY(catalogo.DB && catalogo.COMUNI);
+        QVERIFY(!catalogo.DB && catalogo.COMUNI);
         return;
     }
-    // A failed connection is tried again at the next release, with the same result.
+    // A failed reading is tried again at the next release, with the same result.
     for (const QString &testo : {QStringLiteral("R"), QStringLiteral("Ri")}) {
         if (testo != caselle.testo) {
             caselle.testo = testo;
@@ -940,15 +915,6 @@ void TestCatalogo::catalogoNoto()
                  qPrintable(avvisi.eventi.first()));
         avvisi.eventi.clear();
     }
-}
-
-// The digest compiled into the programs is that of the catalogue built beside
-// them: a stale one would silently bring back the full check at every start.
-void TestCatalogo::improntaDelCatalogoCostruito()
-{
-    Database::ImpostaImprontaNota(ImprontaComuni());
-    const std::shared_ptr<void> azzera(nullptr, [](void *) { Database::ImpostaImprontaNota({}); });
-    QVERIFY(Database::FileNoto(Catalogo::PercorsoPredefinito()));
 }
 
 void TestCatalogo::descrizioniInItaliano()

@@ -197,7 +197,7 @@ void TestElencoComuni::primoPerPrefisso()
 
     Catalogo catalogo;
     QVERIFY(!catalogo.ApriComuni(percorso(false)));
-    const std::optional<Comune> comune = catalogo.PrimoPerPrefisso(prefisso, data);
+    const std::optional<Comune> comune = catalogo.Elenco().PrimoPerPrefisso(prefisso, data);
     QCOMPARE(comune ? comune->nome : QString(), trovato);
 }
 
@@ -268,7 +268,7 @@ void TestElencoComuni::catalogoNonAperto()
     for (const auto &domanda : std::initializer_list<std::function<void()>>{
              [&] { catalogo.ComuniPerCodice(QStringLiteral("A121")); },
              [&] { catalogo.ComuniPerNome(QStringLiteral("Roma"), QDate()); },
-             [&] { catalogo.PrimoPerPrefisso(QStringLiteral("Ro"), QDate()); }}) {
+             [&] { catalogo.Comuni(); }}) {
         try {
             domanda();
             QFAIL("no failure");

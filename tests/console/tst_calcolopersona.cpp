@@ -9,10 +9,10 @@ namespace {
 
 const QDate Oggi(2026, 6, 1);
 
-const IndiceLuoghi &Indice()
+const ElencoComuni &Luoghi()
 {
-    static const IndiceLuoghi indice(LuoghiProva());
-    return indice;
+    static const ElencoComuni luoghi(LuoghiProva());
+    return luoghi;
 }
 
 } // namespace
@@ -64,7 +64,7 @@ void TestCalcoloPersona::calcolatore_data()
 void TestCalcoloPersona::calcolatore()
 {
     QFETCH(QStringList, campi);
-    CalcolatorePersone calcolatore(Indice(), Oggi);
+    CalcolatorePersone calcolatore(Luoghi(), Oggi);
     const EsitoPersona esito =
         calcolatore.Calcola({campi[0], campi[1], campi[2], campi[3], campi[4], campi[5]});
     QTEST(esito.codice, "codice");
@@ -120,7 +120,7 @@ void TestCalcoloPersona::sceltaLuogo()
     QFETCH(QDate, nascita);
     QFETCH(QString, codice);
     const LuogoScelto scelto =
-        ScegliLuogo(CandidatiLuogo(Indice(), luogo), luogo, provincia, nascita);
+        ScegliLuogo(Luoghi(), CandidatiLuogo(Luoghi(), luogo), luogo, provincia, nascita, Oggi);
     QCOMPARE(scelto.comune ? scelto.comune->codice : QString(), codice);
     QTEST(scelto.motivo, "motivo");
 }
@@ -152,7 +152,7 @@ void TestCalcoloPersona::confronto()
 {
     QFETCH(QString, esistente);
     QFETCH(QString, calcolato);
-    QTEST(ConfrontaCodice(esistente, calcolato, Indice(), Oggi), "esito");
+    QTEST(ConfrontaCodice(esistente, calcolato, Luoghi(), Oggi), "esito");
 }
 
 QTEST_GUILESS_MAIN(TestCalcoloPersona)

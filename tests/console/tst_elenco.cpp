@@ -19,8 +19,8 @@ struct Esecuzione
 
 Esecuzione esegui(QByteArray ingresso, int righePerBlocco = 4096)
 {
-    const IndiceLuoghi indice(LuoghiProva());
-    Elenco elenco(indice, QDate(2026, 6, 1));
+    const ElencoComuni luoghi(LuoghiProva());
+    Elenco elenco(luoghi, QDate(2026, 6, 1));
     elenco.righePerBlocco = righePerBlocco;
     QBuffer in(&ingresso);
     in.open(QIODevice::ReadOnly);
@@ -42,8 +42,6 @@ private slots:
     void elenco();
     void colonneMancanti_data();
     void colonneMancanti();
-    void ordineCatalogo_data();
-    void ordineCatalogo();
 };
 
 void TestElenco::elenco_data()
@@ -168,35 +166,6 @@ void TestElenco::colonneMancanti()
     QVERIFY(!e.riuscita);
     QTEST(e.errore, "errore");
     QCOMPARE(e.scritto, QByteArray());
-}
-
-void TestElenco::ordineCatalogo_data()
-{
-    // Names as a catalogue may hand them over: the index puts them in the
-    // order of QString's comparison without case, equal names as they came.
-    QTest::addColumn<QStringList>("nomi");
-
-    QTest::newRow("case only") << QStringList{"abano", "ABANO", "Abano", "Abaco"};
-    QTest::newRow("a name and a longer one") << QStringList{"Bari Sardo", "bari", "Bari"};
-    QTest::newRow("signs between capitals and small letters")
-        << QStringList{"Aab", "A_b", "A[b", "aa"};
-    QTest::newRow("letters beyond ASCII")
-        << QStringList{QString::fromUtf8("Àgliè"), "agliano", QString::fromUtf8("àgliè"),
-                       QString::fromUtf8("Ágra"), "Agra"};
-}
-
-void TestElenco::ordineCatalogo()
-{
-    QFETCH(QStringList, nomi);
-
-    QList<Comune> comuni;
-    for (qsizetype i = 0; i < nomi.size(); ++i)
-        comuni << Comune{nomi[i], "XX", QStringLiteral("Z%1").arg(100 + i), {}, {}};
-    QList<Comune> attesi = comuni;
-    std::stable_sort(attesi.begin(), attesi.end(), [](const Comune &a, const Comune &b) {
-        return a.nome.compare(b.nome, Qt::CaseInsensitive) < 0;
-    });
-    QCOMPARE(IndiceLuoghi(comuni).Tutti(), attesi);
 }
 
 QTEST_GUILESS_MAIN(TestElenco)

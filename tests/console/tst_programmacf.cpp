@@ -34,24 +34,19 @@ Esecuzione esegui(const QStringList &argomenti, QByteArray ingresso = {})
     out.open(QIODevice::WriteOnly);
     err.open(QIODevice::WriteOnly);
     const test::OrologioFisso orologio(QDate(2026, 6, 1));
-    AmbienteCf ambiente{in,
-                        out,
-                        err,
-                        orologio,
-                        QStringLiteral("Comuni.mdb"),
-                        [](const QString &percorso, const std::function<void(Comune &&)> &ricevi) {
-                            QList<Comune> luoghi = LuoghiProva();
-                            if (percorso == u"Disordinato.mdb") {
-                                // Out of order, with two places of one code.
-                                std::reverse(luoghi.begin(), luoghi.end());
-                                luoghi.prepend({"Alfa", "EE", "Z200", {}, {}});
-                                luoghi.prepend({"Zeta", "EE", "Z200", {}, {}});
-                            } else if (percorso != u"Comuni.mdb") {
-                                throw ErroreNumero(ErroreCatalogo::FileNonTrovato, percorso);
-                            }
-                            for (Comune &comune : luoghi)
-                                ricevi(std::move(comune));
-                        }};
+    AmbienteCf ambiente{
+        in, out, err, orologio, QStringLiteral("Comuni.mdb"), [](const QString &percorso) {
+            QList<Comune> luoghi = LuoghiProva();
+            if (percorso == u"Disordinato.mdb") {
+                // Out of order, with two places of one code.
+                std::reverse(luoghi.begin(), luoghi.end());
+                luoghi.prepend({"Alfa", "EE", "Z200", {}, {}});
+                luoghi.prepend({"Zeta", "EE", "Z200", {}, {}});
+            } else if (percorso != u"Comuni.mdb") {
+                throw ErroreNumero(ErroreCatalogo::FileNonTrovato, percorso);
+            }
+            return ElencoComuni(luoghi);
+        }};
     e.stato = EseguiCf(argomenti, ambiente);
     return e;
 }

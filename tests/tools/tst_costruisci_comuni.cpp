@@ -119,7 +119,8 @@ void TestCostruisciComuni::costruisce()
     QVERIFY(QFile::exists(catalogo));
     QVERIFY(!QFile::exists(catalogo + QStringLiteral("-journal")));
 
-    // Empty days are stored as NULL, days as their text.
+    // Empty days are stored as NULL, days as their text; the rows in the
+    // catalogue's order.
     QStringList righe;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "lettura");
@@ -135,9 +136,9 @@ void TestCostruisciComuni::costruisce()
     }
     QSqlDatabase::removeDatabase("lettura");
     QCOMPARE(righe, (QStringList{
-                        "Roma|H501|'1884-09-11'|NULL",
-                        "Challant S. Anselme e Challant S. Victor|C592|'1928-06-15'|'1946-09-28'",
                         QString::fromUtf8("Agliè|A074|NULL|NULL"),
+                        "Challant S. Anselme e Challant S. Victor|C592|'1928-06-15'|'1946-09-28'",
+                        "Roma|H501|'1884-09-11'|NULL",
                     }));
 }
 

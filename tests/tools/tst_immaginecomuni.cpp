@@ -11,7 +11,8 @@ using namespace sorvelo;
 
 // The places compiled into a program must be those that reading the catalogue
 // file gives, in the same order, texts, null texts and days alike, and carry
-// the digest of that file: the program takes the one for the other.
+// the digest of that file: the program takes the one for the other, and the
+// order for the catalogue's own.
 class TestImmagineComuni : public QObject
 {
     Q_OBJECT
@@ -30,7 +31,8 @@ private:
 void TestImmagineComuni::stessiLuoghi()
 {
     const auto db = Database::OpenDatabase(Catalogo());
-    const QList<Comune> dalFile = ElencoComuni::Leggi(*db);
+    QList<Comune> dalFile;
+    ElencoComuni::Scorri(*db, [&](Comune &&comune) { dalFile.append(std::move(comune)); });
     QList<Comune> dallImmagine;
     ScorriImmagineComuni([&](Comune &&comune) { dallImmagine.append(std::move(comune)); });
 
@@ -47,6 +49,8 @@ void TestImmagineComuni::stessiLuoghi()
         QCOMPARE(a.provincia.isNull(), b.provincia.isNull());
         QCOMPARE(a.codice.isNull(), b.codice.isNull());
     }
+    // Taken as they come, in the catalogue's order: the file holds them so.
+    QCOMPARE(ElencoComuni(dalFile).Tutti(), dalFile);
 }
 
 void TestImmagineComuni::stessaImpronta()

@@ -288,7 +288,10 @@ void TestForm1::esc()
 {
     QFETCH(QString, fuoco);
     FinestraProva f;
-    QVERIFY(f.form->catalogo().COMUNI);
+    // The places read, as after a first key in the place box: closing has
+    // the cursor and the database to close.
+    f.form->catalogo().Comuni();
+    QVERIFY(f.form->catalogo().DB && f.form->catalogo().COMUNI);
     QVERIFY(MostraAttiva(*f.form));
     f.controllo<QWidget>(qPrintable(fuoco))->setFocus();
     f.controllo<QLineEdit>("Text1")->setText("Roma");
@@ -430,7 +433,7 @@ void TestForm1::chiusuraDallaBarra()
     QVERIFY(f.form->close());
     QVERIFY(!f.form->isVisible());
     QCOMPARE(f.terminazioni, 0);
-    QVERIFY(f.form->catalogo().COMUNI);
+    QVERIFY(f.form->catalogo().DB);
     QVERIFY(f.avvisi.eventi.isEmpty());
 }
 
