@@ -35,12 +35,13 @@ conta_finestre() {
     xdotool search --onlyvisible --name "$1" 2>/dev/null | wc -l
 }
 
-# aspetta_finestra [-t seconds] [-p pid] [-i interval] <xdotool search
-# criteria...>: waits for a visible window that matches and prints its id.
-# Looks every interval (default 0.1 s); fails after the given whole seconds
-# (default 30), or at once when the process pid has ended.
-aspetta_finestra() {
-    local secondi=30 pid="" intervallo=0.1 id
+# aspetta [-t seconds] [-p pid] [-i interval] <command...>: runs the command
+# until it succeeds, every interval (default 0.1 s); fails when it has not
+# after the given whole seconds (default 30), or at once when the process pid
+# has ended. What the command prints goes through: a command that prints
+# only when it succeeds prints its answer once.
+aspetta() {
+    local secondi=30 pid="" intervallo=0.1
     while [ $# -ge 2 ]; do
         case $1 in
             -t) secondi=$2 ;;
@@ -50,13 +51,27 @@ aspetta_finestra() {
         esac
         shift 2
     done
-    local fine=$((${EPOCHREALTIME/./} + secondi * 1000000))
+    # Microseconds since the epoch, whatever the locale's decimal point.
+    local fine=$((${EPOCHREALTIME//[!0-9]/} + secondi * 1000000))
     while :; do
-        id=$(finestra_visibile "$@") && { echo "$id"; return 0; }
+        "$@" && return 0
         [ -n "$pid" ] && ! kill -0 "$pid" 2>/dev/null && return 1
-        ((${EPOCHREALTIME/./} < fine)) || return 1
+        ((${EPOCHREALTIME//[!0-9]/} < fine)) || return 1
         sleep "$intervallo"
     done
+}
+
+# aspetta_finestra [-t seconds] [-p pid] [-i interval] <xdotool search
+# criteria...>: waits for a visible window that matches and prints its id.
+# Looks every interval (default 0.1 s); fails after the given whole seconds
+# (default 30), or at once when the process pid has ended.
+aspetta_finestra() {
+    local opzioni=()
+    while [ $# -ge 2 ] && [[ $1 == -[tpi] ]]; do
+        opzioni+=("$1" "$2")
+        shift 2
+    done
+    aspetta "${opzioni[@]}" finestra_visibile "$@"
 }
 
 # esc_e_attendi [-t seconds] [-r interval] <window id> <pid>: presses Escape
