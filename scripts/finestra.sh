@@ -80,6 +80,11 @@ finestra_chiusa() {
     ! xdotool search --onlyvisible --name '' 2>/dev/null | grep -qx "$1"
 }
 
+# processo_finito <pid>: whether the process has ended, now.
+processo_finito() {
+    ! kill -0 "$1" 2>/dev/null
+}
+
 # esc_e_attendi [-t seconds] [-r interval] <window id> <pid>: presses Escape
 # in the window, which ends the program, and waits for the process to end;
 # fails if it still runs after the given seconds (default 30). With -r the
