@@ -35,12 +35,13 @@ conta_finestre() {
     xdotool search --onlyvisible --name "$1" 2>/dev/null | wc -l
 }
 
-# aspetta_finestra [-t seconds] [-p pid] [-i interval] <xdotool search
-# criteria...>: waits for a visible window that matches and prints its id.
-# Looks every interval (default 0.1 s); fails after the given whole seconds
-# (default 30), or at once when the process pid has ended.
-aspetta_finestra() {
-    local secondi=30 pid="" intervallo=0.1 id
+# aspetta [-t seconds] [-p pid] [-i interval] <command...>: runs the command
+# until it succeeds, every interval (default 0.1 s); fails when it has not
+# after the given whole seconds (default 30), or at once when the process pid
+# has ended. What the command prints goes through: a command that prints
+# only when it succeeds prints its answer once.
+aspetta() {
+    local secondi=30 pid="" intervallo=0.1
     while [ $# -ge 2 ]; do
         case $1 in
             -t) secondi=$2 ;;
@@ -50,13 +51,38 @@ aspetta_finestra() {
         esac
         shift 2
     done
-    local fine=$((${EPOCHREALTIME/./} + secondi * 1000000))
+    # Microseconds since the epoch, whatever the locale's decimal point.
+    local fine=$((${EPOCHREALTIME//[!0-9]/} + secondi * 1000000))
     while :; do
-        id=$(finestra_visibile "$@") && { echo "$id"; return 0; }
+        "$@" && return 0
         [ -n "$pid" ] && ! kill -0 "$pid" 2>/dev/null && return 1
-        ((${EPOCHREALTIME/./} < fine)) || return 1
+        ((${EPOCHREALTIME//[!0-9]/} < fine)) || return 1
         sleep "$intervallo"
     done
+}
+
+# aspetta_finestra [-t seconds] [-p pid] [-i interval] <xdotool search
+# criteria...>: waits for a visible window that matches and prints its id.
+# Looks every interval (default 0.1 s); fails after the given whole seconds
+# (default 30), or at once when the process pid has ended.
+aspetta_finestra() {
+    local opzioni=()
+    while [ $# -ge 2 ] && [[ $1 == -[tpi] ]]; do
+        opzioni+=("$1" "$2")
+        shift 2
+    done
+    aspetta "${opzioni[@]}" finestra_visibile "$@"
+}
+
+# finestra_chiusa <window id>: whether the window is no longer shown, now:
+# destroyed, or unmapped.
+finestra_chiusa() {
+    ! xdotool search --onlyvisible --name '' 2>/dev/null | grep -qx "$1"
+}
+
+# processo_finito <pid>: whether the process has ended, now.
+processo_finito() {
+    ! kill -0 "$1" 2>/dev/null
 }
 
 # esc_e_attendi [-t seconds] [-r interval] <window id> <pid>: presses Escape
@@ -102,22 +128,52 @@ clic_casella() {
     xdotool mousemove --window "$1" $((bordo + $2 / 15 + 8)) $((titolo + $3 / 15 + 8)) click 1
 }
 
-# leggi_casella <window id> <x twips> <y twips>: the text of a box, through
-# the clipboard: emptied first, then a click in the box, select all and copy.
-# Fails when nothing reaches the clipboard within ten seconds.
-leggi_casella() {
-    local id=$1 testo
-    xdotool windowfocus --sync "$id"
-    printf "" | xclip -selection clipboard >/dev/null 2>&1
-    clic_casella "$id" "$2" "$3"
-    sleep 0.3
-    xdotool key --clearmodifiers ctrl+a ctrl+c
-    for _ in $(seq 100); do
-        testo=$(xclip -o -selection clipboard 2>/dev/null) && [ -n "$testo" ] &&
-            { echo "$testo"; return 0; }
-        sleep 0.1
-    done
+# leggi_selezione <selection>: the text an X selection (primary, clipboard)
+# holds now; fails when no client serves it.
+leggi_selezione() {
+    xclip -o -selection "$1" 2>/dev/null
+}
+
+# selezione_contiene <selection> <text>: whether the selection holds exactly
+# that text now.
+selezione_contiene() {
+    [ "$(leggi_selezione "$1")" = "$2" ]
+}
+
+# svuota_selezione <selection>: an xclip of our own takes the selection,
+# holding nothing, until another client takes it; a text found there later
+# is a new one.
+svuota_selezione() {
+    printf "" | xclip -selection "$1" >/dev/null 2>&1
+}
+
+# copia_di_nuovo: one try of a read through the clipboard: prints the
+# clipboard's text and succeeds when it holds one; otherwise asks the
+# program for a copy of the focused box again (select all and copy) on every
+# third try, COPIE counting the tries. A box that is still empty copies
+# nothing, so a box the program fills a moment later is read once it holds a
+# text.
+COPIE=0
+copia_di_nuovo() {
+    local testo
+    testo=$(leggi_selezione clipboard) && [ -n "$testo" ] && { echo "$testo"; return 0; }
+    ((COPIE++ % 3)) || xdotool key --clearmodifiers ctrl+a ctrl+c
     return 1
+}
+
+# leggi_casella <window id> <x twips> <y twips>: the text of a box, through
+# the clipboard: emptied first, then a click in the box, select all and copy,
+# again while the box holds nothing. Fails when nothing reaches the clipboard
+# within ten seconds.
+leggi_casella() {
+    xdotool windowfocus --sync "$1"
+    svuota_selezione clipboard
+    # The keys after the click reach the box: the program takes the X
+    # server's events in the order they came, and the click gives the box the
+    # focus while it is handled.
+    clic_casella "$1" "$2" "$3"
+    COPIE=0
+    aspetta -t 10 copia_di_nuovo
 }
 
 # leggi_codice <window id>: the fiscal code the window shows.
@@ -125,27 +181,48 @@ leggi_codice() {
     leggi_casella "$1" "${CASELLA_CODICE[@]}"
 }
 
+# risposta_visibile: whether the window has answered Alt+E, now: a message
+# box is up, or the code box, clicked by aspetta_risposta, holds a code.
+risposta_visibile() {
+    finestra_visibile --name "$FINESTRA_MESSAGGIO" >/dev/null || copia_di_nuovo >/dev/null
+}
+
+# aspetta_risposta <window id>: after Alt+E in a window whose code box was
+# empty, waits until the window has answered: a message box is up, or the
+# code box holds a code. The access key clicks "&Elabora" only a moment after
+# the key (Qt shows the button pressed first), so the click in the code box
+# here mostly comes before any message box; one that comes after a message
+# box is up is lost on the blocked window, and the box keeps the focus.
+# Fails when neither comes within 30 seconds.
+aspetta_risposta() {
+    finestra_visibile --name "$FINESTRA_MESSAGGIO" >/dev/null && return 0
+    svuota_selezione clipboard
+    clic_casella "$1" "${CASELLA_CODICE[@]}"
+    COPIE=0
+    aspetta -t 30 risposta_visibile
+}
+
 # scrivi_persona <window id> <surname> <name> <date> <sex> <place>: types a
 # person in as a user would: a click in the surname box, then box after box
 # with Tab (the sex list takes the letter of its entry, or keeps its own when
 # the sex is empty; the place box completes the typed name), then Alt+E.
+# Nothing here waits for the program between the keys: it takes the X
+# server's events in the order they came, and handles each key (the
+# completion of the place included) before the next, so every key reaches the
+# box the keys before it left the focus in. The answer to Alt+E comes a
+# moment later: leggi_casella and aspetta_risposta wait for it.
 scrivi_persona() {
     local id=$1
     xdotool windowfocus --sync "$id"
     clic_casella "$id" "${CASELLA_COGNOME[@]}"
-    sleep 0.3
     xdotool type --delay 60 "$2"
     xdotool key Tab
     xdotool type --delay 60 "$3"
     xdotool key Tab
     xdotool type --delay 60 "$4"
     xdotool key Tab
-    sleep 0.3
     [ -z "$5" ] || xdotool type --delay 60 "$5"
     xdotool key Tab
-    sleep 0.3
     xdotool type --delay 120 "$6"
-    sleep 0.5
     xdotool key alt+e
-    sleep 1
 }

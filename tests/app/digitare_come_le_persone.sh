@@ -43,11 +43,18 @@ for persona in "${persone[@]}"; do
         exit 1
     fi
     scrivi_persona "$finestra" "$cognome" "$nome" "$data" "$sesso" "$luogo"
-    if [ "$(conta_finestre "$FINESTRA_MESSAGGIO")" -ne 0 ]; then
+    if ! aspetta_risposta "$finestra"; then
+        echo "$cognome $nome, born in $luogo on $data: no code and no message 30 seconds after Alt+E"
+        errori=$((errori + 1))
+    fi
+    if messaggio=$(finestra_visibile --name "$FINESTRA_MESSAGGIO"); then
         echo "$cognome $nome, born in $luogo on $data: a message came up"
         errori=$((errori + 1))
         xdotool key Return
-        sleep 0.5
+        if ! aspetta -t 10 finestra_chiusa "$messaggio"; then
+            echo "The message is still up 10 seconds after Enter"
+            exit 1
+        fi
     fi
     codice=$(leggi_codice "$finestra" || true)
     if [ "$codice" = "$atteso" ]; then

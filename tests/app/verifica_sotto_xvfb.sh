@@ -46,28 +46,46 @@ appunti() {
 
 # Waits until the clipboard holds the text.
 attendi_appunti() {
-    for _ in $(seq 100); do
-        [ "$(xclip -o -selection clipboard 2>/dev/null)" = "$1" ] && return 0
-        sleep 0.05
-    done
-    fallisci "the clipboard holds '$(xclip -o -selection clipboard 2>/dev/null)', not '$1'"
+    aspetta -t 5 -i 0.05 selezione_contiene clipboard "$1" ||
+        fallisci "the clipboard holds '$(leggi_selezione clipboard)', not '$1'"
+}
+
+# Whether the clipboard holds another text than the given one, now.
+# shellcheck disable=SC2317 # called through aspetta
+appunti_cambiati() {
+    ! selezione_contiene clipboard "$1"
+}
+
+# tasti_gestiti <text of the code box>: shows that the program has handled
+# the keys sent before: a click in the code box and Ctrl+A, which it takes
+# after them, select the box's text, and X puts the selection in the primary
+# selection, emptied before. Fails when it is not there within ten seconds.
+tasti_gestiti() {
+    svuota_selezione primary
+    clic_casella "$finestra" "${CASELLA_VERIFICA[@]}"
+    xdotool windowfocus --sync "$finestra" key ctrl+a
+    aspetta -t 10 -i 0.05 selezione_contiene primary "$1"
 }
 
 # Pastes the clipboard over the box's text: a click in the box first, since a
-# click on the verdict takes the focus.
+# click on the verdict takes the focus. The program fetches the clipboard's
+# text while it handles Ctrl+V, before any event that comes after the key.
 incolla() {
     clic_casella "$finestra" "${CASELLA_VERIFICA[@]}"
     xdotool windowfocus --sync "$finestra" key ctrl+a ctrl+v
-    sleep 0.3
 }
 
-# The verdict, read as a person copies it: a triple click on it selects it
-# whole, and X puts the selection in the primary selection.
+# verdetto <expected>: the verdict, read as a person copies it: a triple
+# click on it selects it whole, and X puts the selection in the primary
+# selection, emptied before. The double click on the way selects one word,
+# so the primary selection is read until it holds the expected verdict, for
+# ten seconds at most; prints what it holds then.
 verdetto() {
     local x=$((ESITO_VERIFICA[0] / 15 + 4)) y=$((ESITO_VERIFICA[1] / 15 + 4))
+    svuota_selezione primary
     xdotool mousemove --window "$finestra" "$x" "$y" click --repeat 3 --delay 80 1
-    sleep 0.3
-    xclip -o -selection primary 2>/dev/null || true
+    aspetta -t 10 -i 0.05 selezione_contiene primary "$1" || true
+    leggi_selezione primary || true
 }
 
 avvia_xvfb "$tmp" 1024x768x24
@@ -85,7 +103,7 @@ finestre=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l)
 
 appunti "rssmra 85t10 a56n h"
 incolla
-testo=$(verdetto)
+testo=$(verdetto "Codice valido")
 [ "$testo" = "Codice valido" ] || fallisci "verdict '$testo', expected 'Codice valido'"
 xdotool windowfocus --sync "$finestra" key alt+p
 attendi_appunti RSSMRA85T10A562S
@@ -94,14 +112,19 @@ echo "omocode pasted: $testo, normal form copied"
 # A wrong check letter: the verdict says so, and the copy button does nothing.
 appunti "rssmra85t10a562k"
 incolla
-testo=$(verdetto)
 atteso="Codice non valido: carattere di controllo errato (atteso S)"
+testo=$(verdetto "$atteso")
 [ "$testo" = "$atteso" ] || fallisci "verdict '$testo', expected '$atteso'"
 appunti "nulla"
 xdotool windowfocus --sync "$finestra" key alt+p
-# The access key clicks a button a moment after the key; a click would have
-# replaced the clipboard by then.
-sleep 0.5
+# The access key clicks a button a moment after the key (a tenth of a second
+# in Qt), and a click would replace the clipboard then: once the program has
+# handled the key, the clipboard must keep its text for ten times that delay.
+tasti_gestiti rssmra85t10a562k ||
+    fallisci "a click in the code box and Ctrl+A after Alt+P did not select its text"
+if aspetta -t 1 -i 0.05 appunti_cambiati nulla; then
+    fallisci "Alt+P put '$(leggi_selezione clipboard)' on the clipboard"
+fi
 attendi_appunti nulla
 echo "wrong check letter: $testo, nothing copied"
 

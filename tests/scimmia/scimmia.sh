@@ -111,17 +111,17 @@ avvia() {
     AVVII=$((AVVII + 1))
     "$TMP/app/sorvelo" >>"$TMP/stderr.log" 2>&1 &
     PID=$!
-    # Start-up under the sanitizers may take a while; a catalogue that does
-    # not open shows its message before the window.
+    # Start-up under the sanitizers may take a while.
+    aspetta -t 60 -p "$PID" finestra_su || fallisci "the main window did not appear"
+}
+
+# Whether the main window is up, now. A catalogue that does not open shows its
+# message before the window: a message box up instead is closed.
+finestra_su() {
     local id
-    for _ in $(seq 600); do
-        finestra_visibile --name "$FINESTRA" >/dev/null && return 0
-        kill -0 "$PID" 2>/dev/null || break
-        id=$(messaggio_aperto)
-        [ -n "$id" ] && chiudi_messaggio "$id" $((RANDOM % 3))
-        sleep 0.1
-    done
-    fallisci "the main window did not appear"
+    finestra_visibile --name "$FINESTRA" >/dev/null && return 0
+    id=$(messaggio_aperto) && chiudi_messaggio "$id" $((RANDOM % 3))
+    return 1
 }
 
 # Checks that the program still runs; one that ended with a fault fails the
@@ -163,17 +163,10 @@ chiudi_messaggio() {
         xdotool mousemove --window "$id" $((WIDTH - 50)) $((HEIGHT - 22)) click 1
         ;;
     esac >/dev/null 2>&1
-    for _ in $(seq 300); do
-        xdotool getwindowname "$id" >/dev/null 2>&1 || return 0
-        xdotool search --onlyvisible --name "$MESSAGGIO" 2>/dev/null | grep -qx "$id" || return 0
-        sleep 0.05
-    done
+    aspetta -t 15 -i 0.05 finestra_chiusa "$id" && return 0
     # A click can miss on an odd layout: Enter then, as a person would.
     xdotool windowfocus --sync "$id" >/dev/null 2>&1 && xdotool key Return >/dev/null 2>&1
-    for _ in $(seq 300); do
-        xdotool search --onlyvisible --name "$MESSAGGIO" 2>/dev/null | grep -qx "$id" || return 0
-        sleep 0.05
-    done
+    aspetta -t 15 -i 0.05 finestra_chiusa "$id" && return 0
     fallisci "a message box does not close"
 }
 
@@ -190,6 +183,11 @@ chiudi_messaggi() {
         [ "$RIPETUTI" -le 30 ] || fallisci "a message box keeps coming back"
         ricorda "close message $id \"$(xdotool getwindowname "$id" 2>/dev/null)\" (way $MODO)"
         chiudi_messaggio "$id" "$MODO"
+        # A moment for the next box of a row (a print whose steps all fail
+        # shows one after another) to come up and count as one more in the
+        # row. No check depends on its length: a box that comes up later is
+        # closed at the next round, and the one action sent before that is
+        # lost on the blocked window.
         sleep 0.05
         controlla_processo
     done
@@ -220,12 +218,13 @@ clic() {
 risponde() {
     clic 30 125 # a label: takes nothing, closes an open drop-down list
     tasti alt+e
-    for _ in $(seq 200); do
-        [ -n "$(messaggio_aperto)" ] && return 0
-        kill -0 "$PID" 2>/dev/null || return 0
-        sleep 0.05
-    done
-    return 1
+    aspetta -t 10 -i 0.05 messaggio_o_fine
+}
+
+# Whether a message box is up or the program has ended, now; an end is
+# looked into by controlla_processo.
+messaggio_o_fine() {
+    messaggio_aperto >/dev/null || processo_finito "$PID"
 }
 
 LETTERE=(a b c d e f g h i l m n o p q r s t u v z j k w x y)
@@ -290,12 +289,12 @@ chiudi_messaggi
 # The normal end: "&Chiudi" (Alt+C should a drop-down list or the About
 # window take the click), then the leak check at exit must pass.
 clic 428 298
-for i in $(seq 1200); do
-    kill -0 "$PID" 2>/dev/null || break
-    ((i % 100 == 0)) && { chiudi_messaggi; tasti alt+c; }
-    sleep 0.05
+for _ in $(seq 12); do
+    aspetta -t 5 -i 0.05 processo_finito "$PID" && break
+    chiudi_messaggi
+    tasti alt+c
 done
-kill -0 "$PID" 2>/dev/null && fallisci "the program did not end on \"&Chiudi\""
+processo_finito "$PID" || fallisci "the program did not end on \"&Chiudi\""
 wait "$PID"
 stato=$?
 PID=
