@@ -14,7 +14,7 @@ tmp=$(mktemp -d)
 pid=
 # shellcheck disable=SC2317 # called by the trap
 pulisci() {
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null
+    if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; fi
     ferma_xvfb
     rm -rf "$tmp"
 }

@@ -17,8 +17,8 @@ pid=
 pid_appunti=
 # shellcheck disable=SC2317 # called by the trap
 pulisci() {
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null
-    [ -n "$pid_appunti" ] && kill "$pid_appunti" 2>/dev/null
+    if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; fi
+    if [ -n "$pid_appunti" ]; then kill "$pid_appunti" 2>/dev/null || true; fi
     ferma_xvfb
     rm -rf "$tmp"
 }

@@ -34,7 +34,7 @@ done
 TMP=$(mktemp -d)
 PID=
 fine() {
-    [ -n "$PID" ] && kill "$PID" 2>/dev/null
+    if [ -n "$PID" ]; then kill "$PID" 2>/dev/null || true; fi
     ferma_xvfb
     rm -rf "$TMP"
 }
