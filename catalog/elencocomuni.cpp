@@ -39,18 +39,15 @@ QDate Giorno(const QVariant &valore, QLatin1String colonna)
 // have a slot each in a table; any other code is looked up in a sorted list.
 constexpr size_t CodiciComuni = 26 * 1000;
 
-template <typename Testo>
-int Slot(const Testo &codice)
+int Slot(std::string_view codice)
 {
-    if (codice.size() != 4 || codice[0] < 'A' || codice[0] > 'Z')
+    if (codice.size() != 4)
         return -1;
-    int numero = 0;
-    for (int i = 1; i < 4; ++i) {
-        if (codice[i] < '0' || codice[i] > '9')
-            return -1;
-        numero = numero * 10 + (codice[i] - '0');
-    }
-    return (codice[0] - 'A') * 1000 + numero;
+    const auto cifra = [&codice](int i) { return unsigned(codice[size_t(i)] - '0'); };
+    const unsigned lettera = unsigned(codice[0] - 'A');
+    if (lettera >= 26 || cifra(1) >= 10 || cifra(2) >= 10 || cifra(3) >= 10)
+        return -1;
+    return int(lettera * 1000 + cifra(1) * 100 + cifra(2) * 10 + cifra(3));
 }
 
 int Slot(QStringView codice)
@@ -85,18 +82,18 @@ struct ElencoComuni::Ricerche
     std::once_flag chiaviFatte;
     std::vector<QString> chiavi; // ChiaveOrdine of each place
 
-    std::once_flag codiciFatti;
-    // The positions of code slot i are posizioni[inizio[i]] to
-    // posizioni[inizio[i + 1]]; those of other codes follow, in the order of
+    // The periods of code slot i are periodi[inizio[i]] to
+    // periodi[inizio[i + 1]]; those of other codes follow, in the order of
     // altri, their codes.
     std::vector<quint32> inizio;
-    std::vector<qsizetype> posizioni;
+    std::vector<PeriodoLuogo> periodi;
     std::vector<QString> altri;
 };
 
 ElencoComuni::ElencoComuni()
     : ricerche_(std::make_unique<Ricerche>())
 {
+    IndicizzaCodici();
 }
 
 ElencoComuni::ElencoComuni(QList<Comune> comuni, bool inOrdine)
@@ -104,8 +101,15 @@ ElencoComuni::ElencoComuni(QList<Comune> comuni, bool inOrdine)
     , inOrdine_(inOrdine)
     , ricerche_(std::make_unique<Ricerche>())
 {
-    if (inOrdine_)
-        return;
+    if (!inOrdine_)
+        Ordina();
+    // Made at once: the look-up by code is what nearly every question asks,
+    // and it costs a pass over the places.
+    IndicizzaCodici();
+}
+
+void ElencoComuni::Ordina()
+{
     // The keys are needed to sort: made now, and kept.
     std::vector<QString> chiavi;
     chiavi.reserve(size_t(comuni_.size()));
@@ -293,10 +297,10 @@ std::optional<Comune> ElencoComuni::PrimoPerPrefisso(QStringView prefisso,
     return std::nullopt;
 }
 
-const ElencoComuni::Ricerche &ElencoComuni::PerCodice() const
+void ElencoComuni::IndicizzaCodici()
 {
     Ricerche &r = *ricerche_;
-    std::call_once(r.codiciFatti, [this, &r] {
+    {
         // Counted, then placed, each code's in order.
         std::vector<int> slot(size_t(comuni_.size()));
         r.inizio.assign(CodiciComuni + 1, 0);
@@ -310,67 +314,71 @@ const ElencoComuni::Ricerche &ElencoComuni::PerCodice() const
         }
         for (size_t i = 0; i < CodiciComuni; ++i)
             r.inizio[i + 1] += r.inizio[i];
-        r.posizioni.resize(size_t(comuni_.size()));
+        r.periodi.resize(size_t(comuni_.size()));
         std::vector<quint32> prossimo(r.inizio.begin(), r.inizio.end() - 1);
         for (qsizetype i = 0; i < comuni_.size(); ++i)
             if (slot[size_t(i)] >= 0)
-                r.posizioni[prossimo[size_t(slot[size_t(i)])]++] = i;
+                r.periodi[prossimo[size_t(slot[size_t(i)])]++] = {comuni_[i].Validita(), i};
         std::stable_sort(altri.begin(), altri.end(), [this](qsizetype a, qsizetype b) {
             return comuni_[a].codice < comuni_[b].codice;
         });
-        std::copy(altri.begin(), altri.end(), r.posizioni.begin() + r.inizio[CodiciComuni]);
+        for (size_t k = 0; k < altri.size(); ++k)
+            r.periodi[r.inizio[CodiciComuni] + k] = {comuni_[altri[k]].Validita(), altri[k]};
         for (const qsizetype i : altri)
             r.altri.push_back(comuni_[i].codice);
-    });
-    return r;
+    }
 }
 
-std::span<const qsizetype> ElencoComuni::PosizioniPerCodice(std::string_view codice) const
+std::span<const ElencoComuni::PeriodoLuogo>
+ElencoComuni::PeriodiPerCodice(std::string_view codice) const
 {
-    const Ricerche &r = PerCodice();
+    const Ricerche &r = *ricerche_;
     const int s = Slot(codice);
     if (s >= 0)
-        return {r.posizioni.data() + r.inizio[size_t(s)],
-                r.posizioni.data() + r.inizio[size_t(s) + 1]};
-    return PosizioniPerCodice(QString::fromUtf8(codice.data(), qsizetype(codice.size())));
+        return {r.periodi.data() + r.inizio[size_t(s)], r.periodi.data() + r.inizio[size_t(s) + 1]};
+    return PeriodiPerCodice(QString::fromUtf8(codice.data(), qsizetype(codice.size())));
 }
 
-std::span<const qsizetype> ElencoComuni::PosizioniPerCodice(QStringView codice) const
+std::span<const ElencoComuni::PeriodoLuogo> ElencoComuni::PeriodiPerCodice(QStringView codice) const
 {
-    const Ricerche &r = PerCodice();
+    const Ricerche &r = *ricerche_;
     const int s = Slot(codice);
     if (s >= 0)
-        return {r.posizioni.data() + r.inizio[size_t(s)],
-                r.posizioni.data() + r.inizio[size_t(s) + 1]};
+        return {r.periodi.data() + r.inizio[size_t(s)], r.periodi.data() + r.inizio[size_t(s) + 1]};
     const auto [da, a] =
         std::equal_range(r.altri.begin(), r.altri.end(), codice, [](const auto &x, const auto &y) {
             return QStringView(x) < QStringView(y);
         });
     const qsizetype primo = qsizetype(r.inizio[CodiciComuni]) + (da - r.altri.begin());
-    return {r.posizioni.data() + primo, size_t(a - da)};
+    return {r.periodi.data() + primo, size_t(a - da)};
+}
+
+std::span<const ElencoComuni::PeriodoLuogo> ElencoComuni::PeriodiPerCodice() const
+{
+    return ricerche_->periodi;
 }
 
 QList<Comune> ElencoComuni::PerCodice(QStringView codice) const
 {
     QList<Comune> trovati;
-    for (const qsizetype i : PosizioniPerCodice(codice))
-        trovati.append(comuni_[i]);
+    for (const PeriodoLuogo &p : PeriodiPerCodice(codice))
+        trovati.append(comuni_[p.posizione]);
     return trovati;
 }
 
 const Comune *ElencoComuni::ValidoIl(QStringView codice, const QDate &giorno) const
 {
-    for (const qsizetype i : PosizioniPerCodice(codice))
-        if (comuni_[i].ValidoIl(giorno))
-            return &comuni_[i];
+    for (const PeriodoLuogo &p : PeriodiPerCodice(codice))
+        if (!giorno.isValid() || p.periodo.Contiene(giorno))
+            return &comuni_[p.posizione];
     return nullptr;
 }
 
 QList<PeriodoValidita> ElencoComuni::Periodi(QStringView codice) const
 {
     QList<PeriodoValidita> periodi;
-    for (const qsizetype i : PosizioniPerCodice(codice))
-        periodi.append(comuni_[i].Validita());
+    for (const PeriodoLuogo &p : PeriodiPerCodice(codice))
+        periodi.append(p.periodo);
     return periodi;
 }
 

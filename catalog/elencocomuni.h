@@ -80,10 +80,20 @@ public:
     // with the key of prefisso; none for an empty key.
     std::optional<Comune> PrimoPerPrefisso(QStringView prefisso, const QDate &giorno) const;
 
-    // The positions of the places with that cadastral code, of any period,
-    // in order.
-    std::span<const qsizetype> PosizioniPerCodice(std::string_view codice) const;
-    std::span<const qsizetype> PosizioniPerCodice(QStringView codice) const;
+    // A period of a place, as the look-up by code keeps them: the days and
+    // where the place stands in the catalogue, side by side, so that a code's
+    // periods are tried without reading its places.
+    struct PeriodoLuogo
+    {
+        PeriodoValidita periodo;
+        qsizetype posizione;
+    };
+    // The periods of the places with that cadastral code, of any period, in
+    // order.
+    std::span<const PeriodoLuogo> PeriodiPerCodice(std::string_view codice) const;
+    std::span<const PeriodoLuogo> PeriodiPerCodice(QStringView codice) const;
+    // Those of every code, by code: each code's span above lies within it.
+    std::span<const PeriodoLuogo> PeriodiPerCodice() const;
     QList<Comune> PerCodice(QStringView codice) const;
     // The place with that cadastral code valid on that day, if any.
     const Comune *ValidoIl(QStringView codice, const QDate &giorno) const;
@@ -98,7 +108,8 @@ private:
     struct Ricerche;
 
     const std::vector<QString> &Chiavi() const;
-    const Ricerche &PerCodice() const;
+    void Ordina();
+    void IndicizzaCodici();
 
     QList<Comune> comuni_;
     bool inOrdine_ = false;

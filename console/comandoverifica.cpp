@@ -12,42 +12,83 @@
 
 #include <algorithm>
 #include <optional>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace sorvelo {
 
 namespace {
 
+// The name and the province of the place of each period of the look-up by
+// code, in UTF-8 as the lines write them, side by side in the order of that
+// look-up: a line that found its period finds them beside it.
+class TestiUtf8
+{
+public:
+    explicit TestiUtf8(const ElencoComuni &elenco)
+        : periodi_(elenco.PeriodiPerCodice())
+    {
+        // Room for the usual texts asked for at once.
+        testi_.reserve(periodi_.size() * 16);
+        inizio_.reserve(periodi_.size() + 1);
+        for (const ElencoComuni::PeriodoLuogo &p : periodi_) {
+            inizio_.push_back(testi_.size());
+            const Comune &luogo = elenco[p.posizione];
+            testi_ += luogo.nome.toStdString();
+            fineNome_.push_back(testi_.size());
+            testi_ += luogo.provincia.toStdString();
+        }
+        inizio_.push_back(testi_.size());
+    }
+
+    // The name and then the province of the place of a period of the look-up.
+    std::pair<std::string_view, std::string_view> Di(const ElencoComuni::PeriodoLuogo &p) const
+    {
+        const size_t i = size_t(&p - periodi_.data());
+        return {{testi_.data() + inizio_[i], fineNome_[i] - inizio_[i]},
+                {testi_.data() + fineNome_[i], inizio_[i + 1] - fineNome_[i]}};
+    }
+
+private:
+    std::span<const ElencoComuni::PeriodoLuogo> periodi_;
+    std::string testi_;
+    std::vector<size_t> inizio_, fineNome_;
+};
+
 // Verifies one code and writes its line; true when the code is valid. A
 // line of blanks only is no code where soloCodici: it gets no line. The
 // place is the first of the code, in the catalogue's order, valid on the day
 // of birth.
 bool Verifica(std::string &uscita, std::string_view riga, const ElencoComuni &elenco,
-              const motore::Giorno &oggi, bool comeJson, bool soloCodici = false)
+              const TestiUtf8 &testi, const motore::Giorno &oggi, bool comeJson,
+              bool soloCodici = false)
 {
     using namespace motore;
     CodiceLetto letto = LeggiCodice(riga);
     if (soloCodici && letto.caratteri == 0)
         return true;
-    const Comune *trovato = nullptr;
+    const ElencoComuni::PeriodoLuogo *trovato = nullptr;
     if (letto.Superato(Difetto::Giorno)) {
-        const auto posizioni = elenco.PosizioniPerCodice(letto.Luogo());
-        CercaNascita(letto, oggi, !posizioni.empty(), [&](const Giorno &g) {
+        const auto periodi = elenco.PeriodiPerCodice(letto.Luogo());
+        CercaNascita(letto, oggi, !periodi.empty(), [&](const Giorno &g) {
             const QDate giorno = QDate::fromJulianDay(Giuliano(g));
-            for (const qsizetype i : posizioni) {
-                if (elenco[i].ValidoIl(giorno)) {
-                    trovato = &elenco[i];
+            for (const ElencoComuni::PeriodoLuogo &p : periodi) {
+                if (p.periodo.Contiene(giorno)) {
+                    trovato = &p;
                     return true;
                 }
             }
             return false;
         });
     }
-    if (trovato)
-        RigaVerifica(uscita, riga, letto, trovato->nome, trovato->provincia, comeJson);
-    else
+    if (trovato) {
+        const auto [nome, provincia] = testi.Di(*trovato);
+        RigaVerifica(uscita, riga, letto, nome, provincia, comeJson);
+    } else {
         RigaVerifica(uscita, riga, letto, {}, {}, comeJson);
+    }
     return letto.Valido();
 }
 
@@ -71,6 +112,7 @@ struct Blocco
 struct Corsia
 {
     const ElencoComuni &elenco;
+    const TestiUtf8 &testi;
     motore::Giorno oggi;
     bool comeJson;
 
@@ -84,7 +126,8 @@ struct Corsia
             if (!riga.empty() && riga.back() == '\r')
                 riga.remove_suffix(1);
             blocco.tuttiValidi =
-                Verifica(blocco.uscita, riga, elenco, oggi, comeJson, true) && blocco.tuttiValidi;
+                Verifica(blocco.uscita, riga, elenco, testi, oggi, comeJson, true) &&
+                blocco.tuttiValidi;
         }
     }
 };
@@ -103,14 +146,15 @@ int ComandoVerifica(const QStringList &parametri, AmbienteCf &ambiente)
     const std::optional<ElencoComuni> elenco = CaricaCatalogo(ambiente, *argomenti, stato);
     if (!elenco)
         return stato;
+    const TestiUtf8 testi(*elenco);
 
     bool tuttiValidi = true;
     const QStringList posizionali = argomenti->posizionali;
     if (!posizionali.isEmpty() && !(posizionali.size() == 1 && posizionali[0] == u"-")) {
         std::string uscita;
         for (const QString &codice : posizionali)
-            tuttiValidi =
-                Verifica(uscita, codice.toStdString(), *elenco, oggi, comeJson) && tuttiValidi;
+            tuttiValidi = Verifica(uscita, codice.toStdString(), *elenco, testi, oggi, comeJson) &&
+                          tuttiValidi;
         ambiente.uscita.write(uscita.data(), qint64(uscita.size()));
         return tuttiValidi ? 0 : 1;
     }
@@ -149,7 +193,7 @@ int ComandoVerifica(const QStringList &parametri, AmbienteCf &ambiente)
             }
         },
         [&] {
-            return Corsia{*elenco, oggi, comeJson};
+            return Corsia{*elenco, testi, oggi, comeJson};
         },
         [&](const Blocco &blocco) {
             ambiente.uscita.write(blocco.uscita.data(), qint64(blocco.uscita.size()));

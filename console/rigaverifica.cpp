@@ -65,37 +65,6 @@ char *inRiga(char *p, std::string_view testo)
     return p;
 }
 
-// A text of the catalogue, written as UTF-8 the same way; at most three
-// bytes for each of its units. A lone surrogate becomes U+FFFD.
-char *inRiga(char *p, QStringView testo)
-{
-    for (qsizetype i = 0; i < testo.size(); ++i) {
-        char32_t c = testo[i].unicode();
-        if (c < 0x80) {
-            *p++ = InRiga[c];
-            continue;
-        }
-        if (QChar::isSurrogate(c)) {
-            if (QChar::isHighSurrogate(c) && i + 1 < testo.size() && testo[i + 1].isLowSurrogate())
-                c = QChar::surrogateToUcs4(char16_t(c), testo[++i].unicode());
-            else
-                c = QChar::ReplacementCharacter;
-        }
-        if (c < 0x800) {
-            *p++ = char(0xC0 | c >> 6);
-        } else if (c < 0x10000) {
-            *p++ = char(0xE0 | c >> 12);
-            *p++ = char(0x80 | (c >> 6 & 0x3F));
-        } else {
-            *p++ = char(0xF0 | c >> 18);
-            *p++ = char(0x80 | (c >> 12 & 0x3F));
-            *p++ = char(0x80 | (c >> 6 & 0x3F));
-        }
-        *p++ = char(0x80 | (c & 0x3F));
-    }
-    return p;
-}
-
 // A JSON string: quotes, backslashes and control characters escaped as the
 // format wants, the rest as UTF-8; bytes that are no UTF-8 become U+FFFD.
 void stringaJson(std::string &uscita, std::string_view testo)
@@ -146,16 +115,10 @@ void membroJson(std::string &uscita, std::string_view nome, std::string_view val
         stringaJson(uscita, valore);
 }
 
-void membroJson(std::string &uscita, std::string_view nome, QStringView valore)
-{
-    const QByteArray utf8 = valore.toUtf8();
-    membroJson(uscita, nome, std::string_view(utf8.constData(), size_t(utf8.size())));
-}
-
 } // namespace
 
 void RigaVerifica(std::string &uscita, std::string_view codice, const motore::CodiceLetto &letto,
-                  QStringView luogo, QStringView provincia, bool comeJson)
+                  std::string_view luogo, std::string_view provincia, bool comeJson)
 {
     char giorno[10];
     if (comeJson) {
@@ -177,8 +140,8 @@ void RigaVerifica(std::string &uscita, std::string_view codice, const motore::Co
         membroJson(uscita,
                    ",\"data_nascita\":", valido ? data(letto.nascita, giorno) : std::string_view());
         membroJson(uscita, ",\"codice_luogo\":", seValido(letto.Luogo()));
-        membroJson(uscita, ",\"luogo\":", valido ? luogo : QStringView());
-        membroJson(uscita, ",\"provincia\":", valido ? provincia : QStringView());
+        membroJson(uscita, ",\"luogo\":", seValido(luogo));
+        membroJson(uscita, ",\"provincia\":", seValido(provincia));
         uscita += "}\n";
         return;
     }
@@ -205,17 +168,17 @@ void RigaVerifica(std::string &uscita, std::string_view codice, const motore::Co
         p = inRiga(p, luogo);
         *p++ = '\t';
         p = inRiga(p, provincia);
-        *p++ = '\n';
-        return p;
+        *p = '\n';
     };
-    const size_t massimo = codice.size() + 45 + 3 * size_t(luogo.size() + provincia.size());
-    char breve[192];
-    if (massimo <= sizeof breve) {
-        uscita.append(breve, size_t(scrivi(breve) - breve));
+    const size_t lunghezza = codice.size() + 45 + luogo.size() + provincia.size();
+    char breve[160];
+    if (lunghezza <= sizeof breve) {
+        scrivi(breve);
+        uscita.append(breve, lunghezza);
     } else {
         const size_t inizio = uscita.size();
-        uscita.resize(inizio + massimo);
-        uscita.resize(size_t(scrivi(uscita.data() + inizio) - uscita.data()));
+        uscita.resize(inizio + lunghezza);
+        scrivi(uscita.data() + inizio);
     }
 }
 

@@ -2,8 +2,6 @@
 
 #include "motore.h"
 
-#include <QStringView>
-
 #include <string>
 #include <string_view>
 
@@ -17,6 +15,6 @@ namespace sorvelo {
 // JSON object a line. luogo and provincia are those of the place of birth,
 // empty for a code that is not valid.
 void RigaVerifica(std::string &uscita, std::string_view codice, const motore::CodiceLetto &letto,
-                  QStringView luogo, QStringView provincia, bool comeJson);
+                  std::string_view luogo, std::string_view provincia, bool comeJson);
 
 } // namespace sorvelo
