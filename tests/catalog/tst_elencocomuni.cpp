@@ -22,6 +22,10 @@ private slots:
 
     void chiaveNome_data();
     void chiaveNome();
+    void ordine_data();
+    void ordine();
+    void cerca_data();
+    void cerca();
     void perNome_data();
     void perNome();
     void chiaviFuoriOrdine_data();
@@ -97,6 +101,90 @@ void TestElencoComuni::chiaveNome()
     QFETCH(QString, nome);
     QFETCH(QString, chiave);
     QCOMPARE(ChiaveNome(nome), chiave);
+}
+
+// Italian dictionary order: the letters decide, accents and then case only
+// break ties; places of the same key keep the order they came in.
+void TestElencoComuni::ordine_data()
+{
+    QTest::addColumn<QStringList>("nomi");
+    QTest::addColumn<QStringList>("ordinati");
+
+    QTest::newRow("an accented name before the longer names it begins")
+        << QStringList{"Nardodipace", "Nardò", "Perugia", "Perù", "Canicattini Bagni", "Canicattì"}
+        << QStringList{"Canicattì", "Canicattini Bagni", "Nardò", "Nardodipace", "Perù", "Perugia"};
+    QTest::newRow("the plain name before the accented one")
+        << QStringList{"Paternopoli", "Paternò", "Paterno"}
+        << QStringList{"Paterno", "Paternò", "Paternopoli"};
+    QTest::newRow("an accented first letter among its letter")
+        << QStringList{"Zurigo", "Érba", "Agliè", "Abano", "Aglientu"}
+        << QStringList{"Abano", "Agliè", "Aglientu", "Érba", "Zurigo"};
+    QTest::newRow("small letters before capitals, then the order they came in")
+        << QStringList{"ABANO", "Abano", "abano", "Abano"}
+        << QStringList{"abano", "Abano", "Abano", "ABANO"};
+    QTest::newRow("a blank and an apostrophe before letters")
+        << QStringList{"Castrocielo", "Castro dei Volsci", "Sant'Angelo", "Santa Croce"}
+        << QStringList{"Castro dei Volsci", "Castrocielo", "Sant'Angelo", "Santa Croce"};
+}
+
+void TestElencoComuni::ordine()
+{
+    QFETCH(QStringList, nomi);
+    QFETCH(QStringList, ordinati);
+    QList<Comune> comuni;
+    for (qsizetype i = 0; i < nomi.size(); ++i)
+        comuni << Comune{nomi[i], "XX", QStringLiteral("Z%1").arg(100 + i), {}, {}};
+    const ElencoComuni elenco(comuni);
+    QStringList ottenuti;
+    for (const Comune &c : elenco.Tutti())
+        ottenuti << c.nome;
+    QCOMPARE(ottenuti, ordinati);
+    // Equal names keep the order they came in.
+    for (qsizetype i = 1; i < elenco.Quanti(); ++i)
+        if (elenco[i - 1].nome == elenco[i].nome)
+            QVERIFY(elenco[i - 1].codice < elenco[i].codice);
+}
+
+// The seek of the type-ahead in that order: a name typed without its accent
+// finds the accented one before the longer names; a name typed as it is
+// comes first.
+void TestElencoComuni::cerca_data()
+{
+    QTest::addColumn<QString>("digitato");
+    QTest::addColumn<QString>("trovato"); // empty: after every name
+
+    QTest::newRow("without its accent") << "Nardo"
+                                        << "Nardò";
+    QTest::newRow("further than the accented name") << "nardod"
+                                                    << "Nardodipace";
+    QTest::newRow("a foreign state") << "Peru"
+                                     << "Perù";
+    QTest::newRow("a final accent") << "Canicatti"
+                                    << "Canicattì";
+    QTest::newRow("an apostrophe for the accent") << "CANICATTI'"
+                                                  << "Canicattì";
+    QTest::newRow("the plain name typed as it is") << "Paterno"
+                                                   << "Paterno";
+    QTest::newRow("the accented name typed as it is") << "paternò"
+                                                      << "Paternò";
+    QTest::newRow("in capitals") << "PATERNÒ"
+                                 << "Paternò";
+    QTest::newRow("a beginning") << "pat"
+                                 << "Paterno";
+    QTest::newRow("after every name") << "zz" << QString();
+}
+
+void TestElencoComuni::cerca()
+{
+    QFETCH(QString, digitato);
+    QFETCH(QString, trovato);
+    QList<Comune> comuni;
+    for (const char *nome : {"Perugia", "Nardodipace", "Paternopoli", "Paternò", "Canicattì",
+                             "Perù", "Nardò", "Paterno", "Canicattini Bagni"})
+        comuni << Comune{QString::fromUtf8(nome), "XX", "Z100", {}, {}};
+    const ElencoComuni elenco(comuni);
+    const qsizetype i = elenco.Cerca(digitato, QDate());
+    QCOMPARE(i < elenco.Quanti() ? elenco[i].nome : QString(), trovato);
 }
 
 void TestElencoComuni::perNome_data()
