@@ -99,6 +99,16 @@ void TestCalcoloPersona::sceltaLuogo_data()
     QTest::newRow("two provinces, one of them not yet valid") << "Castro"
                                                               << "" << QDate(1960, 5, 20) << "C337"
                                                               << "";
+    QTest::newRow("the province it had") << "forli'"
+                                         << "FO" << d << "D704"
+                                         << "";
+    QTest::newRow("the province it has today") << "forli'"
+                                               << "FC" << d << "D704"
+                                               << "";
+    QTest::newRow("a province it had only before the birth") << "forli'"
+                                                             << "fo" << QDate(2000, 1, 1) << ""
+                                                             << "luogo forli' non trovato in "
+                                                                "provincia FO";
     QTest::newRow("province of no such place") << "Roma"
                                                << "MI" << d << ""
                                                << "luogo Roma non trovato in provincia MI";
