@@ -118,6 +118,10 @@ struct Corsia
 
     void Calcola(Blocco &blocco) const
     {
+        // Kept here and written once: the block's memory is shared with the
+        // other thread's, and a write at every line would make the two
+        // threads take the same cache line from each other.
+        bool tuttiValidi = true;
         std::string_view resto = blocco.righe;
         while (!resto.empty()) {
             const size_t a = std::min(resto.find('\n'), resto.size());
@@ -125,10 +129,10 @@ struct Corsia
             resto.remove_prefix(std::min(a + 1, resto.size()));
             if (!riga.empty() && riga.back() == '\r')
                 riga.remove_suffix(1);
-            blocco.tuttiValidi =
-                Verifica(blocco.uscita, riga, elenco, testi, oggi, comeJson, true) &&
-                blocco.tuttiValidi;
+            tuttiValidi =
+                Verifica(blocco.uscita, riga, elenco, testi, oggi, comeJson, true) && tuttiValidi;
         }
+        blocco.tuttiValidi = tuttiValidi;
     }
 };
 

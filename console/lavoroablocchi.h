@@ -58,9 +58,15 @@ inline void RiservaBlocco(std::string &buffer, size_t n)
 template <typename Blocco, typename Leggi, typename CreaCorsia, typename Consegna>
 void LavoroABlocchi(Leggi leggi, CreaCorsia creaCorsia, Consegna consegna)
 {
-    std::array<Blocco, 4> blocchi;
+    // Each block on cache lines of its own, so that the thread computing
+    // one never takes memory from the thread reading or writing the next.
+    struct alignas(64) Posto
+    {
+        Blocco blocco;
+    };
+    std::array<Posto, 4> posti;
     std::array<bool, 4> calcolato{};
-    const auto posto = [&](qint64 n) { return size_t(n % qint64(blocchi.size())); };
+    const auto posto = [&](qint64 n) { return size_t(n % qint64(posti.size())); };
     qint64 letti = 0;     // blocks read
     qint64 assegnati = 0; // blocks a thread took to compute
     qint64 consegnati = 0;
@@ -77,15 +83,15 @@ void LavoroABlocchi(Leggi leggi, CreaCorsia creaCorsia, Consegna consegna)
             if (!consegnando && consegnati < letti && calcolato[posto(consegnati)]) {
                 consegnando = true;
                 chiave.unlock();
-                const bool avanti = consegna(blocchi[posto(consegnati)]);
+                const bool avanti = consegna(posti[posto(consegnati)].blocco);
                 chiave.relock();
                 finito = finito || !avanti;
                 calcolato[posto(consegnati++)] = false;
                 consegnando = false;
                 cambiato.wakeAll();
-            } else if (!leggendo && !finito && letti - consegnati < qint64(blocchi.size())) {
+            } else if (!leggendo && !finito && letti - consegnati < qint64(posti.size())) {
                 leggendo = true;
-                Blocco &blocco = blocchi[posto(letti)];
+                Blocco &blocco = posti[posto(letti)].blocco;
                 chiave.unlock();
                 blocco.Svuota();
                 const bool altro = leggi(blocco);
@@ -98,7 +104,7 @@ void LavoroABlocchi(Leggi leggi, CreaCorsia creaCorsia, Consegna consegna)
             } else if (assegnati < letti) {
                 const qint64 n = assegnati++;
                 chiave.unlock();
-                corsia.Calcola(blocchi[posto(n)]);
+                corsia.Calcola(posti[posto(n)].blocco);
                 chiave.relock();
                 calcolato[posto(n)] = true;
                 cambiato.wakeAll();
