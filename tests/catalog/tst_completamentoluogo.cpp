@@ -30,6 +30,8 @@ private slots:
 
     void digitazione_data();
     void digitazione();
+    void ordineItaliano_data();
+    void ordineItaliano();
     void catalogoNonAperto();
     void dataRiferimento_data();
     void dataRiferimento();
@@ -38,6 +40,7 @@ private slots:
 
 private:
     QString percorso() const { return cartella_.filePath(QStringLiteral("Comuni.mdb")); }
+    QString percorsoAccenti() const { return cartella_.filePath(QStringLiteral("Accenti.mdb")); }
     QTemporaryDir cartella_;
 };
 
@@ -111,6 +114,18 @@ void TestCompletamentoLuogo::initTestCase()
 {
     QVERIFY(cartella_.isValid());
     QVERIFY(sorvelo::test::ScriviCatalogoProva(percorso()));
+    // Names that differ by an accent from a name or the beginning of one.
+    QList<RigaComune> accenti;
+    const char *const nomi[][3] = {
+        {"Nardodipace", "VV", "M017"}, {"Nardò", "LE", "F842"},
+        {"Perugia", "PG", "G478"},     {"Perù", "EE", "Z611"},
+        {"Paternopoli", "AV", "G370"}, {"Paternò", "CT", "G371"},
+        {"Paterno", "PZ", "M269"},     {"Canicattini Bagni", "SR", "B603"},
+        {"Canicattì", "AG", "B602"},
+    };
+    for (const auto &[nome, provincia, codice] : nomi)
+        accenti << RigaComune{QString::fromUtf8(nome), provincia, codice};
+    QVERIFY(sorvelo::test::ScriviCatalogoProva(percorsoAccenti(), accenti));
 }
 
 void TestCompletamentoLuogo::digitazione_data()
@@ -232,6 +247,58 @@ void TestCompletamentoLuogo::digitazione_data()
         << QStringList{"zz", "Giu", "Su", "PagGiu", "PagSu"} << "Zz"
         << "" << 2 << "VV"
         << "M204" << nero << "Zz" << 0;
+}
+
+// Typed without an accent, a name finds the accented one before the longer
+// names it begins, in its own spelling; typed as it is, it comes first.
+void TestCompletamentoLuogo::ordineItaliano_data()
+{
+    QTest::addColumn<QString>("digitato");
+    QTest::addColumn<QString>("testo");
+    QTest::addColumn<QString>("selezionato");
+    QTest::addColumn<QString>("codice");
+
+    QTest::newRow("Nardò, not Nardodipace") << "nardo" << QString::fromUtf8("Nardò") << ""
+                                            << "F842";
+    QTest::newRow("on to Nardodipace") << "nardod"
+                                       << "Nardodipace"
+                                       << "ipace"
+                                       << "M017";
+    QTest::newRow("the state Perù, not Perugia") << "peru" << QString::fromUtf8("Perù") << ""
+                                                 << "Z611";
+    QTest::newRow("Canicattì, not Canicattini Bagni")
+        << "canicatti" << QString::fromUtf8("Canicattì") << ""
+        << "B602";
+    QTest::newRow("Paterno typed as it is") << "paterno"
+                                            << "Paterno"
+                                            << ""
+                                            << "M269";
+    QTest::newRow("Paternò typed with its accent")
+        << QString::fromUtf8("paternò") << QString::fromUtf8("Paternò") << ""
+        << "G371";
+    QTest::newRow("a beginning: the first in order") << "pat"
+                                                     << "Paterno"
+                                                     << "erno"
+                                                     << "M269";
+}
+
+void TestCompletamentoLuogo::ordineItaliano()
+{
+    QFETCH(QString, digitato);
+    QFETCH(QString, testo);
+    QFETCH(QString, selezionato);
+    QFETCH(QString, codice);
+
+    Catalogo catalogo;
+    QVERIFY(!catalogo.ApriComuni(percorsoAccenti()));
+    AvvisiRegistrati registrati;
+    CaselleLuogo caselle(catalogo, registrati);
+    caselle.completamento.ImpostaDataRiferimento(QDate());
+    caselle.Digita(digitato);
+    QCOMPARE(caselle.testo, testo);
+    QCOMPARE(caselle.selezionato(), selezionato);
+    QCOMPARE(caselle.text3, codice);
+    QCOMPARE(registrati.eventi, QStringList());
 }
 
 void TestCompletamentoLuogo::digitazione()
