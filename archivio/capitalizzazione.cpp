@@ -10,16 +10,16 @@ namespace sorvelo {
 namespace {
 
 // Articles, prepositions and conjunctions, small unless they begin the name:
-// the Italian ones, and the few French and German ones of names in the
-// bilingual areas (Aosta Valley, South Tyrol).
-constexpr std::array Piccole{u"a",     u"agli",  u"ai",    u"al",    u"alla",  u"alle",   u"allo",
-                             u"am",    u"an",    u"con",   u"da",    u"dagli", u"dai",    u"dal",
-                             u"dalla", u"dalle", u"dallo", u"de",    u"degli", u"dei",    u"del",
-                             u"della", u"delle", u"dello", u"der",   u"di",    u"e",      u"ed",
-                             u"en",    u"et",    u"fra",   u"gli",   u"i",     u"il",     u"im",
-                             u"in",    u"la",    u"le",    u"li",    u"lo",    u"negli",  u"nei",
-                             u"nel",   u"nella", u"nelle", u"nello", u"per",   u"presso", u"su",
-                             u"sugli", u"sui",   u"sul",   u"sulla", u"sulle", u"sullo",  u"tra"};
+// the Italian ones, and the few French, German and Slovene ones of names in
+// the bilingual areas (Aosta Valley, South Tyrol, the Slovene municipalities
+// of Friuli-Venezia Giulia).
+constexpr std::array Piccole{
+    u"a",     u"agli",  u"ai",    u"al",    u"alla",  u"alle",  u"allo",  u"am",  u"an",     u"con",
+    u"da",    u"dagli", u"dai",   u"dal",   u"dalla", u"dalle", u"dallo", u"de",  u"degli",  u"dei",
+    u"del",   u"della", u"delle", u"dello", u"der",   u"di",    u"e",     u"ed",  u"en",     u"et",
+    u"fra",   u"gli",   u"i",     u"il",    u"im",    u"in",    u"la",    u"le",  u"li",     u"lo",
+    u"negli", u"nei",   u"nel",   u"nella", u"nelle", u"nello", u"ob",    u"per", u"presso", u"su",
+    u"sugli", u"sui",   u"sul",   u"sulla", u"sulle", u"sullo", u"tra"};
 
 // The same, cut before an apostrophe ("dell'", "d'", "de'" for "dei"): small
 // unless they begin the name; the word after them takes a capital.

@@ -9,7 +9,8 @@ namespace sorvelo {
 // municipalities writes it) in the usual Italian mixed case ("Reggio
 // nell'Emilia"). Each word takes a capital, except the articles,
 // prepositions and conjunctions ("di", "della", "e", "sul", "de'", and the
-// French and German few of the bilingual areas: "en", "et", "an der"...),
+// French, German and Slovene few of the bilingual areas: "en", "et", "an
+// der", "ob"...),
 // which stay small unless they begin the name; "sopra" and "sotto" are small
 // where a word follows them ("Boffalora sopra Ticino") and not at the end
 // ("Bonate Sopra"). The word after an apostrophe takes a capital

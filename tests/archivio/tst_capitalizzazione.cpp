@@ -49,6 +49,7 @@ void TestCapitalizzazione::casi_data()
     riga("French en after a hyphen", "SAINT-RHÉMY-EN-BOSSES", "Saint-Rhémy-en-Bosses");
     riga("French et", "CHALLANT SAINT ANSELME ET CHALLANT SAINT VICTOR",
          "Challant Saint Anselme et Challant Saint Victor");
+    riga("Slovene ob", "SAVOGNA D'ISONZO-SOVODNJE OB SOČI", "Savogna d'Isonzo-Sovodnje ob Soči");
     riga("two languages", "CURON VENOSTA/GRAUN IM VINSCHGAU", "Curon Venosta/Graun im Vinschgau");
     riga("sopra at the end of the Italian part", "BONATE SOPRA/OBER", "Bonate Sopra/Ober");
     riga("empty", "", "");
