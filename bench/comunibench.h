@@ -1,13 +1,13 @@
 #pragma once
 
-// What the benchmarks of the type-ahead share: the rows of data/comuni.csv, a
-// generated catalogue of a million rows, the keys a user types, and the
-// timing of single operations.
+// What the benchmarks of the type-ahead share: the rows of the real
+// catalogue, a generated catalogue of a million rows, the keys a user types,
+// and the timing of single operations.
 
+#include "archiviocomuni.h"
 #include "costruttorecatalogo.h"
 
 #include <QDate>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -23,17 +23,15 @@ namespace sorvelo::bench {
 
 constexpr int RigheGrandi = 1'000'000;
 
-// The rows of data/comuni.csv, read once per run.
-inline const QList<RigaComune> &RigheCsv()
+// The rows of the real catalogue, from the archive of municipalities the build
+// makes it of, read once per run.
+inline const QList<RigaComune> &RigheCatalogo()
 {
     static const QList<RigaComune> righe = [] {
-        QFile csv(QStringLiteral(SORVELO_COMUNI_CSV));
-        QList<RigaComune> lette;
-        QString errore;
-        if (!csv.open(QIODevice::ReadOnly) ||
-            !CostruttoreCatalogo::LeggiCsv(csv.readAll(), lette, errore))
+        ArchivioComuni archivio;
+        if (!archivio.Leggi(QStringLiteral(SORVELO_ARCHIVIO_COMUNI)))
             std::abort();
-        return lette;
+        return CostruttoreCatalogo::DaArchivio(archivio.Righe());
     }();
     return righe;
 }
@@ -50,7 +48,7 @@ inline const QList<RigaComune> &Righe2020()
 {
     static const QList<RigaComune> righe = [] {
         QList<RigaComune> scelte;
-        for (const RigaComune &r : RigheCsv()) {
+        for (const RigaComune &r : RigheCatalogo()) {
             if (!r.cod.startsWith(u'Z') && ValidaIl(r, QStringLiteral("2020-01-01")))
                 scelte.append({r.descr, r.prov, r.cod});
         }
@@ -66,7 +64,7 @@ inline const QList<RigaComune> &RigheOggi()
     static const QList<RigaComune> righe = [] {
         const QString oggi = QDate::currentDate().toString(Qt::ISODate);
         QList<RigaComune> scelte;
-        for (const RigaComune &r : RigheCsv()) {
+        for (const RigaComune &r : RigheCatalogo()) {
             if (ValidaIl(r, oggi))
                 scelte.append(r);
         }
@@ -136,14 +134,14 @@ inline QString FileTemporaneo(const char *nome)
 inline QString PercorsoGrande()
 {
     static const QString percorso =
-        Scrivi(FileTemporaneo("milione_storico.mdb"), RigheGrandiDa(RigheCsv()),
+        Scrivi(FileTemporaneo("milione_storico.mdb"), RigheGrandiDa(RigheCatalogo()),
                CostruttoreCatalogo::Struttura::ConValidita);
     return percorso;
 }
 
 // Keys as a user types them: the first one to six letters of names spread
 // over the rows, in lower case.
-inline std::vector<QString> Chiavi(const QList<RigaComune> &righe = RigheCsv())
+inline std::vector<QString> Chiavi(const QList<RigaComune> &righe = RigheCatalogo())
 {
     std::vector<QString> chiavi;
     for (qsizetype i = 0; i < righe.size(); i += 37)

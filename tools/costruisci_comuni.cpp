@@ -1,48 +1,111 @@
-// costruisci_comuni <comuni.csv> <Comuni.mdb>
+// costruisci_comuni <archivio.csv> <Comuni.mdb>
+// costruisci_comuni --elenco <archivio.csv> <comuni.csv>
+// costruisci_comuni --da-elenco <comuni.csv> <Comuni.mdb>
 // costruisci_comuni --immagine <Comuni.mdb> <immagine.inc>
 //
-// Builds the municipality catalogue from the CSV. A malformed CSV is refused
-// with a message naming the line and a non-zero exit status, and no catalogue
-// is written, so the build stops. With --immagine, writes the image of a
-// built catalogue that the console program compiles in.
+// Builds the municipality catalogue from the Interior Ministry's archive of
+// municipalities (ArchivioComuni) and says what it took from it. A malformed
+// archive is refused with a message naming the line and a non-zero exit
+// status, and no catalogue is written, so the build stops. With --elenco,
+// writes the catalogue's rows as a CSV of the table's columns instead (for
+// the benchmarks); with --da-elenco, builds a catalogue from such a CSV (the
+// small catalogues of the tests), refusing a malformed one the same way. With
+// --immagine, writes the image of a built catalogue that the console program
+// compiles in.
 
+#include "archiviocomuni.h"
 #include "costruttorecatalogo.h"
 #include "immaginecatalogo.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QSaveFile>
 #include <QTextStream>
+
+namespace {
+
+// The archive's rows as the catalogue stores them; prints what was taken.
+bool LeggiArchivio(const QString &percorso, QList<sorvelo::RigaComune> &righe, QString &errore)
+{
+    sorvelo::ArchivioComuni archivio;
+    if (!archivio.Leggi(percorso)) {
+        errore = archivio.Errore();
+        return false;
+    }
+    const sorvelo::ArchivioComuni::Conteggi &c = archivio.Conteggio();
+    QTextStream(stdout) << percorso << ": data of "
+                        << archivio.DataAggiornamento().toString(Qt::ISODate) << ", " << c.record
+                        << " records (" << c.senzaCodice << " without a code left out, " << c.unite
+                        << " joined to another), " << c.righe << " rows with " << c.stati
+                        << " foreign states\n";
+    righe = sorvelo::CostruttoreCatalogo::DaArchivio(archivio.Righe());
+    return true;
+}
+
+bool LeggiElenco(const QString &percorso, QList<sorvelo::RigaComune> &righe, QString &errore)
+{
+    QFile file(percorso);
+    if (!file.open(QIODevice::ReadOnly)) {
+        errore = percorso + QStringLiteral(": ") + file.errorString();
+        return false;
+    }
+    if (!sorvelo::CostruttoreCatalogo::LeggiCsv(file.readAll(), righe, errore)) {
+        errore = percorso + QStringLiteral(": ") + errore;
+        return false;
+    }
+    return true;
+}
+
+bool ScriviElenco(const QString &percorso, const QList<sorvelo::RigaComune> &righe, QString &errore)
+{
+    QByteArray csv;
+    if (!sorvelo::CostruttoreCatalogo::ScriviCsv(righe, csv, errore))
+        return false;
+    QSaveFile file(percorso);
+    if (!file.open(QIODevice::WriteOnly) || file.write(csv) != csv.size() || !file.commit()) {
+        errore = percorso + QStringLiteral(": ") + file.errorString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QTextStream err(stderr);
     const QStringList argomenti = QCoreApplication::arguments();
-    if (argomenti.size() == 4 && argomenti[1] == QStringLiteral("--immagine")) {
-        QString errore;
+    const QString opzione = argomenti.size() == 4 ? argomenti[1] : QString();
+    QString errore;
+    if (opzione == QStringLiteral("--immagine")) {
         if (!sorvelo::ScriviImmagineCatalogo(argomenti[2], argomenti[3], errore)) {
             err << errore << '\n';
             return 1;
         }
         return 0;
     }
-    if (argomenti.size() != 3) {
-        err << "usage: costruisci_comuni <comuni.csv> <Comuni.mdb>\n"
+    QList<sorvelo::RigaComune> righe;
+    if (opzione == QStringLiteral("--elenco")) {
+        if (!LeggiArchivio(argomenti[2], righe, errore) ||
+            !ScriviElenco(argomenti[3], righe, errore)) {
+            err << errore << '\n';
+            return 1;
+        }
+        return 0;
+    }
+    if (argomenti.size() != 3 && opzione != QStringLiteral("--da-elenco")) {
+        err << "usage: costruisci_comuni <archivio.csv> <Comuni.mdb>\n"
+               "       costruisci_comuni --elenco <archivio.csv> <comuni.csv>\n"
+               "       costruisci_comuni --da-elenco <comuni.csv> <Comuni.mdb>\n"
                "       costruisci_comuni --immagine <Comuni.mdb> <immagine.inc>\n";
         return 2;
     }
-    const QString &csv = argomenti[1];
-    const QString &catalogo = argomenti[2];
-
-    QFile file(csv);
-    if (!file.open(QIODevice::ReadOnly)) {
-        err << csv << ": " << file.errorString() << '\n';
-        return 1;
-    }
-    QList<sorvelo::RigaComune> righe;
-    QString errore;
-    if (!sorvelo::CostruttoreCatalogo::LeggiCsv(file.readAll(), righe, errore)) {
-        err << csv << ": " << errore << '\n';
+    const bool daElenco = !opzione.isEmpty();
+    const QString &origine = argomenti[daElenco ? 2 : 1];
+    const QString &catalogo = argomenti[daElenco ? 3 : 2];
+    if (!(daElenco ? LeggiElenco(origine, righe, errore) : LeggiArchivio(origine, righe, errore))) {
+        err << errore << '\n';
         return 1;
     }
     sorvelo::CostruttoreCatalogo::Ordina(righe);

@@ -26,6 +26,9 @@ QByteArray IntestazioneCsv()
 
 constexpr qsizetype NumeroCampi = qsizetype(schema::Colonne.size());
 
+// The archive's rows are written for the place box the catalogue fills.
+static_assert(ArchivioComuni::LunghezzaMassimaNome == schema::LunghezzaMassimaNome);
+
 // A validity day: empty, or a date that exists written yyyy-mm-dd.
 bool DataValida(const QString &testo)
 {
@@ -114,6 +117,41 @@ bool CostruttoreCatalogo::LeggiCsv(const QByteArray &contenuto, QList<RigaComune
         return false;
     }
     return true;
+}
+
+bool CostruttoreCatalogo::ScriviCsv(const QList<RigaComune> &righe, QByteArray &contenuto,
+                                    QString &errore)
+{
+    QByteArray csv = Intestazione + '\n';
+    for (qsizetype i = 0; i < righe.size(); ++i) {
+        const RigaComune &riga = righe[i];
+        const QStringList valori{riga.descr, riga.prov, riga.cod, riga.dal, riga.al};
+        for (const QString &valore : valori) {
+            if (valore.contains(u',') || valore.contains(u'"') || valore.contains(u'\r') ||
+                valore.contains(u'\n')) {
+                errore = QStringLiteral("row %1: \"%2\" cannot be written without quotes")
+                             .arg(i + 1)
+                             .arg(valore);
+                return false;
+            }
+        }
+        csv += valori.join(u',').toUtf8() + '\n';
+    }
+    contenuto = csv;
+    return true;
+}
+
+QList<RigaComune> CostruttoreCatalogo::DaArchivio(const QList<PeriodoComune> &periodi)
+{
+    const auto giorno = [](const QDate &data) {
+        return data.isValid() ? data.toString(Qt::ISODate) : QString();
+    };
+    QList<RigaComune> righe;
+    righe.reserve(periodi.size());
+    for (const PeriodoComune &periodo : periodi)
+        righe.append({periodo.nome, periodo.provincia, periodo.codice, giorno(periodo.dal),
+                      giorno(periodo.al)});
+    return righe;
 }
 
 namespace {

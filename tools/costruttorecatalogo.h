@@ -1,5 +1,7 @@
 #pragma once
 
+#include "archiviocomuni.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -16,8 +18,10 @@ struct RigaComune
     QString al{};  // COMU_AL: the last valid day, yyyy-mm-dd; empty (NULL) where open
 };
 
-// Turns data/comuni.csv into the SQLite catalogue Comuni.mdb, with the
-// table, columns and indexes of schemacatalogo.h.
+// Writes the SQLite catalogue Comuni.mdb, with the table, columns and indexes
+// of schemacatalogo.h, from the rows of the archive of municipalities or from
+// a CSV of the table's columns (the small catalogues of the tests); writes
+// such a CSV too.
 class CostruttoreCatalogo
 {
 public:
@@ -35,6 +39,13 @@ public:
     // dates or empty, and to is not before from. On the first malformed line,
     // returns false with a message that names the line.
     static bool LeggiCsv(const QByteArray &contenuto, QList<RigaComune> &righe, QString &errore);
+    // The rows as LeggiCsv reads them, the header first; false, with a
+    // message naming the row, when a value holds a comma, a quote or a line
+    // break, which that CSV cannot hold.
+    static bool ScriviCsv(const QList<RigaComune> &righe, QByteArray &contenuto, QString &errore);
+
+    // The rows of the archive as the catalogue stores them.
+    static QList<RigaComune> DaArchivio(const QList<PeriodoComune> &periodi);
 
     // Puts the rows in the catalogue's order (ChiaveOrdine), rows of equal
     // keys as they came: the order the program reads the catalogue in, so

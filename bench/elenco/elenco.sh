@@ -23,7 +23,9 @@ command -v /usr/bin/time >/dev/null || { echo "missing: /usr/bin/time" >&2; exit
 TMP=$(mktemp -d)
 trap 'rm -rf "$TMP"' EXIT
 
-python3 "$RADICE/bench/elenco/genera_persone.py" "$RADICE/data/comuni.csv" "$RIGHE" >"$TMP/persone.csv"
+# The places of the catalogue, as the build makes them of the archive.
+"$BUILD/bin/costruisci_comuni" --elenco "$RADICE/data/ANPR_archivio_comuni.csv" "$TMP/comuni.csv" >/dev/null
+python3 "$RADICE/bench/elenco/genera_persone.py" "$TMP/comuni.csv" "$RIGHE" >"$TMP/persone.csv"
 # The codes are the computation's own: the column elenco writes.
 "$CF" elenco --output "$TMP/calcolate.csv" "$TMP/persone.csv" 2>/dev/null || true
 awk -F';' 'NR > 1 && $7 != "" { print $7 }' "$TMP/calcolate.csv" >"$TMP/codici.txt"

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Writes a CSV of generated persons for the list benchmark: realistic
 surnames and names, dates from 1930 to 2020, and places valid on the date
-(about one in twenty a foreign state), from data/comuni.csv.
+(about one in twenty a foreign state), from the catalogue's rows as
+"costruisci_comuni --elenco" writes them (COMU_DESCR,COMU_PROV,COMU_COD,
+COMU_DAL,COMU_AL).
 
 usage: genera_persone.py COMUNI_CSV ROWS > persone.csv"""
 import csv

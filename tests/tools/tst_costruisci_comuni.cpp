@@ -7,8 +7,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-// Runs the catalogue builder as the build runs it: a malformed CSV must stop
-// the build with a message naming the line, and leave no catalogue behind.
+// Runs the catalogue builder as the build runs it: a malformed archive (or,
+// for the tests' small catalogues, a malformed CSV of the table's columns)
+// must stop the build with a message naming the line, and leave no catalogue
+// behind.
 class TestCostruisciComuni : public QObject
 {
     Q_OBJECT
@@ -17,6 +19,9 @@ private slots:
     void rifiuti_data();
     void rifiuti();
     void costruisce();
+    void archivioRifiutato_data();
+    void archivioRifiutato();
+    void costruisceDaArchivio();
     void immagineRifiutata_data();
     void immagineRifiutata();
 
@@ -26,25 +31,56 @@ private:
         int codice = -1;
         QString errori;
     };
-    Esito Esegui(const QByteArray &csv, const QString &catalogo);
+    // Writes the source into the test's folder and runs the builder on it:
+    // with --da-elenco for a CSV of the table's columns, with no option for
+    // an archive.
+    Esito Esegui(const QByteArray &sorgente, const QString &catalogo,
+                 const QString &opzione = QStringLiteral("--da-elenco"));
+    QStringList Righe(const QString &catalogo);
     QTemporaryDir cartella_;
 };
 
-TestCostruisciComuni::Esito TestCostruisciComuni::Esegui(const QByteArray &csv,
-                                                         const QString &catalogo)
+TestCostruisciComuni::Esito TestCostruisciComuni::Esegui(const QByteArray &sorgente,
+                                                         const QString &catalogo,
+                                                         const QString &opzione)
 {
-    const QString percorsoCsv = cartella_.filePath(QStringLiteral("comuni.csv"));
-    QFile file(percorsoCsv);
+    const QString percorso = cartella_.filePath(QStringLiteral("sorgente.csv"));
+    QFile file(percorso);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return {};
-    file.write(csv);
+    file.write(sorgente);
     file.close();
+    QStringList argomenti{percorso, catalogo};
+    if (!opzione.isEmpty())
+        argomenti.prepend(opzione);
     QProcess processo;
-    processo.start(QStringLiteral(COSTRUISCI_COMUNI), {percorsoCsv, catalogo});
+    processo.start(QStringLiteral(COSTRUISCI_COMUNI), argomenti);
     if (!processo.waitForFinished())
         return {};
     return {processo.exitStatus() == QProcess::NormalExit ? processo.exitCode() : -1,
             QString::fromUtf8(processo.readAllStandardError())};
+}
+
+// The catalogue's rows in rowid order, "name|code|first|last" with the days
+// as SQL literals.
+QStringList TestCostruisciComuni::Righe(const QString &catalogo)
+{
+    QStringList righe;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "lettura");
+        db.setDatabaseName(catalogo);
+        if (!db.open())
+            return {};
+        QSqlQuery query(QStringLiteral("SELECT COMU_DESCR, COMU_COD, quote(COMU_DAL), "
+                                       "quote(COMU_AL) FROM Comuni ORDER BY rowid"),
+                        db);
+        while (query.next())
+            righe << QStringList{query.value(0).toString(), query.value(1).toString(),
+                                 query.value(2).toString(), query.value(3).toString()}
+                         .join(u'|');
+    }
+    QSqlDatabase::removeDatabase("lettura");
+    return righe;
 }
 
 void TestCostruisciComuni::rifiuti_data()
@@ -121,25 +157,93 @@ void TestCostruisciComuni::costruisce()
 
     // Empty days are stored as NULL, days as their text; the rows in the
     // catalogue's order.
-    QStringList righe;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "lettura");
-        db.setDatabaseName(catalogo);
-        QVERIFY(db.open());
-        QSqlQuery query(QStringLiteral("SELECT COMU_DESCR, COMU_COD, quote(COMU_DAL), "
-                                       "quote(COMU_AL) FROM Comuni ORDER BY rowid"),
-                        db);
-        while (query.next())
-            righe << QStringList{query.value(0).toString(), query.value(1).toString(),
-                                 query.value(2).toString(), query.value(3).toString()}
-                         .join(u'|');
-    }
-    QSqlDatabase::removeDatabase("lettura");
-    QCOMPARE(righe, (QStringList{
-                        QString::fromUtf8("Agliè|A074|NULL|NULL"),
-                        "Challant S. Anselme e Challant S. Victor|C592|'1928-06-15'|'1946-09-28'",
-                        "Roma|H501|'1884-09-11'|NULL",
-                    }));
+    QCOMPARE(Righe(catalogo),
+             (QStringList{
+                 QString::fromUtf8("Agliè|A074|NULL|NULL"),
+                 "Challant S. Anselme e Challant S. Victor|C592|'1928-06-15'|'1946-09-28'",
+                 "Roma|H501|'1884-09-11'|NULL",
+             }));
+}
+
+namespace {
+
+const QByteArray IntestazioneArchivio =
+    "\xEF\xBB\xBF\"ID\",\"DATAISTITUZIONE\",\"DATACESSAZIONE\",\"CODISTAT\",\"CODCATASTALE\","
+    "\"DENOMINAZIONE_IT\",\"DENOMTRASLITTERATA\",\"ALTRADENOMINAZIONE\","
+    "\"ALTRADENOMTRASLITTERATA\",\"ID_PROVINCIA\",\"IDPROVINCIAISTAT\",\"IDREGIONE\","
+    "\"IDPREFETTURA\",\"STATO\",\"SIGLAPROVINCIA\",\"FONTE\",\"DATAULTIMOAGG\",\"COD_DENOM\"\n";
+
+// Abano, then Abano Terme, as the archive of 2023 has them.
+const QByteArray RecordArchivio =
+    "12560,\"1866-11-19\",\"1924-11-13\",\"028001\",\"A001\",\"ABANO\",\"ABANO\",\"\",\"\",28,"
+    "\"028\",\"05\",\"\",\"C\",\"PD\",\"\",\"2016-06-17\",\"028500\"\n"
+    "1,\"1924-11-14\",\"9999-12-31\",\"028001\",\"A001\",\"ABANO TERME\",\"ABANO TERME\",\"\","
+    "\"\",28,\"028\",\"05\",\"PD\",\"A\",\"PD\",\"\",\"2016-06-17\",\"\"\n";
+
+} // namespace
+
+void TestCostruisciComuni::archivioRifiutato_data()
+{
+    QTest::addColumn<QByteArray>("archivio");
+    QTest::addColumn<QString>("errore");
+
+    QTest::newRow("the catalogue's CSV given as the archive")
+        << QByteArray("COMU_DESCR,COMU_PROV,COMU_COD,COMU_DAL,COMU_AL\nRoma,RM,H501,,\n")
+        << "sorgente.csv: line 1: not an archive of municipalities";
+    QTest::newRow("first day after the last")
+        << IntestazioneArchivio + RecordArchivio +
+               QByteArray(RecordArchivio).replace("\"1866-11-19\"", "\"1925-11-19\"")
+        << "sorgente.csv: line 4: the first day 1925-11-19 is after the last day 1924-11-13";
+    QTest::newRow("cut short") << IntestazioneArchivio + RecordArchivio.left(200)
+                               << "sorgente.csv: line 3: the record is cut short";
+}
+
+void TestCostruisciComuni::archivioRifiutato()
+{
+    QFETCH(QByteArray, archivio);
+    QFETCH(QString, errore);
+
+    const QString catalogo = cartella_.filePath(QStringLiteral("Comuni.mdb"));
+    QFile::remove(catalogo);
+    const Esito esito = Esegui(archivio, catalogo, QString());
+    QCOMPARE(esito.codice, 1);
+    QVERIFY2(esito.errori.contains(errore), qPrintable(esito.errori));
+    QVERIFY(!QFile::exists(catalogo));
+    QVERIFY(!QFile::exists(catalogo + QStringLiteral(".nuovo")));
+}
+
+// The archive's periods and the foreign states, an open day as NULL; the
+// same rows through --elenco and --da-elenco.
+void TestCostruisciComuni::costruisceDaArchivio()
+{
+    const QString catalogo = cartella_.filePath(QStringLiteral("Comuni.mdb"));
+    QFile::remove(catalogo);
+    const Esito esito = Esegui(IntestazioneArchivio + RecordArchivio, catalogo, QString());
+    QCOMPARE(esito.codice, 0);
+    QCOMPARE(esito.errori, QString());
+    const QStringList righe = Righe(catalogo);
+    QCOMPARE(righe.mid(0, 2), (QStringList{"Abano|A001|'1866-11-19'|'1924-11-13'",
+                                           "Abano Terme|A001|'1924-11-14'|NULL"}));
+    QVERIFY(righe.contains("Francia|Z110|NULL|NULL"));
+    QVERIFY(righe.contains("Cecoslovacchia|Z105|NULL|'1993-01-01'"));
+
+    const QString elenco = cartella_.filePath(QStringLiteral("elenco.csv"));
+    QProcess processo;
+    processo.start(
+        QStringLiteral(COSTRUISCI_COMUNI),
+        {QStringLiteral("--elenco"), cartella_.filePath(QStringLiteral("sorgente.csv")), elenco});
+    QVERIFY(processo.waitForFinished());
+    QCOMPARE(processo.exitCode(), 0);
+    QFile file(elenco);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray csv = file.readAll();
+    QVERIFY2(csv.startsWith("COMU_DESCR,COMU_PROV,COMU_COD,COMU_DAL,COMU_AL\n"
+                            "Abano,PD,A001,1866-11-19,1924-11-13\n"
+                            "Abano Terme,PD,A001,1924-11-14,\n"),
+             csv.left(200).constData());
+    const QString dalElenco = cartella_.filePath(QStringLiteral("DaElenco.mdb"));
+    QCOMPARE(Esegui(csv, dalElenco).codice, 0);
+    QCOMPARE(Righe(dalElenco), righe);
 }
 
 void TestCostruisciComuni::immagineRifiutata_data()

@@ -1,0 +1,377 @@
+#include "archiviocomuni.h"
+
+#include "capitalizzazione.h"
+#include "lettorecsv.h"
+#include "nomiistat.h"
+
+#include <QFile>
+#include <QStringDecoder>
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <string_view>
+#include <tuple>
+
+namespace sorvelo {
+
+namespace {
+
+// The archive's header, in its order.
+constexpr std::array<std::string_view, 18> Intestazione{"ID",
+                                                        "DATAISTITUZIONE",
+                                                        "DATACESSAZIONE",
+                                                        "CODISTAT",
+                                                        "CODCATASTALE",
+                                                        "DENOMINAZIONE_IT",
+                                                        "DENOMTRASLITTERATA",
+                                                        "ALTRADENOMINAZIONE",
+                                                        "ALTRADENOMTRASLITTERATA",
+                                                        "ID_PROVINCIA",
+                                                        "IDPROVINCIAISTAT",
+                                                        "IDREGIONE",
+                                                        "IDPREFETTURA",
+                                                        "STATO",
+                                                        "SIGLAPROVINCIA",
+                                                        "FONTE",
+                                                        "DATAULTIMOAGG",
+                                                        "COD_DENOM"};
+
+// The fields the catalogue takes, by their place in the header.
+enum Campo : std::size_t {
+    DataIstituzione = 1,
+    DataCessazione = 2,
+    CodIstat = 3,
+    CodCatastale = 4,
+    DenominazioneIt = 5,
+    SiglaProvincia = 14,
+    DataUltimoAgg = 16,
+};
+
+// The archive's last day of a period still open.
+QDate FineAperta()
+{
+    return QDate(9999, 12, 31);
+}
+
+// The code the archive gives to the records of places that have none.
+constexpr std::string_view SenzaCodice = "ND";
+
+// The names longer than the place box, by code and as the archive writes
+// them, in the form the catalogue writes them.
+struct FormaBreve
+{
+    QStringView codice;
+    QStringView maiuscole;
+    QStringView nome;
+};
+constexpr std::array FormeBrevi{
+    FormaBreve{u"C592", u"CHALLANT SAINT ANSELME ET CHALLANT SAINT VICTOR",
+               u"Challant S. Anselme e Challant S. Victor"},
+};
+
+// The foreign states, as the catalogue has always had them.
+constexpr QStringView IntestazioneStati = u"COMU_DESCR,COMU_PROV,COMU_COD,COMU_DAL,COMU_AL";
+
+QString Testo(std::string_view valore)
+{
+    return QString::fromUtf8(valore.data(), qsizetype(valore.size()));
+}
+
+QString TestoIntestazione()
+{
+    QStringList nomi;
+    for (const std::string_view nome : Intestazione)
+        nomi << Testo(nome);
+    return nomi.join(u',');
+}
+
+bool Cifre(std::string_view testo)
+{
+    return std::all_of(testo.begin(), testo.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool Maiuscola(char c)
+{
+    return c >= 'A' && c <= 'Z';
+}
+
+// A day that exists, written yyyy-mm-dd.
+std::optional<QDate> Giorno(std::string_view testo)
+{
+    if (testo.size() != 10 || testo[4] != '-' || testo[7] != '-' || !Cifre(testo.substr(0, 4)) ||
+        !Cifre(testo.substr(5, 2)) || !Cifre(testo.substr(8, 2)))
+        return std::nullopt;
+    const auto numero = [&](std::size_t da, std::size_t quanti) {
+        int n = 0;
+        for (const char c : testo.substr(da, quanti))
+            n = n * 10 + (c - '0');
+        return n;
+    };
+    const QDate giorno(numero(0, 4), numero(5, 2), numero(8, 2));
+    if (!giorno.isValid())
+        return std::nullopt;
+    return giorno;
+}
+
+bool Utf8(std::string_view testo)
+{
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    const QString decodificato = utf8(QByteArrayView(testo.data(), qsizetype(testo.size())));
+    return !utf8.hasError();
+}
+
+bool CodiceCatastale(std::string_view testo)
+{
+    return testo.size() == 4 && Maiuscola(testo[0]) && Cifre(testo.substr(1));
+}
+
+bool Provincia(std::string_view testo)
+{
+    return testo.size() == 2 && Maiuscola(testo[0]) && Maiuscola(testo[1]);
+}
+
+// The name as the catalogue writes it, or none when it is too long and has
+// no short form.
+std::optional<QString> Nome(const NomiIstat &istat, const QString &codice,
+                            const QString &codiceIstat, const QString &maiuscole)
+{
+    QString nome = istat.Nome(codiceIstat, maiuscole).value_or(QString());
+    if (nome.isEmpty())
+        nome = Capitalizza(maiuscole);
+    if (nome.size() <= ArchivioComuni::LunghezzaMassimaNome)
+        return nome;
+    for (const FormaBreve &breve : FormeBrevi) {
+        if (breve.codice == codice && breve.maiuscole == maiuscole)
+            return breve.nome.toString();
+    }
+    return std::nullopt;
+}
+
+// Joins the periods of one code with the same name and province that touch
+// or overlap. periodi is in the order of code, then first and last day.
+QList<PeriodoComune> Unisci(const QList<PeriodoComune> &periodi, qsizetype &unite)
+{
+    QList<PeriodoComune> righe;
+    righe.reserve(periodi.size());
+    qsizetype inizioCodice = 0; // the first row of the code in hand
+    for (const PeriodoComune &periodo : periodi) {
+        if (righe.isEmpty() || righe.last().codice != periodo.codice)
+            inizioCodice = righe.size();
+        // The latest row of the code with that name and province: another
+        // name in between (two names for the same years) does not part them.
+        PeriodoComune *stessa = nullptr;
+        for (qsizetype i = righe.size() - 1; i >= inizioCodice; --i) {
+            if (righe[i].nome == periodo.nome && righe[i].provincia == periodo.provincia) {
+                stessa = &righe[i];
+                break;
+            }
+        }
+        if (stessa && periodo.dal <= stessa->al.addDays(1)) {
+            stessa->al = std::max(stessa->al, periodo.al);
+            ++unite;
+        } else {
+            righe.append(periodo);
+        }
+    }
+    return righe;
+}
+
+// The foreign states compiled into the library.
+bool LeggiStati(QList<PeriodoComune> &stati, QString &errore)
+{
+    QFile file(QStringLiteral(":/archivio/stati_esteri.csv"));
+    if (!file.open(QIODevice::ReadOnly)) {
+        errore = file.errorString();
+        return false;
+    }
+    LettoreCsv lettore(file);
+    RigaCsv riga;
+    bool intestazione = false;
+    while (lettore.Leggi(riga)) {
+        const QString dove = QStringLiteral("line %1: ").arg(riga.riga);
+        if (!intestazione) {
+            intestazione = Testo(riga.grezza) == IntestazioneStati;
+            if (!intestazione) {
+                errore =
+                    dove + QStringLiteral("the header must be ") + IntestazioneStati.toString();
+                return false;
+            }
+            continue;
+        }
+        if (riga.campi.size() != 5) {
+            errore = dove + QStringLiteral("%1 fields, 5 expected").arg(riga.campi.size());
+            return false;
+        }
+        PeriodoComune stato{Testo(riga.campi[0]), Testo(riga.campi[1]), Testo(riga.campi[2])};
+        for (const auto &[campo, giorno] :
+             {std::pair{riga.campi[3], &stato.dal}, std::pair{riga.campi[4], &stato.al}}) {
+            if (campo.empty())
+                continue;
+            const std::optional<QDate> letto = Giorno(campo);
+            if (!letto) {
+                errore = dove + QStringLiteral("\"%1\" is not a yyyy-mm-dd date").arg(Testo(campo));
+                return false;
+            }
+            *giorno = *letto;
+        }
+        stati.append(std::move(stato));
+    }
+    if (!lettore.Errore().isEmpty()) {
+        errore = lettore.Errore();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool ArchivioComuni::Leggi(QIODevice &file)
+{
+    righe_.clear();
+    dataAggiornamento_ = QDate();
+    conteggi_ = {};
+    errore_.clear();
+
+    const NomiIstat *istat = NomiIstat::Incorporati(errore_);
+    if (!istat)
+        return false;
+
+    Conteggi conteggi;
+    QDate aggiornamento;
+    QList<PeriodoComune> periodi;
+    LettoreCsv lettore(file);
+    RigaCsv riga;
+    bool intestazione = false;
+    while (lettore.Leggi(riga)) {
+        const auto rifiuta = [&](const QString &perche) {
+            errore_ = QStringLiteral("line %1: ").arg(riga.riga) + perche;
+            return false;
+        };
+        if (!intestazione) {
+            intestazione = std::equal(riga.campi.begin(), riga.campi.end(), Intestazione.begin(),
+                                      Intestazione.end());
+            if (!intestazione)
+                return rifiuta(QStringLiteral("not an archive of municipalities: its header "
+                                              "must be ") +
+                               TestoIntestazione());
+            continue;
+        }
+        if (riga.virgoletteAperte)
+            return rifiuta(QStringLiteral("the record is cut short: a quoted value runs to the "
+                                          "end of the file"));
+        if (riga.campi.size() != Intestazione.size()) {
+            const QString quanti = QStringLiteral("%1 fields, %2 expected")
+                                       .arg(riga.campi.size())
+                                       .arg(Intestazione.size());
+            // The last record, without its line end: the file stops inside it.
+            if (riga.fineRiga.empty() && riga.campi.size() < Intestazione.size())
+                return rifiuta(QStringLiteral("the record is cut short: ") + quanti);
+            return rifiuta(quanti);
+        }
+        if (!Utf8(riga.grezza))
+            return rifiuta(QStringLiteral("not valid UTF-8"));
+
+        const auto campo = [&](Campo c) { return riga.campi[c]; };
+        std::optional<QDate> giorni[3];
+        const std::pair<Campo, const char *> date[3]{{DataIstituzione, "first day"},
+                                                     {DataCessazione, "last day"},
+                                                     {DataUltimoAgg, "day of the last change"}};
+        for (int i = 0; i < 3; ++i) {
+            giorni[i] = Giorno(campo(date[i].first));
+            if (!giorni[i])
+                return rifiuta(
+                    QStringLiteral("the %1 \"%2\" is not a yyyy-mm-dd date")
+                        .arg(QLatin1String(date[i].second), Testo(campo(date[i].first))));
+        }
+        const QDate dal = *giorni[0];
+        const QDate al = *giorni[1];
+        if (al < dal)
+            return rifiuta(QStringLiteral("the first day %1 is after the last day %2")
+                               .arg(dal.toString(Qt::ISODate), al.toString(Qt::ISODate)));
+        const std::string_view codice = campo(CodCatastale);
+        if (codice != SenzaCodice && !CodiceCatastale(codice))
+            return rifiuta(QStringLiteral("the cadastral code \"%1\" is neither a capital letter "
+                                          "and three digits nor ND")
+                               .arg(Testo(codice)));
+        const QString maiuscole = Testo(campo(DenominazioneIt));
+        if (maiuscole.isEmpty())
+            return rifiuta(QStringLiteral("no name"));
+        if (!Provincia(campo(SiglaProvincia)))
+            return rifiuta(QStringLiteral("the province \"%1\" is not two capital letters")
+                               .arg(Testo(campo(SiglaProvincia))));
+
+        ++conteggi.record;
+        aggiornamento = std::max(aggiornamento, *giorni[2]);
+        if (codice == SenzaCodice) {
+            ++conteggi.senzaCodice;
+            continue;
+        }
+        const QString cod = Testo(codice);
+        const std::optional<QString> nome = Nome(*istat, cod, Testo(campo(CodIstat)), maiuscole);
+        if (!nome)
+            return rifiuta(QStringLiteral("the name \"%1\" is longer than the %2 characters of "
+                                          "the place box and has no short form")
+                               .arg(maiuscole)
+                               .arg(LunghezzaMassimaNome));
+        periodi.append({*nome, Testo(campo(SiglaProvincia)), cod, dal, al});
+    }
+    if (!lettore.Errore().isEmpty()) {
+        errore_ = lettore.Errore();
+        return false;
+    }
+    if (!intestazione) {
+        errore_ = QStringLiteral("line 1: not an archive of municipalities: the file is empty");
+        return false;
+    }
+
+    std::stable_sort(periodi.begin(), periodi.end(),
+                     [](const PeriodoComune &a, const PeriodoComune &b) {
+                         return std::tie(a.codice, a.dal, a.al) < std::tie(b.codice, b.dal, b.al);
+                     });
+    QList<PeriodoComune> righe = Unisci(periodi, conteggi.unite);
+    for (PeriodoComune &riga : righe) {
+        if (riga.al == FineAperta())
+            riga.al = QDate();
+    }
+
+    QList<PeriodoComune> stati;
+    QString errore;
+    if (!LeggiStati(stati, errore)) {
+        errore_ = QStringLiteral("stati_esteri.csv compiled into the program: ") + errore;
+        return false;
+    }
+    conteggi.stati = stati.size();
+    righe.append(stati);
+
+    std::stable_sort(righe.begin(), righe.end(),
+                     [](const PeriodoComune &a, const PeriodoComune &b) {
+                         if (const int nome = QString::compare(a.nome, b.nome, Qt::CaseInsensitive))
+                             return nome < 0;
+                         return std::tie(a.codice, a.dal) < std::tie(b.codice, b.dal);
+                     });
+    conteggi.righe = righe.size();
+
+    righe_ = std::move(righe);
+    dataAggiornamento_ = aggiornamento;
+    conteggi_ = conteggi;
+    return true;
+}
+
+bool ArchivioComuni::Leggi(const QString &percorso)
+{
+    QFile file(percorso);
+    if (!file.open(QIODevice::ReadOnly)) {
+        righe_.clear();
+        dataAggiornamento_ = QDate();
+        conteggi_ = {};
+        errore_ = percorso + QStringLiteral(": ") + file.errorString();
+        return false;
+    }
+    if (Leggi(file))
+        return true;
+    errore_ = percorso + QStringLiteral(": ") + errore_;
+    return false;
+}
+
+} // namespace sorvelo
