@@ -225,6 +225,44 @@ void TestSessione::luogoAllaDataDiNascita_data()
                                                        << "settev"
                                                        << "Setteville"
                                                        << "M437" << oggi;
+    // The full history of the municipalities, and its order.
+    QTest::newRow("born in 1960: Oristano, in the province of Cagliari then") << "12/03/1960"
+                                                                              << "orist"
+                                                                              << "Oristano"
+                                                                              << "G113" << oggi;
+    QTest::newRow("born in 1980: Lonato, before it took another code") << "12/03/1980"
+                                                                       << "lonato"
+                                                                       << "Lonato"
+                                                                       << "E667" << oggi;
+    QTest::newRow("born in 2010: Lonato del Garda") << "12/03/2010"
+                                                    << "lonato"
+                                                    << "Lonato del Garda"
+                                                    << "M312" << oggi;
+    QTest::newRow("the last day of Alano di Piave") << "21/01/2024"
+                                                    << "alano"
+                                                    << "Alano di Piave"
+                                                    << "A121" << oggi;
+    QTest::newRow("the day after: Alano di Piave is gone")
+        << "22/01/2024"
+        << "alano" << QString() << QString() << oggi;
+    QTest::newRow("a name given since 2020") << "01/01/2024"
+                                             << "popoli t"
+                                             << "Popoli Terme"
+                                             << "G878" << oggi;
+    QTest::newRow("the earlier name of the same code") << "01/01/1990"
+                                                       << "popoli"
+                                                       << "Popoli"
+                                                       << "G878" << oggi;
+    QTest::newRow("typed without its accent: Nardò, not Nardodipace")
+        << "01/01/1990"
+        << "nardo" << QString::fromUtf8("Nardò") << "F842" << oggi;
+    QTest::newRow("typed without its accent: the state Perù, not Perugia")
+        << "01/01/1990"
+        << "peru" << QString::fromUtf8("Perù") << "Z611" << oggi;
+    QTest::newRow("typed as it is: Paterno, before Paternò") << "01/01/1990"
+                                                             << "paterno"
+                                                             << "Paterno"
+                                                             << "M269" << oggi;
     QTest::newRow("born in 1985: Abbadia Cerreto, not the ceased Abbadia Alpina")
         << "03/03/1985"
         << "abbadia"

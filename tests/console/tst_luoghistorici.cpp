@@ -1,0 +1,128 @@
+#include "catalogo.h"
+#include "elencocomuni.h"
+#include "orologiofisso.h"
+#include "programmacf.h"
+
+#include <QBuffer>
+#include <QTest>
+
+using namespace sorvelo;
+
+// Persons whose place of birth only the full history of the municipalities
+// places, through sorvelo-cf on the catalogue built with the program: the
+// code computed from the place and the day, and the verification of that
+// code giving the place of then back.
+class TestLuoghiStorici : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void persone_data();
+    void persone();
+};
+
+namespace {
+
+struct Esecuzione
+{
+    int stato = -1;
+    QString uscita;
+    QString errori;
+};
+
+Esecuzione Esegui(const QStringList &argomenti)
+{
+    QByteArray vuoto, uscita, errori;
+    QBuffer in(&vuoto), out(&uscita), err(&errori);
+    in.open(QIODevice::ReadOnly);
+    out.open(QIODevice::WriteOnly);
+    err.open(QIODevice::WriteOnly);
+    const test::OrologioFisso orologio(QDate(2026, 6, 1));
+    AmbienteCf ambiente{
+        in, out, err, orologio, Catalogo::PercorsoPredefinito(), ElencoComuni::Carica};
+    Esecuzione e;
+    e.stato = EseguiCf(argomenti, ambiente);
+    e.uscita = QString::fromUtf8(uscita);
+    e.errori = QString::fromUtf8(errori);
+    return e;
+}
+
+} // namespace
+
+void TestLuoghiStorici::persone_data()
+{
+    QTest::addColumn<QString>("luogo");
+    QTest::addColumn<QString>("data");
+    QTest::addColumn<QString>("codice"); // empty: refused
+    QTest::addColumn<QString>("provincia");
+
+    QTest::newRow("Oristano before its province") << "Oristano"
+                                                  << "12/03/1960"
+                                                  << "RSSMRA60C12G113U"
+                                                  << "CA";
+    QTest::newRow("Oristano after") << "Oristano"
+                                    << "12/03/1980"
+                                    << "RSSMRA80C12G113Y"
+                                    << "OR";
+    QTest::newRow("Lonato, before it took another code") << "Lonato"
+                                                         << "12/03/1980"
+                                                         << "RSSMRA80C12E667A"
+                                                         << "BS";
+    QTest::newRow("Lonato del Garda, after") << "Lonato del Garda"
+                                             << "12/03/2010"
+                                             << "RSSMRA10C12M312Q"
+                                             << "BS";
+    QTest::newRow("a merged-away place on its last day") << "Alano di Piave"
+                                                         << "21/01/2024"
+                                                         << "RSSMRA24A21A121U"
+                                                         << "BL";
+    QTest::newRow("the same place the day after") << "Alano di Piave"
+                                                  << "22/01/2024" << QString() << QString();
+    QTest::newRow("the place merged into, its first day") << "Setteville"
+                                                          << "22/01/2024"
+                                                          << "RSSMRA24A22M437M"
+                                                          << "BL";
+    QTest::newRow("a name given since 2020") << "Popoli Terme"
+                                             << "01/01/2024"
+                                             << "RSSMRA24A01G878P"
+                                             << "PE";
+    QTest::newRow("the earlier name of the same code") << "Popoli"
+                                                       << "01/01/1990"
+                                                       << "RSSMRA90A01G878B"
+                                                       << "PE";
+    QTest::newRow("the earlier name, no longer the place's")
+        << "Popoli"
+        << "01/01/2024" << QString() << QString();
+}
+
+void TestLuoghiStorici::persone()
+{
+    QFETCH(QString, luogo);
+    QFETCH(QString, data);
+    QFETCH(QString, codice);
+    QFETCH(QString, provincia);
+
+    const Esecuzione calcolo = Esegui({"calcola", "--cognome", "Rossi", "--nome", "Mario",
+                                       "--sesso", "M", "--data", data, "--luogo", luogo});
+    if (codice.isEmpty()) {
+        QCOMPARE(calcolo.stato, 1);
+        QCOMPARE(calcolo.errori, QStringLiteral("sorvelo-cf: luogo %1 non valido alla data di "
+                                                "nascita\n")
+                                     .arg(luogo));
+        return;
+    }
+    QCOMPARE(calcolo.errori, QString());
+    QCOMPARE(calcolo.uscita, codice + u'\n');
+
+    const Esecuzione verifica = Esegui({"verifica", codice});
+    QCOMPARE(verifica.stato, 0);
+    const QStringList campi = verifica.uscita.trimmed().split(u'\t');
+    QCOMPARE(campi.size(), 8);
+    QCOMPARE(campi[1], QStringLiteral("valido"));
+    QCOMPARE(campi[4], QDate::fromString(data, QStringLiteral("dd/MM/yyyy")).toString(Qt::ISODate));
+    QCOMPARE(campi[6], luogo);
+    QCOMPARE(campi[7], provincia);
+}
+
+QTEST_GUILESS_MAIN(TestLuoghiStorici)
+#include "tst_luoghistorici.moc"
