@@ -318,12 +318,13 @@ void ElencoComuni::IndicizzaCodici()
         std::vector<quint32> prossimo(r.inizio.begin(), r.inizio.end() - 1);
         for (qsizetype i = 0; i < comuni_.size(); ++i)
             if (slot[size_t(i)] >= 0)
-                r.periodi[prossimo[size_t(slot[size_t(i)])]++] = {comuni_[i].Validita(), i};
+                r.periodi[prossimo[size_t(slot[size_t(i)])]++] = {comuni_[i].Validita(), qint32(i)};
         std::stable_sort(altri.begin(), altri.end(), [this](qsizetype a, qsizetype b) {
             return comuni_[a].codice < comuni_[b].codice;
         });
         for (size_t k = 0; k < altri.size(); ++k)
-            r.periodi[r.inizio[CodiciComuni] + k] = {comuni_[altri[k]].Validita(), altri[k]};
+            r.periodi[r.inizio[CodiciComuni] + k] = {comuni_[altri[k]].Validita(),
+                                                     qint32(altri[k])};
         for (const qsizetype i : altri)
             r.altri.push_back(comuni_[i].codice);
     }

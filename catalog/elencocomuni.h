@@ -86,7 +86,7 @@ public:
     struct PeriodoLuogo
     {
         PeriodoValidita periodo;
-        qsizetype posizione;
+        qint32 posizione;
     };
     // The periods of the places with that cadastral code, of any period, in
     // order.

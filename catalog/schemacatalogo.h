@@ -23,11 +23,9 @@ inline constexpr QLatin1String ColonnaCodice("COMU_COD");
 inline constexpr QLatin1String ColonnaDal("COMU_DAL");
 inline constexpr QLatin1String ColonnaAl("COMU_AL");
 
-// The index the type-ahead seeks along: the name, without regard to ASCII
-// letter case. The index of the cadastral code serves the look-up by code;
-// a file of the earlier layout lacks it and is scanned instead.
+// The index of the names, which every catalogue file has: the places are
+// ordered in memory, so no question is asked through it.
 inline constexpr QLatin1String IndiceNome("COMU_DESCR");
-inline constexpr QLatin1String IndiceCodice("COMU_COD");
 
 struct Colonna
 {

@@ -32,29 +32,76 @@ public:
     {
         // Room for the usual texts asked for at once.
         testi_.reserve(periodi_.size() * 16);
-        inizio_.reserve(periodi_.size() + 1);
+        voci_.reserve(periodi_.size());
+        const Comune *prima = nullptr;
         for (const ElencoComuni::PeriodoLuogo &p : periodi_) {
-            inizio_.push_back(testi_.size());
             const Comune &luogo = elenco[p.posizione];
-            testi_ += luogo.nome.toStdString();
-            fineNome_.push_back(testi_.size());
-            testi_ += luogo.provincia.toStdString();
+            // Periods of a code that keep its name and province keep its texts.
+            if (prima && prima->nome == luogo.nome && prima->provincia == luogo.provincia) {
+                voci_.push_back(voci_.back());
+                continue;
+            }
+            prima = &luogo;
+            Voce voce;
+            voce.inizio = quint32(testi_.size());
+            AggiungiUtf8(luogo.nome);
+            voce.nome = quint16(testi_.size() - voce.inizio);
+            AggiungiUtf8(luogo.provincia);
+            voce.provincia = quint16(testi_.size() - voce.inizio - voce.nome);
+            voci_.push_back(voce);
         }
-        inizio_.push_back(testi_.size());
     }
 
     // The name and then the province of the place of a period of the look-up.
     std::pair<std::string_view, std::string_view> Di(const ElencoComuni::PeriodoLuogo &p) const
     {
-        const size_t i = size_t(&p - periodi_.data());
-        return {{testi_.data() + inizio_[i], fineNome_[i] - inizio_[i]},
-                {testi_.data() + fineNome_[i], inizio_[i + 1] - fineNome_[i]}};
+        const Voce &v = voci_[size_t(&p - periodi_.data())];
+        return {{testi_.data() + v.inizio, v.nome},
+                {testi_.data() + v.inizio + v.nome, v.provincia}};
     }
 
 private:
+    // A text added as UTF-8 without a string of its own: a few thousand of
+    // them are made at every start. A lone surrogate becomes U+FFFD.
+    void AggiungiUtf8(QStringView testo)
+    {
+        for (qsizetype i = 0; i < testo.size(); ++i) {
+            char32_t c = testo[i].unicode();
+            if (c < 0x80) {
+                testi_ += char(c);
+                continue;
+            }
+            if (QChar::isSurrogate(c)) {
+                const bool coppia = QChar::isHighSurrogate(c) && i + 1 < testo.size() &&
+                                    testo[i + 1].isLowSurrogate();
+                c = coppia ? QChar::surrogateToUcs4(char16_t(c), testo[++i].unicode())
+                           : char32_t(QChar::ReplacementCharacter);
+            }
+            if (c < 0x800) {
+                testi_ += char(0xC0 | c >> 6);
+            } else if (c < 0x10000) {
+                testi_ += char(0xE0 | c >> 12);
+                testi_ += char(0x80 | (c >> 6 & 0x3F));
+            } else {
+                testi_ += char(0xF0 | c >> 18);
+                testi_ += char(0x80 | (c >> 12 & 0x3F));
+                testi_ += char(0x80 | (c >> 6 & 0x3F));
+            }
+            testi_ += char(0x80 | (c & 0x3F));
+        }
+    }
+
+    // Where a period's texts are in testi_: kept small, as a line reads
+    // one at random.
+    struct Voce
+    {
+        quint32 inizio;
+        quint16 nome, provincia; // lengths: a name has 40 characters at most
+    };
+
     std::span<const ElencoComuni::PeriodoLuogo> periodi_;
     std::string testi_;
-    std::vector<size_t> inizio_, fineNome_;
+    std::vector<Voce> voci_;
 };
 
 // Verifies one code and writes its line; true when the code is valid. A

@@ -6,19 +6,49 @@
 #include <QString>
 #include <QStringView>
 
+#include <algorithm>
+#include <limits>
+
 namespace sorvelo {
 
-// One period in which a place was valid: its first and its last day, each an
-// invalid date where the period is open on that side.
-struct PeriodoValidita
+// One period in which a place was valid: its first and its last day, both
+// included, either of them open (an invalid date). Kept as two Julian days in
+// 32 bits, the open ends as the extremes, so that the look-ups that hold
+// many periods stay small.
+class PeriodoValidita
 {
-    QDate dal;
-    QDate al;
+public:
+    PeriodoValidita() = default;
+    PeriodoValidita(const QDate &dal, const QDate &al)
+        : dal_(dal.isValid() ? Giorno(dal) : Aperto)
+        , al_(al.isValid() ? Giorno(al) : ApertoDopo)
+    {
+    }
 
+    // Whether the day lies in the period; an invalid day only in one open at
+    // its start.
     bool Contiene(const QDate &giorno) const
     {
-        return (!dal.isValid() || dal <= giorno) && (!al.isValid() || giorno <= al);
+        if (!giorno.isValid())
+            return dal_ == Aperto;
+        const qint64 g = giorno.toJulianDay();
+        return dal_ <= g && g <= al_;
     }
+
+    QDate Dal() const { return dal_ == Aperto ? QDate() : QDate::fromJulianDay(dal_); }
+    QDate Al() const { return al_ == ApertoDopo ? QDate() : QDate::fromJulianDay(al_); }
+
+private:
+    static constexpr qint32 Aperto = std::numeric_limits<qint32>::min();
+    static constexpr qint32 ApertoDopo = std::numeric_limits<qint32>::max();
+    // A day past what 32 bits hold (no place's) is taken as the nearest end.
+    static qint32 Giorno(const QDate &data)
+    {
+        return qint32(std::clamp<qint64>(data.toJulianDay(), Aperto + 1, ApertoDopo - 1));
+    }
+
+    qint32 dal_ = Aperto;
+    qint32 al_ = ApertoDopo;
 };
 
 // What the verification asks of a catalogue of places: the periods in which

@@ -200,17 +200,11 @@ bool ScriviTabella(QSqlDatabase &db, const QList<RigaComune> &righe,
             return false;
         }
     }
-    // The indexes are built once the rows are in: faster than keeping them up
-    // to date. The earlier layout had only the index of the name.
+    // The index is built once the rows are in: faster than keeping it up to
+    // date.
     if (!Esegui(query,
                 QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
                     .arg(schema::IndiceNome, schema::Tabella, schema::ColonnaNome),
-                errore))
-        return false;
-    if (struttura == CostruttoreCatalogo::Struttura::ConValidita &&
-        !Esegui(query,
-                QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
-                    .arg(schema::IndiceCodice, schema::Tabella, schema::ColonnaCodice),
                 errore))
         return false;
     if (!db.commit()) {

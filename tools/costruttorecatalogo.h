@@ -29,8 +29,8 @@ public:
     static const QByteArray Intestazione;
 
     // The table's columns: the catalogue as the program writes it, or the
-    // earlier layout without COMU_DAL and COMU_AL and without the index of the
-    // code (for tests and benchmarks of catalogues written before them).
+    // earlier layout without COMU_DAL and COMU_AL (for tests and benchmarks
+    // of catalogues written before them).
     enum class Struttura { ConValidita, SenzaValidita };
 
     // Reads the CSV: UTF-8, the header line, then one

@@ -34,7 +34,6 @@ private slots:
     void primoPerPrefisso();
     void perCodice_data();
     void perCodice();
-    void codiceConIndice();
     void catalogoNonAperto();
 
 private:
@@ -329,25 +328,6 @@ void TestElencoComuni::perCodice()
     QCOMPARE(daFile[0].codice, codice);
     QCOMPARE(daFile[0].dal, dal);
     QCOMPARE(daFile[0].al, al);
-}
-
-void TestElencoComuni::codiceConIndice()
-{
-    // The catalogue as the builder writes it answers the code through an
-    // index, not by reading every row.
-    const QString connessione = QStringLiteral("piano");
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connessione);
-        db.setDatabaseName(percorso(false));
-        QVERIFY(db.open());
-        QSqlQuery piano(db);
-        QVERIFY(piano.exec(
-            QStringLiteral("EXPLAIN QUERY PLAN SELECT * FROM Comuni WHERE COMU_COD = 'A121'")));
-        QVERIFY(piano.next());
-        QVERIFY2(piano.value(3).toString().contains(QStringLiteral("USING INDEX COMU_COD")),
-                 qPrintable(piano.value(3).toString()));
-    }
-    QSqlDatabase::removeDatabase(connessione);
 }
 
 void TestElencoComuni::catalogoNonAperto()
