@@ -34,8 +34,7 @@ int main(int argc, char *argv[])
 
     // The places of the catalogue built with the program are compiled in:
     // recognised by its digest, that file is neither opened nor checked.
-    sorvelo::ElencoComuni::ImpostaImmagine(sorvelo::ImprontaImmagineComuni(),
-                                           sorvelo::ScorriImmagineComuni);
+    sorvelo::UsaImmagineComuni();
 
     sorvelo::AvvisiQt avvisi;
     const sorvelo::Orologio orologio;

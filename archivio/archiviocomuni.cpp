@@ -44,6 +44,7 @@ enum Campo : std::size_t {
     CodIstat = 3,
     CodCatastale = 4,
     DenominazioneIt = 5,
+    AltraDenominazione = 7,
     SiglaProvincia = 14,
     DataUltimoAgg = 16,
 };
@@ -148,21 +149,33 @@ std::optional<QString> Nome(const NomiIstat &istat, const QString &codice,
     return std::nullopt;
 }
 
-// Joins the periods of one code with the same name and province that touch
-// or overlap. periodi is in the order of code, then first and last day.
-QList<PeriodoComune> Unisci(const QList<PeriodoComune> &periodi, qsizetype &unite)
+// The place's name in its second language, in ISTAT's spelling where the
+// list of 2024 writes it, otherwise by the rule; none where the archive gives
+// none, or gives the Italian name again.
+QString AltroNome(const NomiIstat &istat, const QString &codiceIstat, const QString &maiuscole,
+                  const QString &nome)
 {
-    QList<PeriodoComune> righe;
+    if (maiuscole.isEmpty() || maiuscole == nome.toUpper())
+        return {};
+    return istat.AltroNome(codiceIstat, maiuscole).value_or(Capitalizza(maiuscole));
+}
+
+// Joins the periods of one code with the same names and province that touch
+// or overlap. periodi is in the order of code, then first and last day.
+QList<Comune> Unisci(const QList<Comune> &periodi, qsizetype &unite)
+{
+    QList<Comune> righe;
     righe.reserve(periodi.size());
     qsizetype inizioCodice = 0; // the first row of the code in hand
-    for (const PeriodoComune &periodo : periodi) {
+    for (const Comune &periodo : periodi) {
         if (righe.isEmpty() || righe.last().codice != periodo.codice)
             inizioCodice = righe.size();
         // The latest row of the code with that name and province: another
         // name in between (two names for the same years) does not part them.
-        PeriodoComune *stessa = nullptr;
+        Comune *stessa = nullptr;
         for (qsizetype i = righe.size() - 1; i >= inizioCodice; --i) {
-            if (righe[i].nome == periodo.nome && righe[i].provincia == periodo.provincia) {
+            if (righe[i].nome == periodo.nome && righe[i].provincia == periodo.provincia &&
+                righe[i].altroNome == periodo.altroNome) {
                 stessa = &righe[i];
                 break;
             }
@@ -178,7 +191,7 @@ QList<PeriodoComune> Unisci(const QList<PeriodoComune> &periodi, qsizetype &unit
 }
 
 // The foreign states compiled into the library.
-bool LeggiStati(QList<PeriodoComune> &stati, QString &errore)
+bool LeggiStati(QList<Comune> &stati, QString &errore)
 {
     QFile file(QStringLiteral(":/archivio/stati_esteri.csv"));
     if (!file.open(QIODevice::ReadOnly)) {
@@ -203,7 +216,7 @@ bool LeggiStati(QList<PeriodoComune> &stati, QString &errore)
             errore = dove + QStringLiteral("%1 fields, 5 expected").arg(riga.campi.size());
             return false;
         }
-        PeriodoComune stato{Testo(riga.campi[0]), Testo(riga.campi[1]), Testo(riga.campi[2])};
+        Comune stato{Testo(riga.campi[0]), Testo(riga.campi[1]), Testo(riga.campi[2])};
         for (const auto &[campo, giorno] :
              {std::pair{riga.campi[3], &stato.dal}, std::pair{riga.campi[4], &stato.al}}) {
             if (campo.empty())
@@ -239,7 +252,7 @@ bool ArchivioComuni::Leggi(QIODevice &file)
 
     Conteggi conteggi;
     QDate aggiornamento;
-    QList<PeriodoComune> periodi;
+    QList<Comune> periodi;
     LettoreCsv lettore(file);
     RigaCsv riga;
     bool intestazione = false;
@@ -314,7 +327,16 @@ bool ArchivioComuni::Leggi(QIODevice &file)
                                           "the place box and has no short form")
                                .arg(maiuscole)
                                .arg(LunghezzaMassimaNome));
-        periodi.append({*nome, Testo(campo(SiglaProvincia)), cod, dal, al});
+        QString altro = AltroNome(*istat, Testo(campo(CodIstat)),
+                                  Testo(campo(AltraDenominazione)), *nome);
+        // A second name longer than the place box is the formal title of a
+        // municipality whose name holds both languages already ("Comune di
+        // Duino Aurisina-Obcina Devin Nabrežina"): left out, and counted.
+        if (altro.size() > LunghezzaMassimaNome) {
+            ++conteggi.altriNomiLunghi;
+            altro.clear();
+        }
+        periodi.append({*nome, Testo(campo(SiglaProvincia)), cod, dal, al, altro});
     }
     if (!lettore.Errore().isEmpty()) {
         errore_ = lettore.Errore();
@@ -326,16 +348,16 @@ bool ArchivioComuni::Leggi(QIODevice &file)
     }
 
     std::stable_sort(periodi.begin(), periodi.end(),
-                     [](const PeriodoComune &a, const PeriodoComune &b) {
+                     [](const Comune &a, const Comune &b) {
                          return std::tie(a.codice, a.dal, a.al) < std::tie(b.codice, b.dal, b.al);
                      });
-    QList<PeriodoComune> righe = Unisci(periodi, conteggi.unite);
-    for (PeriodoComune &riga : righe) {
+    QList<Comune> righe = Unisci(periodi, conteggi.unite);
+    for (Comune &riga : righe) {
         if (riga.al == FineAperta())
             riga.al = QDate();
     }
 
-    QList<PeriodoComune> stati;
+    QList<Comune> stati;
     QString errore;
     if (!LeggiStati(stati, errore)) {
         errore_ = QStringLiteral("stati_esteri.csv compiled into the program: ") + errore;
@@ -345,7 +367,7 @@ bool ArchivioComuni::Leggi(QIODevice &file)
     righe.append(stati);
 
     std::stable_sort(righe.begin(), righe.end(),
-                     [](const PeriodoComune &a, const PeriodoComune &b) {
+                     [](const Comune &a, const Comune &b) {
                          if (const int nome = QString::compare(a.nome, b.nome, Qt::CaseInsensitive))
                              return nome < 0;
                          return std::tie(a.codice, a.dal) < std::tie(b.codice, b.dal);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "comune.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -7,19 +9,6 @@
 class QIODevice;
 
 namespace sorvelo {
-
-// One row of the catalogue: a place with one name and one province over one
-// stretch of days.
-struct PeriodoComune
-{
-    QString nome;      // as the user is to see it
-    QString provincia; // the two-letter sign of that period; EE for a foreign state
-    QString codice;    // the cadastral code
-    QDate dal{};       // the first day, included; invalid where open
-    QDate al{};        // the last day, included; invalid where open
-
-    bool operator==(const PeriodoComune &) const = default;
-};
 
 // The rows of the catalogue from the Interior Ministry's archive of the
 // municipalities (ANPR, "archivio storico dei comuni") in its official
@@ -41,6 +30,10 @@ struct PeriodoComune
 // the record's ISTAT code (CODISTAT) whose capitals are the record's name,
 // the row takes ISTAT's spelling; every other name is written by
 // Capitalizza. A name longer than the place box takes its fixed short form.
+// Where the archive gives the name in the region's second official language
+// too (ALTRADENOMINAZIONE: German, French, Slovene, Ladin), it is the row's
+// altroNome, in the spelling of ISTAT's list of 2024 ("Bolzano/Bozen") or
+// else by the same rule.
 class ArchivioComuni
 {
 public:
@@ -53,6 +46,9 @@ public:
         qsizetype senzaCodice = 0; // records without a cadastral code (ND), left out
         qsizetype unite = 0;       // records joined into the row of an earlier one
         qsizetype stati = 0;       // foreign states added
+        // Records whose name in the second language is longer than the place
+        // box: its formal title, left out (the Italian name holds both).
+        qsizetype altriNomiLunghi = 0;
         qsizetype righe = 0;       // the rows, foreign states included
     };
 
@@ -67,7 +63,7 @@ public:
     // The same, of the file at percorso; the message then begins with it.
     bool Leggi(const QString &percorso);
 
-    const QList<PeriodoComune> &Righe() const { return righe_; }
+    const QList<Comune> &Righe() const { return righe_; }
     // The archive's data date: the newest day a record was last changed
     // (DATAULTIMOAGG).
     const QDate &DataAggiornamento() const { return dataAggiornamento_; }
@@ -75,7 +71,7 @@ public:
     const QString &Errore() const { return errore_; }
 
 private:
-    QList<PeriodoComune> righe_;
+    QList<Comune> righe_;
     QDate dataAggiornamento_;
     Conteggi conteggi_;
     QString errore_;
@@ -83,4 +79,3 @@ private:
 
 } // namespace sorvelo
 
-Q_DECLARE_TYPEINFO(sorvelo::PeriodoComune, Q_RELOCATABLE_TYPE);

@@ -117,4 +117,20 @@ std::optional<QString> NomiIstat::Nome(QStringView codice, QStringView maiuscole
     return std::nullopt;
 }
 
+std::optional<QString> NomiIstat::AltroNome(QStringView codice, QStringView maiuscole) const
+{
+    const auto trovati = perCodice_.constFind(codice.toString());
+    if (trovati == perCodice_.cend())
+        return std::nullopt;
+    const QString &nome = trovati->del2024;
+    const qsizetype barra = nome.indexOf(u'/');
+    if (barra < 0)
+        return std::nullopt;
+    const QString altro = nome.mid(barra + 1);
+    // Both upper-cased: the archive writes ß where the upper case has SS.
+    if (altro.toUpper() != maiuscole.toString().toUpper())
+        return std::nullopt;
+    return altro;
+}
+
 } // namespace sorvelo

@@ -39,6 +39,11 @@ public:
     // none where neither list has such a name for the code.
     std::optional<QString> Nome(QStringView codice, QStringView maiuscole) const;
 
+    // ISTAT's spelling of the place's name in its second language, written in
+    // capitals: the part after "/" of the name of the 2024 list (the one that
+    // writes both), when its capitals are maiuscole.
+    std::optional<QString> AltroNome(QStringView codice, QStringView maiuscole) const;
+
     // Every name of both lists, in the order of the file.
     const QList<Voce> &Voci() const { return voci_; }
 

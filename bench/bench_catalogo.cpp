@@ -304,8 +304,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    sorvelo::ElencoComuni::ImpostaImmagine(sorvelo::ImprontaImmagineComuni(),
-                                           sorvelo::ScorriImmagineComuni);
+    sorvelo::UsaImmagineComuni();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -8,7 +8,10 @@
 namespace sorvelo {
 
 // One place of the catalogue: a municipality, or a foreign state (province
-// "EE"), with the days on which it was valid.
+// "EE"), with the days on which it was valid. A municipality of a region with
+// a second official language has its name in that language too ("Bolzano",
+// "Bozen"); the catalogue holds a place of each name, the second one marked,
+// so that either name finds it.
 struct Comune
 {
     QString nome;      // COMU_DESCR, as the user is to see it
@@ -16,6 +19,20 @@ struct Comune
     QString codice;    // COMU_COD, the cadastral code
     QDate dal{};       // the first valid day; invalid where open
     QDate al{};        // the last valid day; invalid where open
+    // COMU_ALTRO: the place's name in the other language, empty where it has
+    // none; COMU_SECONDA: nome is the second language's (its Italian name is
+    // then altroNome).
+    QString altroNome{};
+    bool secondaLingua = false;
+
+    // The name with the other one after it, as the verification shows the
+    // place: "Bolzano/Bozen".
+    QString NomeCompleto() const
+    {
+        if (altroNome.isEmpty())
+            return nome;
+        return secondaLingua ? altroNome + u'/' + nome : nome + u'/' + altroNome;
+    }
 
     PeriodoValidita Validita() const { return {dal, al}; }
 

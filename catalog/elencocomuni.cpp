@@ -67,6 +67,7 @@ struct ImmagineCompilata
 {
     QByteArray impronta;
     ElencoComuni::ScorriImmagine scorri = nullptr;
+    QDate dataDati;
 };
 
 ImmagineCompilata &Immagine()
@@ -96,9 +97,10 @@ ElencoComuni::ElencoComuni()
     IndicizzaCodici();
 }
 
-ElencoComuni::ElencoComuni(QList<Comune> comuni, bool inOrdine)
+ElencoComuni::ElencoComuni(QList<Comune> comuni, bool inOrdine, const QDate &dataDati)
     : comuni_(std::move(comuni))
     , inOrdine_(inOrdine)
+    , dataDati_(dataDati)
     , ricerche_(std::make_unique<Ricerche>())
 {
     if (!inOrdine_)
@@ -138,9 +140,10 @@ ElencoComuni::~ElencoComuni() = default;
 ElencoComuni::ElencoComuni(ElencoComuni &&) noexcept = default;
 ElencoComuni &ElencoComuni::operator=(ElencoComuni &&) noexcept = default;
 
-void ElencoComuni::ImpostaImmagine(QByteArray impronta, ScorriImmagine scorri)
+void ElencoComuni::ImpostaImmagine(QByteArray impronta, ScorriImmagine scorri,
+                                   const QDate &dataDati)
 {
-    Immagine() = {std::move(impronta), scorri};
+    Immagine() = {std::move(impronta), scorri, dataDati};
 }
 
 bool ElencoComuni::InImmagine(const QString &percorso)
@@ -156,11 +159,11 @@ ElencoComuni ElencoComuni::Carica(const QString &percorso)
     if (InImmagine(percorso)) {
         // The builder wrote them in order.
         Immagine().scorri(ricevi);
-        return ElencoComuni(std::move(comuni), true);
+        return ElencoComuni(std::move(comuni), true, Immagine().dataDati);
     }
     const std::unique_ptr<Database> db = Database::OpenDatabase(percorso);
     Scorri(*db, ricevi);
-    return ElencoComuni(std::move(comuni));
+    return ElencoComuni(std::move(comuni), false, LeggiDataDati(*db));
 }
 
 void ElencoComuni::Scorri(const Database &db, const std::function<void(Comune &&)> &ricevi)
@@ -183,13 +186,19 @@ void ElencoComuni::Scorri(const Database &db, const std::function<void(Comune &&
     for (std::size_t i = 0; i < schema::ColonneSenzaValidita; ++i)
         if (!presenti.contains(QString(schema::Colonne[i].nome).toUpper()))
             throw ErroreNumero(ErroreCatalogo::CampoMancante, schema::Colonne[i].nome);
-    const bool validita = presenti.contains(QString(schema::ColonnaDal).toUpper()) &&
-                          presenti.contains(QString(schema::ColonnaAl).toUpper());
+    const auto presente = [&presenti](QLatin1String colonna) {
+        return presenti.contains(QString(colonna).toUpper());
+    };
+    const bool validita = presente(schema::ColonnaDal) && presente(schema::ColonnaAl);
+    const bool altraLingua = presente(schema::ColonnaAltro) && presente(schema::ColonnaSeconda);
 
     QStringList nomi;
-    const std::size_t quante = validita ? schema::Colonne.size() : schema::ColonneSenzaValidita;
-    for (std::size_t i = 0; i < quante; ++i)
+    for (std::size_t i = 0; i < schema::ColonneSenzaValidita; ++i)
         nomi << Identificatore(schema::Colonne[i].nome);
+    for (const QLatin1String colonna : {schema::ColonnaDal, schema::ColonnaAl})
+        nomi << (validita ? Identificatore(colonna) : QStringLiteral("NULL"));
+    for (const QLatin1String colonna : {schema::ColonnaAltro, schema::ColonnaSeconda})
+        nomi << (altraLingua ? Identificatore(colonna) : QStringLiteral("NULL"));
     const QString sql = QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
                             .arg(nomi.join(QStringLiteral(", ")), Identificatore(schema::Tabella));
 
@@ -221,14 +230,30 @@ void ElencoComuni::Scorri(const Database &db, const std::function<void(Comune &&
         Comune comune{.nome = query.value(0).toString(),
                       .provincia = query.value(1).toString(),
                       .codice = query.value(2).toString()};
-        if (validita) {
-            comune.dal = Giorno(query.value(3), schema::ColonnaDal);
-            comune.al = Giorno(query.value(4), schema::ColonnaAl);
-        }
+        comune.dal = Giorno(query.value(3), schema::ColonnaDal);
+        comune.al = Giorno(query.value(4), schema::ColonnaAl);
+        comune.altroNome = query.value(5).toString();
+        comune.secondaLingua = query.value(6).toInt() == 1;
         ricevi(std::move(comune));
     }
     if (query.lastError().isValid())
         throw ErroreDaSql(query.lastError(), percorso);
+}
+
+QDate ElencoComuni::LeggiDataDati(const Database &db)
+{
+    const QSqlDatabase connessione = QSqlDatabase::database(db.NomeConnessione(), false);
+    if (!connessione.tables().contains(QString(schema::TabellaInformazioni), Qt::CaseInsensitive))
+        return {};
+    QSqlQuery query(connessione);
+    query.prepare(QStringLiteral("SELECT VALORE FROM %1 WHERE CHIAVE = ?")
+                      .arg(Identificatore(schema::TabellaInformazioni)));
+    query.addBindValue(QString(schema::ChiaveDataDati));
+    if (!query.exec())
+        throw ErroreDaSql(query.lastError(), Database::PercorsoFile(db.NomeConnessione()));
+    if (!query.next())
+        return {};
+    return Giorno(query.value(0), schema::ChiaveDataDati);
 }
 
 const std::vector<QString> &ElencoComuni::Chiavi() const
@@ -306,15 +331,16 @@ void ElencoComuni::IndicizzaCodici()
         r.inizio.assign(CodiciComuni + 1, 0);
         std::vector<qsizetype> altri;
         for (qsizetype i = 0; i < comuni_.size(); ++i) {
-            slot[size_t(i)] = Slot(QStringView(comuni_[i].codice));
+            // A place's name in its second language is found by name only.
+            slot[size_t(i)] = comuni_[i].secondaLingua ? -2 : Slot(QStringView(comuni_[i].codice));
             if (slot[size_t(i)] >= 0)
                 ++r.inizio[size_t(slot[size_t(i)]) + 1];
-            else
+            else if (slot[size_t(i)] == -1)
                 altri.push_back(i);
         }
         for (size_t i = 0; i < CodiciComuni; ++i)
             r.inizio[i + 1] += r.inizio[i];
-        r.periodi.resize(size_t(comuni_.size()));
+        r.periodi.resize(r.inizio[CodiciComuni] + altri.size());
         std::vector<quint32> prossimo(r.inizio.begin(), r.inizio.end() - 1);
         for (qsizetype i = 0; i < comuni_.size(); ++i)
             if (slot[size_t(i)] >= 0)

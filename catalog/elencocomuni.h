@@ -35,8 +35,10 @@ public:
     ElencoComuni();
     // The places in any order; inOrdine says they come in the catalogue's
     // order already (as the builder writes them), so that they need not be
-    // sorted again.
-    explicit ElencoComuni(QList<Comune> comuni, bool inOrdine = false);
+    // sorted again. dataDati: the day the data was last changed at its
+    // source, invalid where unknown.
+    explicit ElencoComuni(QList<Comune> comuni, bool inOrdine = false,
+                          const QDate &dataDati = QDate());
     ~ElencoComuni() override;
     ElencoComuni(ElencoComuni &&) noexcept;
     ElencoComuni &operator=(ElencoComuni &&) noexcept;
@@ -50,16 +52,21 @@ public:
     // place to ricevi as it is read. Throws ErroreCatalogo: TabellaMancante,
     // NomeNullo, DataNonValida, or a storage failure.
     static void Scorri(const Database &db, const std::function<void(Comune &&)> &ricevi);
+    // The data date the file records; invalid where it records none. Throws
+    // ErroreCatalogo for a storage failure or a date that is no date.
+    static QDate LeggiDataDati(const Database &db);
 
     // The places compiled into a program: the MD5 digest of the file they
-    // were taken from and the function that hands them over in its order.
-    // Set once, before the first Carica.
+    // were taken from, the function that hands them over in its order, and
+    // its data date. Set once, before the first Carica.
     using ScorriImmagine = void (*)(const std::function<void(Comune &&)> &);
-    static void ImpostaImmagine(QByteArray impronta, ScorriImmagine scorri);
+    static void ImpostaImmagine(QByteArray impronta, ScorriImmagine scorri,
+                                const QDate &dataDati = QDate());
     // Whether the file is the one whose places are compiled in.
     static bool InImmagine(const QString &percorso);
 
     const QList<Comune> &Tutti() const { return comuni_; }
+    const QDate &DataDati() const { return dataDati_; }
     qsizetype Quanti() const { return comuni_.size(); }
     const Comune &operator[](qsizetype i) const { return comuni_[i]; }
 
@@ -89,7 +96,7 @@ public:
         qint32 posizione;
     };
     // The periods of the places with that cadastral code, of any period, in
-    // order.
+    // order; of the places of two names, those of the Italian one.
     std::span<const PeriodoLuogo> PeriodiPerCodice(std::string_view codice) const;
     std::span<const PeriodoLuogo> PeriodiPerCodice(QStringView codice) const;
     // Those of every code, by code: each code's span above lies within it.
@@ -113,6 +120,7 @@ private:
 
     QList<Comune> comuni_;
     bool inOrdine_ = false;
+    QDate dataDati_;
     // The look-ups, each made the first time it is asked; held through a
     // pointer so that the catalogue can be moved.
     std::unique_ptr<Ricerche> ricerche_;

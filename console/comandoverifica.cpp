@@ -37,14 +37,15 @@ public:
         for (const ElencoComuni::PeriodoLuogo &p : periodi_) {
             const Comune &luogo = elenco[p.posizione];
             // Periods of a code that keep its name and province keep its texts.
-            if (prima && prima->nome == luogo.nome && prima->provincia == luogo.provincia) {
+            if (prima && prima->NomeCompleto() == luogo.NomeCompleto() &&
+                prima->provincia == luogo.provincia) {
                 voci_.push_back(voci_.back());
                 continue;
             }
             prima = &luogo;
             Voce voce;
             voce.inizio = quint32(testi_.size());
-            AggiungiUtf8(luogo.nome);
+            AggiungiUtf8(luogo.NomeCompleto());
             voce.nome = quint16(testi_.size() - voce.inizio);
             AggiungiUtf8(luogo.provincia);
             voce.provincia = quint16(testi_.size() - voce.inizio - voce.nome);

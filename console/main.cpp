@@ -41,8 +41,7 @@ int main(int argc, char *argv[])
     // The places of the catalogue built with the program are compiled in:
     // recognised by its digest, that file is not opened at all. Any other
     // file is opened, and checked in full, as the window does.
-    sorvelo::ElencoComuni::ImpostaImmagine(sorvelo::ImprontaImmagineComuni(),
-                                           sorvelo::ScorriImmagineComuni);
+    sorvelo::UsaImmagineComuni();
     const sorvelo::Orologio orologio;
     sorvelo::AmbienteCf ambiente{
         .ingresso = ingresso,

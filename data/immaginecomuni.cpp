@@ -1,5 +1,7 @@
 #include "immaginecomuni.h"
 
+#include "elencocomuni.h"
+
 #include <QtGlobal>
 
 #include <limits>
@@ -24,6 +26,8 @@ struct RigaImmagine
     TestoImmagine codice;
     qint64 dal;
     qint64 al;
+    TestoImmagine altroNome;
+    bool secondaLingua;
 };
 
 constexpr qint64 Aperto = std::numeric_limits<qint64>::min();
@@ -54,13 +58,26 @@ void ScorriImmagineComuni(const std::function<void(Comune &&)> &ricevi)
                       .provincia = Testo(riga.provincia),
                       .codice = Testo(riga.codice),
                       .dal = Giorno(riga.dal),
-                      .al = Giorno(riga.al)});
+                      .al = Giorno(riga.al),
+                      .altroNome = Testo(riga.altroNome),
+                      .secondaLingua = riga.secondaLingua});
     }
 }
 
 QByteArray ImprontaImmagineComuni()
 {
     return QByteArray::fromHex(ImprontaImmagine);
+}
+
+QDate DataDatiImmagineComuni()
+{
+    return Giorno(DataDatiImmagine);
+}
+
+void UsaImmagineComuni()
+{
+    ElencoComuni::ImpostaImmagine(ImprontaImmagineComuni(), ScorriImmagineComuni,
+                                  DataDatiImmagineComuni());
 }
 
 } // namespace sorvelo

@@ -3,6 +3,7 @@
 #include "comune.h"
 
 #include <QByteArray>
+#include <QDate>
 
 #include <functional>
 
@@ -18,5 +19,11 @@ void ScorriImmagineComuni(const std::function<void(Comune &&)> &ricevi);
 
 // The MD5 digest of the file the image was taken from.
 QByteArray ImprontaImmagineComuni();
+// The data date that file records; invalid where it records none.
+QDate DataDatiImmagineComuni();
+
+// Makes the catalogue take these places for that very file
+// (ElencoComuni::ImpostaImmagine): the programs call it once, at their start.
+void UsaImmagineComuni();
 
 } // namespace sorvelo

@@ -24,10 +24,9 @@
 
 namespace {
 
-// The archive's rows as the catalogue stores them; prints what was taken.
-bool LeggiArchivio(const QString &percorso, QList<sorvelo::RigaComune> &righe, QString &errore)
+// Reads and checks the archive; prints what was taken.
+bool LeggiArchivio(const QString &percorso, sorvelo::ArchivioComuni &archivio, QString &errore)
 {
-    sorvelo::ArchivioComuni archivio;
     if (!archivio.Leggi(percorso)) {
         errore = archivio.Errore();
         return false;
@@ -38,7 +37,6 @@ bool LeggiArchivio(const QString &percorso, QList<sorvelo::RigaComune> &righe, Q
                         << " records (" << c.senzaCodice << " without a code left out, " << c.unite
                         << " joined to another), " << c.righe << " rows with " << c.stati
                         << " foreign states\n";
-    righe = sorvelo::CostruttoreCatalogo::DaArchivio(archivio.Righe());
     return true;
 }
 
@@ -86,9 +84,11 @@ int main(int argc, char *argv[])
         return 0;
     }
     QList<sorvelo::RigaComune> righe;
+    sorvelo::ArchivioComuni archivio;
     if (opzione == QStringLiteral("--elenco")) {
-        if (!LeggiArchivio(argomenti[2], righe, errore) ||
-            !ScriviElenco(argomenti[3], righe, errore)) {
+        if (!LeggiArchivio(argomenti[2], archivio, errore) ||
+            !ScriviElenco(argomenti[3], sorvelo::CostruttoreCatalogo::DaArchivio(archivio.Righe()),
+                          errore)) {
             err << errore << '\n';
             return 1;
         }
@@ -104,9 +104,17 @@ int main(int argc, char *argv[])
     const bool daElenco = !opzione.isEmpty();
     const QString &origine = argomenti[daElenco ? 2 : 1];
     const QString &catalogo = argomenti[daElenco ? 3 : 2];
-    if (!(daElenco ? LeggiElenco(origine, righe, errore) : LeggiArchivio(origine, righe, errore))) {
+    if (!(daElenco ? LeggiElenco(origine, righe, errore)
+                   : LeggiArchivio(origine, archivio, errore))) {
         err << errore << '\n';
         return 1;
+    }
+    if (!daElenco) {
+        if (!sorvelo::CostruttoreCatalogo::ScriviDaArchivio(catalogo, archivio, errore)) {
+            err << catalogo << ": " << errore << '\n';
+            return 1;
+        }
+        return 0;
     }
     sorvelo::CostruttoreCatalogo::Ordina(righe);
     if (!sorvelo::CostruttoreCatalogo::Scrivi(catalogo, righe, errore)) {

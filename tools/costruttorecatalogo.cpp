@@ -19,12 +19,12 @@ namespace {
 QByteArray IntestazioneCsv()
 {
     QByteArrayList nomi;
-    for (const schema::Colonna &colonna : schema::Colonne)
-        nomi << QByteArray(colonna.nome.data(), colonna.nome.size());
+    for (std::size_t i = 0; i < schema::ColonneCsv; ++i)
+        nomi << QByteArray(schema::Colonne[i].nome.data(), schema::Colonne[i].nome.size());
     return nomi.join(',');
 }
 
-constexpr qsizetype NumeroCampi = qsizetype(schema::Colonne.size());
+constexpr qsizetype NumeroCampi = qsizetype(schema::ColonneCsv);
 
 // The archive's rows are written for the place box the catalogue fills.
 static_assert(ArchivioComuni::LunghezzaMassimaNome == schema::LunghezzaMassimaNome);
@@ -41,7 +41,10 @@ QVariantList Valori(const RigaComune &riga)
     const auto testoONullo = [](const QString &testo) {
         return testo.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(testo);
     };
-    return {riga.descr, riga.prov, riga.cod, testoONullo(riga.dal), testoONullo(riga.al)};
+    return {riga.descr,           riga.prov,
+            riga.cod,             testoONullo(riga.dal),
+            testoONullo(riga.al), testoONullo(riga.altro),
+            riga.seconda ? QVariant(1) : QVariant(QMetaType::fromType<int>())};
 }
 
 } // namespace
@@ -141,16 +144,20 @@ bool CostruttoreCatalogo::ScriviCsv(const QList<RigaComune> &righe, QByteArray &
     return true;
 }
 
-QList<RigaComune> CostruttoreCatalogo::DaArchivio(const QList<PeriodoComune> &periodi)
+QList<RigaComune> CostruttoreCatalogo::DaArchivio(const QList<Comune> &periodi)
 {
     const auto giorno = [](const QDate &data) {
         return data.isValid() ? data.toString(Qt::ISODate) : QString();
     };
     QList<RigaComune> righe;
     righe.reserve(periodi.size());
-    for (const PeriodoComune &periodo : periodi)
+    for (const Comune &periodo : periodi) {
         righe.append({periodo.nome, periodo.provincia, periodo.codice, giorno(periodo.dal),
-                      giorno(periodo.al)});
+                      giorno(periodo.al), periodo.altroNome});
+        if (!periodo.altroNome.isEmpty())
+            righe.append({periodo.altroNome, periodo.provincia, periodo.codice,
+                          giorno(periodo.dal), giorno(periodo.al), periodo.nome, true});
+    }
     return righe;
 }
 
@@ -165,7 +172,8 @@ bool Esegui(QSqlQuery &query, const QString &sql, QString &errore)
 }
 
 bool ScriviTabella(QSqlDatabase &db, const QList<RigaComune> &righe,
-                   CostruttoreCatalogo::Struttura struttura, QString &errore)
+                   CostruttoreCatalogo::Struttura struttura, const QDate &dataDati,
+                   QString &errore)
 {
     const std::size_t quante = struttura == CostruttoreCatalogo::Struttura::ConValidita
                                    ? schema::Colonne.size()
@@ -207,6 +215,24 @@ bool ScriviTabella(QSqlDatabase &db, const QList<RigaComune> &righe,
                     .arg(schema::IndiceNome, schema::Tabella, schema::ColonnaNome),
                 errore))
         return false;
+    if (dataDati.isValid()) {
+        if (!Esegui(query,
+                    QStringLiteral("CREATE TABLE %1 (CHIAVE TEXT PRIMARY KEY, VALORE TEXT)")
+                        .arg(schema::TabellaInformazioni),
+                    errore))
+            return false;
+        if (!query.prepare(QStringLiteral("INSERT INTO %1 VALUES (?, ?)")
+                               .arg(schema::TabellaInformazioni))) {
+            errore = query.lastError().text();
+            return false;
+        }
+        query.addBindValue(QString(schema::ChiaveDataDati));
+        query.addBindValue(dataDati.toString(Qt::ISODate));
+        if (!query.exec()) {
+            errore = query.lastError().text();
+            return false;
+        }
+    }
     if (!db.commit()) {
         errore = db.lastError().text();
         return false;
@@ -215,6 +241,14 @@ bool ScriviTabella(QSqlDatabase &db, const QList<RigaComune> &righe,
 }
 
 } // namespace
+
+bool CostruttoreCatalogo::ScriviDaArchivio(const QString &percorso, const ArchivioComuni &archivio,
+                                           QString &errore)
+{
+    QList<RigaComune> righe = DaArchivio(archivio.Righe());
+    Ordina(righe);
+    return Scrivi(percorso, righe, errore, Struttura::ConValidita, archivio.DataAggiornamento());
+}
 
 void CostruttoreCatalogo::Ordina(QList<RigaComune> &righe)
 {
@@ -232,7 +266,7 @@ void CostruttoreCatalogo::Ordina(QList<RigaComune> &righe)
 }
 
 bool CostruttoreCatalogo::Scrivi(const QString &percorso, const QList<RigaComune> &righe,
-                                 QString &errore, Struttura struttura)
+                                 QString &errore, Struttura struttura, const QDate &dataDati)
 {
     // Built under a temporary name and renamed at the end, so that a failed
     // build never leaves a catalogue that looks complete.
@@ -248,7 +282,7 @@ bool CostruttoreCatalogo::Scrivi(const QString &percorso, const QList<RigaComune
         if (!db.open())
             errore = db.lastError().text();
         else
-            riuscito = ScriviTabella(db, righe, struttura, errore);
+            riuscito = ScriviTabella(db, righe, struttura, dataDati, errore);
         db.close();
     }
     QSqlDatabase::removeDatabase(connessione);

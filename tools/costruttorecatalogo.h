@@ -3,6 +3,7 @@
 #include "archiviocomuni.h"
 
 #include <QByteArray>
+#include <QDate>
 #include <QList>
 #include <QString>
 
@@ -16,6 +17,8 @@ struct RigaComune
     QString cod;   // COMU_COD
     QString dal{}; // COMU_DAL: the first valid day, yyyy-mm-dd; empty (NULL) where open
     QString al{};  // COMU_AL: the last valid day, yyyy-mm-dd; empty (NULL) where open
+    QString altro{};      // COMU_ALTRO: the name in the other language; empty (NULL) if none
+    bool seconda = false; // COMU_SECONDA: descr is the second language's name
 };
 
 // Writes the SQLite catalogue Comuni.mdb, with the table, columns and indexes
@@ -25,12 +28,13 @@ struct RigaComune
 class CostruttoreCatalogo
 {
 public:
-    // The column names joined by commas.
+    // The names of the CSV's columns (the table's first five) joined by
+    // commas.
     static const QByteArray Intestazione;
 
     // The table's columns: the catalogue as the program writes it, or the
-    // earlier layout without COMU_DAL and COMU_AL (for tests and benchmarks
-    // of catalogues written before them).
+    // earlier layout of the first three (for tests and benchmarks of
+    // catalogues written before the others).
     enum class Struttura { ConValidita, SenzaValidita };
 
     // Reads the CSV: UTF-8, the header line, then one
@@ -44,8 +48,10 @@ public:
     // break, which that CSV cannot hold.
     static bool ScriviCsv(const QList<RigaComune> &righe, QByteArray &contenuto, QString &errore);
 
-    // The rows of the archive as the catalogue stores them.
-    static QList<RigaComune> DaArchivio(const QList<PeriodoComune> &periodi);
+    // The rows of the archive as the catalogue stores them: a place with a
+    // name in a second language has a row of each name, the second one
+    // marked.
+    static QList<RigaComune> DaArchivio(const QList<Comune> &periodi);
 
     // Puts the rows in the catalogue's order (ChiaveOrdine), rows of equal
     // keys as they came: the order the program reads the catalogue in, so
@@ -54,8 +60,16 @@ public:
 
     // Writes a new catalogue at percorso, in the rows' order, replacing any
     // file there only once the new one is complete. Returns false with a message on failure.
+    // The catalogue of an archive read, as the program ships it: its rows
+    // (DaArchivio) in the catalogue's order, and its data date.
+    static bool ScriviDaArchivio(const QString &percorso, const ArchivioComuni &archivio,
+                                 QString &errore);
+
+    // dataDati, when valid, is the day the data was last changed at its
+    // source, which the file records.
     static bool Scrivi(const QString &percorso, const QList<RigaComune> &righe, QString &errore,
-                       Struttura struttura = Struttura::ConValidita);
+                       Struttura struttura = Struttura::ConValidita,
+                       const QDate &dataDati = QDate());
 };
 
 } // namespace sorvelo

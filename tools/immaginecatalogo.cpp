@@ -88,6 +88,7 @@ bool ScriviImmagineCatalogo(const QString &catalogo, const QString &uscita, QStr
 {
     QByteArray righe;
     Testi testi;
+    QDate dataDati;
     try {
         const std::unique_ptr<Database> db = Database::OpenDatabase(catalogo);
         ElencoComuni::Scorri(*db, [&](Comune &&comune) {
@@ -95,9 +96,12 @@ bool ScriviImmagineCatalogo(const QString &catalogo, const QString &uscita, QStr
             const QByteArray nome = testi.Posto(comune.nome);
             const QByteArray provincia = testi.Posto(comune.provincia);
             const QByteArray codice = testi.Posto(comune.codice);
+            const QByteArray altro = testi.Posto(comune.altroNome);
             righe += "    {" + nome + ", " + provincia + ", " + codice + ", " + Giorno(comune.dal) +
-                     ", " + Giorno(comune.al) + "},\n";
+                     ", " + Giorno(comune.al) + ", " + altro + ", " +
+                     (comune.secondaLingua ? "true" : "false") + "},\n";
         });
+        dataDati = ElencoComuni::LeggiDataDati(*db);
     } catch (const ErroreCatalogo &e) {
         errore = catalogo + QStringLiteral(": ") + e.Testo();
         return false;
@@ -128,6 +132,7 @@ bool ScriviImmagineCatalogo(const QString &catalogo, const QString &uscita, QStr
     sorgente.write("// Written by costruisci_comuni from the catalogue: not to be edited.\n\n");
     sorgente.write("constexpr char ImprontaImmagine[] = \"" + impronta.result().toHex() +
                    "\";\n\n");
+    sorgente.write("constexpr qint64 DataDatiImmagine = " + Giorno(dataDati) + ";\n\n");
     sorgente.write("constexpr char16_t TestiImmagine[] =\n" + testi.Letterale() + ";\n\n");
     sorgente.write("constexpr RigaImmagine RigheImmagine[] = {\n" + righe + "};\n");
     if (!sorgente.commit()) {

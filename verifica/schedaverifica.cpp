@@ -36,8 +36,8 @@ const QString SiglaEstero = QStringLiteral("EE");
 QString NomeConProvincia(const Comune &comune)
 {
     if (comune.provincia == SiglaEstero)
-        return comune.nome + QStringLiteral(" (Stato estero)");
-    return comune.nome + QStringLiteral(" (") + comune.provincia + u')';
+        return comune.NomeCompleto() + QStringLiteral(" (Stato estero)");
+    return comune.NomeCompleto() + QStringLiteral(" (") + comune.provincia + u')';
 }
 
 std::optional<Comune> ValidoIl(const QList<Comune> &comuni, const QDate &giorno)

@@ -46,7 +46,7 @@ QByteArray Record(const char *dal, const char *al, const char *codice, const cha
 }
 
 // A row as "name|province|code|first|last", an open day empty.
-QString Testo(const PeriodoComune &p)
+QString Testo(const Comune &p)
 {
     return QStringList{p.nome, p.provincia, p.codice, p.dal.toString(Qt::ISODate),
                        p.al.toString(Qt::ISODate)}
@@ -54,26 +54,26 @@ QString Testo(const PeriodoComune &p)
 }
 
 // The rows of one code, in the order of their first day.
-QStringList DelCodice(const QList<PeriodoComune> &righe, const QString &codice)
+QStringList DelCodice(const QList<Comune> &righe, const QString &codice)
 {
-    QList<PeriodoComune> scelte;
-    for (const PeriodoComune &riga : righe) {
+    QList<Comune> scelte;
+    for (const Comune &riga : righe) {
         if (riga.codice == codice)
             scelte.append(riga);
     }
     std::stable_sort(scelte.begin(), scelte.end(),
-                     [](const PeriodoComune &a, const PeriodoComune &b) { return a.dal < b.dal; });
+                     [](const Comune &a, const Comune &b) { return a.dal < b.dal; });
     QStringList testi;
-    for (const PeriodoComune &riga : scelte)
+    for (const Comune &riga : scelte)
         testi << Testo(riga);
     return testi;
 }
 
 // The rows of the small archives, foreign states left out.
-QStringList Comuni(const QList<PeriodoComune> &righe)
+QStringList Comuni(const QList<Comune> &righe)
 {
     QStringList testi;
-    for (const PeriodoComune &riga : righe) {
+    for (const Comune &riga : righe) {
         if (riga.provincia != u"EE")
             testi << Testo(riga);
     }
@@ -108,20 +108,20 @@ void TestArchivioComuni::archivioDel2023()
     const ArchivioComuni::Conteggi &conteggi = archivio.Conteggio();
     QCOMPARE(conteggi.record, 19352);
     QCOMPARE(conteggi.senzaCodice, 28);
-    QCOMPARE(conteggi.unite, 4199);
+    QCOMPARE(conteggi.unite, 4194);
     QCOMPARE(conteggi.stati, 222);
     // Every record with a code gives a row or joins one.
     QCOMPARE(conteggi.righe,
              conteggi.record - conteggi.senzaCodice - conteggi.unite + conteggi.stati);
     QCOMPARE(archivio.Righe().size(), conteggi.righe);
 
-    for (const PeriodoComune &riga : archivio.Righe()) {
+    for (const Comune &riga : archivio.Righe()) {
         QVERIFY2(riga.nome.size() <= ArchivioComuni::LunghezzaMassimaNome, qPrintable(riga.nome));
         QVERIFY2(!riga.dal.isValid() || !riga.al.isValid() || riga.dal <= riga.al,
                  qPrintable(Testo(riga)));
     }
     // In the order of their names without regard to case, then of code.
-    const QList<PeriodoComune> &righe = archivio.Righe();
+    const QList<Comune> &righe = archivio.Righe();
     for (qsizetype i = 1; i < righe.size(); ++i) {
         const int nome = QString::compare(righe[i - 1].nome, righe[i].nome, Qt::CaseInsensitive);
         QVERIFY2(nome < 0 || (nome == 0 && righe[i - 1].codice <= righe[i].codice),

@@ -88,7 +88,7 @@ inline bool ScriviCatalogoProva(
 inline QString CreaTabella(bool validita, const QString &tipoNome = {}, const QString &dopo = {})
 {
     QStringList colonne;
-    const std::size_t quante = validita ? schema::Colonne.size() : schema::ColonneSenzaValidita;
+    const std::size_t quante = validita ? schema::ColonneCsv : schema::ColonneSenzaValidita;
     for (std::size_t i = 0; i < quante; ++i) {
         const schema::Colonna &colonna = schema::Colonne[i];
         const QString tipo = i == 0 && !tipoNome.isEmpty() ? tipoNome : QString(colonna.tipo);
