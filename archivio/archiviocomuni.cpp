@@ -202,18 +202,18 @@ bool LeggiStati(QList<Comune> &stati, QString &errore)
     RigaCsv riga;
     bool intestazione = false;
     while (lettore.Leggi(riga)) {
-        const QString dove = QStringLiteral("line %1: ").arg(riga.riga);
+        const QString dove = QStringLiteral("riga %1: ").arg(riga.riga);
         if (!intestazione) {
             intestazione = Testo(riga.grezza) == IntestazioneStati;
             if (!intestazione) {
                 errore =
-                    dove + QStringLiteral("the header must be ") + IntestazioneStati.toString();
+                    dove + QStringLiteral("l'intestazione deve essere ") + IntestazioneStati.toString();
                 return false;
             }
             continue;
         }
         if (riga.campi.size() != 5) {
-            errore = dove + QStringLiteral("%1 fields, 5 expected").arg(riga.campi.size());
+            errore = dove + QStringLiteral("%1 campi invece di 5").arg(riga.campi.size());
             return false;
         }
         Comune stato{Testo(riga.campi[0]), Testo(riga.campi[1]), Testo(riga.campi[2])};
@@ -223,7 +223,7 @@ bool LeggiStati(QList<Comune> &stati, QString &errore)
                 continue;
             const std::optional<QDate> letto = Giorno(campo);
             if (!letto) {
-                errore = dove + QStringLiteral("\"%1\" is not a yyyy-mm-dd date").arg(Testo(campo));
+                errore = dove + QStringLiteral("\"%1\" non è una data aaaa-mm-gg").arg(Testo(campo));
                 return false;
             }
             *giorno = *letto;
@@ -258,60 +258,60 @@ bool ArchivioComuni::Leggi(QIODevice &file)
     bool intestazione = false;
     while (lettore.Leggi(riga)) {
         const auto rifiuta = [&](const QString &perche) {
-            errore_ = QStringLiteral("line %1: ").arg(riga.riga) + perche;
+            errore_ = QStringLiteral("riga %1: ").arg(riga.riga) + perche;
             return false;
         };
         if (!intestazione) {
             intestazione = std::equal(riga.campi.begin(), riga.campi.end(), Intestazione.begin(),
                                       Intestazione.end());
             if (!intestazione)
-                return rifiuta(QStringLiteral("not an archive of municipalities: its header "
-                                              "must be ") +
+                return rifiuta(QStringLiteral("non è un archivio dei comuni: "
+                                              "l'intestazione deve essere ") +
                                TestoIntestazione());
             continue;
         }
         if (riga.virgoletteAperte)
-            return rifiuta(QStringLiteral("the record is cut short: a quoted value runs to the "
-                                          "end of the file"));
+            return rifiuta(QStringLiteral("il record è troncato: un valore tra virgolette "
+                                          "arriva alla fine del file"));
         if (riga.campi.size() != Intestazione.size()) {
-            const QString quanti = QStringLiteral("%1 fields, %2 expected")
+            const QString quanti = QStringLiteral("%1 campi invece di %2")
                                        .arg(riga.campi.size())
                                        .arg(Intestazione.size());
             // The last record, without its line end: the file stops inside it.
             if (riga.fineRiga.empty() && riga.campi.size() < Intestazione.size())
-                return rifiuta(QStringLiteral("the record is cut short: ") + quanti);
+                return rifiuta(QStringLiteral("il record è troncato: ") + quanti);
             return rifiuta(quanti);
         }
         if (!Utf8(riga.grezza))
-            return rifiuta(QStringLiteral("not valid UTF-8"));
+            return rifiuta(QStringLiteral("non è UTF-8 valido"));
 
         const auto campo = [&](Campo c) { return riga.campi[c]; };
         std::optional<QDate> giorni[3];
-        const std::pair<Campo, const char *> date[3]{{DataIstituzione, "first day"},
-                                                     {DataCessazione, "last day"},
-                                                     {DataUltimoAgg, "day of the last change"}};
+        const std::pair<Campo, const char *> date[3]{{DataIstituzione, "il primo giorno"},
+                                                     {DataCessazione, "l'ultimo giorno"},
+                                                     {DataUltimoAgg, "il giorno dell'ultima modifica"}};
         for (int i = 0; i < 3; ++i) {
             giorni[i] = Giorno(campo(date[i].first));
             if (!giorni[i])
                 return rifiuta(
-                    QStringLiteral("the %1 \"%2\" is not a yyyy-mm-dd date")
-                        .arg(QLatin1String(date[i].second), Testo(campo(date[i].first))));
+                    QStringLiteral("%1 \"%2\" non è una data aaaa-mm-gg")
+                        .arg(QString::fromUtf8(date[i].second), Testo(campo(date[i].first))));
         }
         const QDate dal = *giorni[0];
         const QDate al = *giorni[1];
         if (al < dal)
-            return rifiuta(QStringLiteral("the first day %1 is after the last day %2")
+            return rifiuta(QStringLiteral("il primo giorno %1 viene dopo l'ultimo %2")
                                .arg(dal.toString(Qt::ISODate), al.toString(Qt::ISODate)));
         const std::string_view codice = campo(CodCatastale);
         if (codice != SenzaCodice && !CodiceCatastale(codice))
-            return rifiuta(QStringLiteral("the cadastral code \"%1\" is neither a capital letter "
-                                          "and three digits nor ND")
+            return rifiuta(QStringLiteral("il codice catastale \"%1\" non è né una lettera "
+                                          "maiuscola e tre cifre né ND")
                                .arg(Testo(codice)));
         const QString maiuscole = Testo(campo(DenominazioneIt));
         if (maiuscole.isEmpty())
-            return rifiuta(QStringLiteral("no name"));
+            return rifiuta(QStringLiteral("manca il nome"));
         if (!Provincia(campo(SiglaProvincia)))
-            return rifiuta(QStringLiteral("the province \"%1\" is not two capital letters")
+            return rifiuta(QStringLiteral("la provincia \"%1\" non è di due lettere maiuscole")
                                .arg(Testo(campo(SiglaProvincia))));
 
         ++conteggi.record;
@@ -323,8 +323,8 @@ bool ArchivioComuni::Leggi(QIODevice &file)
         const QString cod = Testo(codice);
         const std::optional<QString> nome = Nome(*istat, cod, Testo(campo(CodIstat)), maiuscole);
         if (!nome)
-            return rifiuta(QStringLiteral("the name \"%1\" is longer than the %2 characters of "
-                                          "the place box and has no short form")
+            return rifiuta(QStringLiteral("il nome \"%1\" supera i %2 caratteri della casella "
+                                          "del luogo e non ha una forma breve")
                                .arg(maiuscole)
                                .arg(LunghezzaMassimaNome));
         QString altro = AltroNome(*istat, Testo(campo(CodIstat)),
@@ -343,7 +343,7 @@ bool ArchivioComuni::Leggi(QIODevice &file)
         return false;
     }
     if (!intestazione) {
-        errore_ = QStringLiteral("line 1: not an archive of municipalities: the file is empty");
+        errore_ = QStringLiteral("riga 1: non è un archivio dei comuni: il file è vuoto");
         return false;
     }
 
@@ -360,7 +360,7 @@ bool ArchivioComuni::Leggi(QIODevice &file)
     QList<Comune> stati;
     QString errore;
     if (!LeggiStati(stati, errore)) {
-        errore_ = QStringLiteral("stati_esteri.csv compiled into the program: ") + errore;
+        errore_ = QStringLiteral("stati_esteri.csv compilato nel programma: ") + errore;
         return false;
     }
     conteggi.stati = stati.size();

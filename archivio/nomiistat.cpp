@@ -46,7 +46,7 @@ const NomiIstat *NomiIstat::Incorporati(QString &errore)
             letta.nomi.Leggi(file, letta.errore);
         if (!letta.errore.isEmpty())
             letta.errore =
-                QStringLiteral("nomi_istat.csv compiled into the program: ") + letta.errore;
+                QStringLiteral("nomi_istat.csv compilato nel programma: ") + letta.errore;
         return letta;
     }();
     errore = lettura.errore;
@@ -63,23 +63,23 @@ bool NomiIstat::Leggi(QIODevice &file, QString &errore)
     QList<Voce> voci;
     QHash<QString, Nomi> perCodice;
     while (lettore.Leggi(riga)) {
-        const QString dove = QStringLiteral("line %1: ").arg(riga.riga);
+        const QString dove = QStringLiteral("riga %1: ").arg(riga.riga);
         if (intestazione) {
             intestazione = false;
             if (riga.grezza != "CODISTAT,ELENCO,NOME") {
-                errore = dove + QStringLiteral("the header must be CODISTAT,ELENCO,NOME");
+                errore = dove + QStringLiteral("l'intestazione deve essere CODISTAT,ELENCO,NOME");
                 return false;
             }
             continue;
         }
         if (riga.campi.size() != 3) {
-            errore = dove + QStringLiteral("%1 fields, 3 expected").arg(riga.campi.size());
+            errore = dove + QStringLiteral("%1 campi invece di 3").arg(riga.campi.size());
             return false;
         }
         Voce voce{Testo(riga.campi[0]), Testo(riga.campi[1]).toInt(), Testo(riga.campi[2])};
         if (!Codice(voce.codice) || (voce.elenco != 2020 && voce.elenco != 2024) ||
             voce.nome.isEmpty()) {
-            errore = dove + QStringLiteral("not an ISTAT code, a list (2020 or 2024) and a name");
+            errore = dove + QStringLiteral("non è un codice ISTAT, un elenco (2020 o 2024) e un nome");
             return false;
         }
         Nomi &nomi = perCodice[voce.codice];
@@ -87,7 +87,7 @@ bool NomiIstat::Leggi(QIODevice &file, QString &errore)
         if (!nome.isEmpty()) {
             errore =
                 dove +
-                QStringLiteral("code %1 twice in the list of %2").arg(voce.codice).arg(voce.elenco);
+                QStringLiteral("il codice %1 compare due volte nell'elenco del %2").arg(voce.codice).arg(voce.elenco);
             return false;
         }
         nome = voce.nome;
@@ -95,7 +95,7 @@ bool NomiIstat::Leggi(QIODevice &file, QString &errore)
     }
     if (!lettore.Errore().isEmpty() || intestazione) {
         errore = lettore.Errore().isEmpty()
-                     ? QStringLiteral("line 1: the header must be CODISTAT,ELENCO,NOME")
+                     ? QStringLiteral("riga 1: l'intestazione deve essere CODISTAT,ELENCO,NOME")
                      : lettore.Errore();
         return false;
     }

@@ -7,8 +7,8 @@
 // municipalities (ArchivioComuni) and says what it took from it. A malformed
 // archive is refused with a message naming the line and a non-zero exit
 // status, and no catalogue is written, so the build stops. With --elenco,
-// writes the catalogue's rows as a CSV of the table's columns instead (for
-// the benchmarks); with --da-elenco, builds a catalogue from such a CSV (the
+// writes the catalogue's rows as a CSV of the table's first columns instead
+// (for the benchmarks: the Italian names only); with --da-elenco, builds a catalogue from such a CSV (the
 // small catalogues of the tests), refusing a malformed one the same way. With
 // --immagine, writes the image of a built catalogue that the console program
 // compiles in.
@@ -86,9 +86,16 @@ int main(int argc, char *argv[])
     QList<sorvelo::RigaComune> righe;
     sorvelo::ArchivioComuni archivio;
     if (opzione == QStringLiteral("--elenco")) {
-        if (!LeggiArchivio(argomenti[2], archivio, errore) ||
-            !ScriviElenco(argomenti[3], sorvelo::CostruttoreCatalogo::DaArchivio(archivio.Righe()),
-                          errore)) {
+        if (!LeggiArchivio(argomenti[2], archivio, errore)) {
+            err << errore << '\n';
+            return 1;
+        }
+        // The CSV cannot mark a row as a second language's: the Italian
+        // names only.
+        QList<sorvelo::RigaComune> italiane =
+            sorvelo::CostruttoreCatalogo::DaArchivio(archivio.Righe());
+        italiane.removeIf([](const sorvelo::RigaComune &riga) { return riga.seconda; });
+        if (!ScriviElenco(argomenti[3], italiane, errore)) {
             err << errore << '\n';
             return 1;
         }

@@ -6,10 +6,12 @@
 
 #include <QDate>
 #include <QFile>
+#include <QSaveFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringDecoder>
+#include <QTemporaryDir>
 #include <QVariantList>
 
 namespace sorvelo {
@@ -45,6 +47,38 @@ QVariantList Valori(const RigaComune &riga)
             riga.cod,             testoONullo(riga.dal),
             testoONullo(riga.al), testoONullo(riga.altro),
             riga.seconda ? QVariant(1) : QVariant(QMetaType::fromType<int>())};
+}
+
+// Replaces the file at percorso with a copy of nuovo, atomically: QSaveFile
+// writes beside it and renames over it (on Windows too, where a plain rename
+// refuses a file that exists).
+bool Sostituisci(const QString &nuovo, const QString &percorso, QString &errore)
+{
+    QFile sorgente(nuovo);
+    if (!sorgente.open(QIODevice::ReadOnly)) {
+        errore = sorgente.errorString();
+        return false;
+    }
+    QSaveFile destinazione(percorso);
+    if (!destinazione.open(QIODevice::WriteOnly)) {
+        errore = destinazione.errorString();
+        return false;
+    }
+    while (!sorgente.atEnd()) {
+        const QByteArray blocco = sorgente.read(1 << 20);
+        if (blocco.isEmpty() && sorgente.error() != QFileDevice::NoError) {
+            errore = sorgente.errorString();
+            destinazione.cancelWriting();
+            return false;
+        }
+        if (destinazione.write(blocco) != blocco.size())
+            break;
+    }
+    if (!destinazione.commit()) {
+        errore = destinazione.errorString();
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -268,11 +302,15 @@ void CostruttoreCatalogo::Ordina(QList<RigaComune> &righe)
 bool CostruttoreCatalogo::Scrivi(const QString &percorso, const QList<RigaComune> &righe,
                                  QString &errore, Struttura struttura, const QDate &dataDati)
 {
-    // Built under a temporary name and renamed at the end, so that a failed
-    // build never leaves a catalogue that looks complete.
-    const QString provvisorio = percorso + QStringLiteral(".nuovo");
-    QFile::remove(provvisorio);
-    QFile::remove(provvisorio + QStringLiteral("-journal"));
+    // Built in a folder of its own, then put in place in one step, so that
+    // a failed build never leaves a catalogue that looks complete and a
+    // program reading the old one sees it whole until the new one is.
+    const QTemporaryDir cartella;
+    if (!cartella.isValid()) {
+        errore = cartella.errorString();
+        return false;
+    }
+    const QString provvisorio = cartella.filePath(QStringLiteral("Comuni.mdb"));
 
     const QString connessione = QStringLiteral("sorvelo-costruttore-") + percorso;
     bool riuscito = false;
@@ -286,16 +324,7 @@ bool CostruttoreCatalogo::Scrivi(const QString &percorso, const QList<RigaComune
         db.close();
     }
     QSqlDatabase::removeDatabase(connessione);
-
-    if (riuscito) {
-        QFile::remove(percorso);
-        riuscito = QFile::rename(provvisorio, percorso);
-        if (!riuscito)
-            errore = QStringLiteral("cannot rename %1 to %2").arg(provvisorio, percorso);
-    }
-    if (!riuscito)
-        QFile::remove(provvisorio);
-    return riuscito;
+    return riuscito && Sostituisci(provvisorio, percorso, errore);
 }
 
 } // namespace sorvelo

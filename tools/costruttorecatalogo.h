@@ -58,15 +58,16 @@ public:
     // that the places compiled in need not be sorted again.
     static void Ordina(QList<RigaComune> &righe);
 
-    // Writes a new catalogue at percorso, in the rows' order, replacing any
-    // file there only once the new one is complete. Returns false with a message on failure.
-    // The catalogue of an archive read, as the program ships it: its rows
-    // (DaArchivio) in the catalogue's order, and its data date.
+    // Writes the catalogue of an archive read, as the program ships it: its
+    // rows (DaArchivio) in the catalogue's order, and its data date.
     static bool ScriviDaArchivio(const QString &percorso, const ArchivioComuni &archivio,
                                  QString &errore);
 
-    // dataDati, when valid, is the day the data was last changed at its
-    // source, which the file records.
+    // Writes a new catalogue at percorso, in the rows' order, and puts it in
+    // place of any file there in one step, once it is complete: a reader
+    // sees the old file or the new one, whole. dataDati, when valid, is the
+    // day the data was last changed at its source, which the file records.
+    // Returns false with a message on failure, the file there unchanged.
     static bool Scrivi(const QString &percorso, const QList<RigaComune> &righe, QString &errore,
                        Struttura struttura = Struttura::ConValidita,
                        const QDate &dataDati = QDate());

@@ -19,6 +19,8 @@ private slots:
     void archivioDel2024();
     void unione_data();
     void unione();
+    void secondiNomi_data();
+    void secondiNomi();
     void formeAccettate_data();
     void formeAccettate();
     void rifiuti_data();
@@ -38,19 +40,23 @@ const QByteArray Bom = "\xEF\xBB\xBF";
 // One record as the Ministry writes it, with its line end.
 QByteArray Record(const char *dal, const char *al, const char *codice, const char *nome,
                   const char *provincia = "TO", const char *codiceIstat = "001999",
-                  const char *aggiornato = "2016-06-17")
+                  const char *aggiornato = "2016-06-17", const char *altro = "")
 {
     return QByteArray("1,\"") + dal + "\",\"" + al + "\",\"" + codiceIstat + "\",\"" + codice +
-           "\",\"" + nome + "\",\"" + nome + "\",\"\",\"\",1,\"001\",\"01\",\"\",\"C\",\"" +
-           provincia + "\",\"\",\"" + aggiornato + "\",\"\"\n";
+           "\",\"" + nome + "\",\"" + nome + "\",\"" + altro + "\",\"" + altro +
+           "\",1,\"001\",\"01\",\"\",\"C\",\"" + provincia + "\",\"\",\"" + aggiornato +
+           "\",\"\"\n";
 }
 
-// A row as "name|province|code|first|last", an open day empty.
+// A row as "name|province|code|first|last", an open day empty, and "|" and
+// the name in the other language where it has one.
 QString Testo(const Comune &p)
 {
-    return QStringList{p.nome, p.provincia, p.codice, p.dal.toString(Qt::ISODate),
-                       p.al.toString(Qt::ISODate)}
-        .join(u'|');
+    QStringList campi{p.nome, p.provincia, p.codice, p.dal.toString(Qt::ISODate),
+                      p.al.toString(Qt::ISODate)};
+    if (!p.altroNome.isEmpty())
+        campi << p.altroNome;
+    return campi.join(u'|');
 }
 
 // The rows of one code, in the order of their first day.
@@ -155,9 +161,10 @@ void TestArchivioComuni::periodiDel2023_data()
     // vino/Montan an der Weinstraße": the rule would write "Strada del Vino".
     QTest::newRow("renamed in 2023, as ISTAT writes it")
         << "F392"
-        << QStringList{"Montagna|TN|F392|1920-10-16|1948-03-13",
-                       "Montagna|BZ|F392|1948-03-14|2023-04-13",
-                       "Montagna sulla strada del vino|BZ|F392|2023-04-14|"};
+        << QStringList{"Montagna|TN|F392|1920-10-16|1948-03-13|Montan",
+                       "Montagna|BZ|F392|1948-03-14|2023-04-13|Montan",
+                       QString::fromUtf8("Montagna sulla strada del vino|BZ|F392|2023-04-14||"
+                                         "Montan an der Weinstraße")};
     QTest::newRow("two names for the same years, both kept")
         << "D588"
         << QStringList{"Filago|BG|D588|1861-03-17|1928-01-25",
@@ -256,6 +263,52 @@ void TestArchivioComuni::unione()
              conteggi.record - conteggi.senzaCodice - conteggi.unite);
 }
 
+void TestArchivioComuni::secondiNomi_data()
+{
+    QTest::addColumn<QByteArray>("record");
+    QTest::addColumn<QStringList>("righe");
+    QTest::addColumn<int>("lunghi"); // second names left out as too long
+
+    const char *aperto = "9999-12-31";
+    QTest::newRow("ISTAT's spelling, with its sharp s")
+        << Record("1971-09-22", aperto, "A332", "APPIANO SULLA STRADA DEL VINO", "BZ", "021004",
+                  "2016-06-17", "EPPAN AN DER WEINSTRAßE")
+        << QStringList{QString::fromUtf8(
+               "Appiano sulla strada del vino|BZ|A332|1971-09-22||Eppan an der Weinstraße")}
+        << 0;
+    QTest::newRow("an earlier second name ISTAT does not list: the rule's")
+        << Record("1927-01-12", "1971-09-21", "A332", "APPIANO", "BZ", "021004", "2016-06-17",
+                  "EPPAN")
+        << QStringList{"Appiano|BZ|A332|1927-01-12|1971-09-21|Eppan"} << 0;
+    QTest::newRow("the same name twice: none other")
+        << Record("1861-03-17", aperto, "A001", "ABANO", "TO", "001999", "2016-06-17", "ABANO")
+        << QStringList{"Abano|TO|A001|1861-03-17|"} << 0;
+    QTest::newRow("a formal title longer than the place box: left out")
+        << Record("2009-01-29", aperto, "D383", "DUINO AURISINA-DEVIN NABREŽINA", "TS", "032001",
+                  "2016-06-17", "COMUNE DI DUINO AURISINA-OBCINA DEVIN NABREŽINA")
+        << QStringList{QString::fromUtf8("Duino Aurisina-Devin Nabrežina|TS|D383|2009-01-29|")}
+        << 1;
+    QTest::newRow("another second name keeps periods apart")
+        << Record("1920-10-16", "1927-01-11", "G140", "ORTISEI", "BZ", "001999", "2016-06-17",
+                  "ST. ULRICH") +
+               Record("1927-01-12", aperto, "G140", "ORTISEI", "BZ", "001999", "2016-06-17",
+                      "ST. ULRICH IN GRÖDEN")
+        << QStringList{"Ortisei|BZ|G140|1920-10-16|1927-01-11|St. Ulrich",
+                       QString::fromUtf8("Ortisei|BZ|G140|1927-01-12||St. Ulrich in Gröden")}
+        << 0;
+}
+
+// The name a place has in its region's second language, as the row's other
+// name.
+void TestArchivioComuni::secondiNomi()
+{
+    QFETCH(QByteArray, record);
+    ArchivioComuni archivio;
+    QVERIFY2(Leggi(archivio, Intestazione + '\n' + record), qPrintable(archivio.Errore()));
+    QTEST(Comuni(archivio.Righe()), "righe");
+    QTEST(int(archivio.Conteggio().altriNomiLunghi), "lunghi");
+}
+
 // The forms of the official file that must read alike.
 void TestArchivioComuni::formeAccettate_data()
 {
@@ -287,55 +340,55 @@ void TestArchivioComuni::rifiuti_data()
 
     const QByteArray testa = Bom + Intestazione + '\n';
     const QByteArray buono = Record("1861-03-17", "9999-12-31", "A001", "ABANO");
-    QTest::newRow("empty file") << QByteArray() << "line 1: not an archive of municipalities";
-    QTest::newRow("no header") << buono + buono << "line 1: not an archive of municipalities";
+    QTest::newRow("empty file") << QByteArray() << "riga 1: non è un archivio dei comuni";
+    QTest::newRow("no header") << buono + buono << "riga 1: non è un archivio dei comuni";
     QTest::newRow("the header of the catalogue's CSV")
         << QByteArray("COMU_DESCR,COMU_PROV,COMU_COD,COMU_DAL,COMU_AL\nAbano,PD,A001,,\n")
-        << "line 1: not an archive of municipalities: its header must be ID,DATAISTITUZIONE,";
+        << "riga 1: non è un archivio dei comuni: l'intestazione deve essere ID,DATAISTITUZIONE,";
     QTest::newRow("a column missing from the header")
         << QByteArray(Intestazione).replace(",\"COD_DENOM\"", "") + '\n' + buono
-        << "line 1: not an archive of municipalities";
+        << "riga 1: non è un archivio dei comuni";
     QTest::newRow("cut short inside a quoted value")
         << testa + buono + buono.left(buono.indexOf("ABANO") + 2)
-        << "line 3: the record is cut short: a quoted value";
+        << "riga 3: il record è troncato: un valore tra virgolette";
     QTest::newRow("cut short between fields")
         << testa + buono + buono.left(buono.indexOf(",1,") + 1)
-        << "line 3: the record is cut short: 10 fields, 18 expected";
+        << "riga 3: il record è troncato: 10 campi invece di 18";
     QTest::newRow("a field too few inside the file")
         << testa + QByteArray(buono).replace(",\"\"\n", "\n") + buono
-        << "line 2: 17 fields, 18 expected";
+        << "riga 2: 17 campi invece di 18";
     QTest::newRow("a field too many") << testa + buono.chopped(1) + ",\"\"\n"
-                                      << "line 2: 19 fields, 18 expected";
+                                      << "riga 2: 19 campi invece di 18";
     QTest::newRow("a day that does not exist")
         << testa + buono + Record("1861-03-17", "2023-02-29", "A002", "ABBADIA")
-        << "line 3: the last day \"2023-02-29\" is not a yyyy-mm-dd date";
+        << "riga 3: l'ultimo giorno \"2023-02-29\" non è una data aaaa-mm-gg";
     QTest::newRow("a day in another form")
         << testa + Record("17/03/1861", "9999-12-31", "A001", "A")
-        << "line 2: the first day \"17/03/1861\" is not";
+        << "riga 2: il primo giorno \"17/03/1861\" non è";
     QTest::newRow("a change day that is no day")
         << testa + Record("1861-03-17", "9999-12-31", "A001", "A", "TO", "001999", "ieri")
-        << "line 2: the day of the last change \"ieri\" is not a yyyy-mm-dd date";
+        << "riga 2: il giorno dell'ultima modifica \"ieri\" non è una data aaaa-mm-gg";
     QTest::newRow("first day after the last")
         << testa + Record("1928-03-07", "1863-02-23", "A002", "ABBADIA SOPRA ADDA")
-        << "line 2: the first day 1928-03-07 is after the last day 1863-02-23";
+        << "riga 2: il primo giorno 1928-03-07 viene dopo l'ultimo 1863-02-23";
     QTest::newRow("a code in small letters")
         << testa + Record("1861-03-17", "9999-12-31", "a001", "A")
-        << "line 2: the cadastral code \"a001\" is neither";
+        << "riga 2: il codice catastale \"a001\" non è né";
     QTest::newRow("a code of three characters")
         << testa + Record("1861-03-17", "9999-12-31", "A01", "A")
-        << "line 2: the cadastral code \"A01\" is neither";
+        << "riga 2: il codice catastale \"A01\" non è né";
     QTest::newRow("no code") << testa + Record("1861-03-17", "9999-12-31", "", "A")
-                             << "line 2: the cadastral code \"\" is neither";
+                             << "riga 2: il codice catastale \"\" non è né";
     QTest::newRow("no name") << testa + Record("1861-03-17", "9999-12-31", "A001", "")
-                             << "line 2: no name";
+                             << "riga 2: manca il nome";
     QTest::newRow("no province") << testa + Record("1861-03-17", "9999-12-31", "A001", "A", "")
-                                 << "line 2: the province \"\" is not two capital letters";
+                                 << "riga 2: la provincia \"\" non è di due lettere maiuscole";
     QTest::newRow("not UTF-8") << testa + Record("1861-03-17", "9999-12-31", "A001", "AGLI\xC8")
-                               << "line 2: not valid UTF-8";
+                               << "riga 2: non è UTF-8 valido";
     QTest::newRow("a long name without a short form")
         << testa + Record("1861-03-17", "9999-12-31", "A001",
                           "COMUNE DAL NOME PIUTTOSTO LUNGO DI PROVA X")
-        << "line 2: the name \"COMUNE DAL NOME PIUTTOSTO LUNGO DI PROVA X\" is longer than the 40";
+        << "riga 2: il nome \"COMUNE DAL NOME PIUTTOSTO LUNGO DI PROVA X\" supera i 40";
 }
 
 void TestArchivioComuni::rifiuti()

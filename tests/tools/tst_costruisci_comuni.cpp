@@ -1,5 +1,6 @@
 #include "costruttorecatalogo.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QSqlDatabase>
@@ -22,6 +23,7 @@ private slots:
     void archivioRifiutato_data();
     void archivioRifiutato();
     void costruisceDaArchivio();
+    void secondiNomiEDataDati();
     void immagineRifiutata_data();
     void immagineRifiutata();
 
@@ -134,8 +136,9 @@ void TestCostruisciComuni::rifiuti()
     const Esito esito = Esegui(csv, catalogo);
     QCOMPARE(esito.codice, 1);
     QVERIFY2(esito.errori.contains(errore), qPrintable(esito.errori));
-    QVERIFY(!QFile::exists(catalogo));
-    QVERIFY(!QFile::exists(catalogo + QStringLiteral(".nuovo")));
+    // Nothing of the build left beside it.
+    QCOMPARE(QDir(cartella_.path()).entryList({QStringLiteral("Comuni.mdb*")}, QDir::Files),
+             QStringList());
 }
 
 void TestCostruisciComuni::costruisce()
@@ -189,13 +192,13 @@ void TestCostruisciComuni::archivioRifiutato_data()
 
     QTest::newRow("the catalogue's CSV given as the archive")
         << QByteArray("COMU_DESCR,COMU_PROV,COMU_COD,COMU_DAL,COMU_AL\nRoma,RM,H501,,\n")
-        << "sorgente.csv: line 1: not an archive of municipalities";
+        << "sorgente.csv: riga 1: non è un archivio dei comuni";
     QTest::newRow("first day after the last")
         << IntestazioneArchivio + RecordArchivio +
                QByteArray(RecordArchivio).replace("\"1866-11-19\"", "\"1925-11-19\"")
-        << "sorgente.csv: line 4: the first day 1925-11-19 is after the last day 1924-11-13";
+        << "sorgente.csv: riga 4: il primo giorno 1925-11-19 viene dopo l'ultimo 1924-11-13";
     QTest::newRow("cut short") << IntestazioneArchivio + RecordArchivio.left(200)
-                               << "sorgente.csv: line 3: the record is cut short";
+                               << "sorgente.csv: riga 3: il record è troncato";
 }
 
 void TestCostruisciComuni::archivioRifiutato()
@@ -208,8 +211,9 @@ void TestCostruisciComuni::archivioRifiutato()
     const Esito esito = Esegui(archivio, catalogo, QString());
     QCOMPARE(esito.codice, 1);
     QVERIFY2(esito.errori.contains(errore), qPrintable(esito.errori));
-    QVERIFY(!QFile::exists(catalogo));
-    QVERIFY(!QFile::exists(catalogo + QStringLiteral(".nuovo")));
+    // Nothing of the build left beside it.
+    QCOMPARE(QDir(cartella_.path()).entryList({QStringLiteral("Comuni.mdb*")}, QDir::Files),
+             QStringList());
 }
 
 // The archive's periods and the foreign states, an open day as NULL; the
@@ -244,6 +248,53 @@ void TestCostruisciComuni::costruisceDaArchivio()
     const QString dalElenco = cartella_.filePath(QStringLiteral("DaElenco.mdb"));
     QCOMPARE(Esegui(csv, dalElenco).codice, 0);
     QCOMPARE(Righe(dalElenco), righe);
+}
+
+// A place of two languages has a row of each name, the second one marked,
+// each naming the other; the file records the archive's data date. The CSV
+// of --elenco, which cannot mark a row, has the Italian names only.
+void TestCostruisciComuni::secondiNomiEDataDati()
+{
+    const QByteArray bolzano =
+        "3000,\"1927-01-12\",\"9999-12-31\",\"021008\",\"A952\",\"BOLZANO\",\"BOLZANO\","
+        "\"BOZEN\",\"BOZEN\",21,\"021\",\"04\",\"BZ\",\"A\",\"BZ\",\"\",\"2024-05-31\",\"\"\n";
+    const QString catalogo = cartella_.filePath(QStringLiteral("Comuni.mdb"));
+    QFile::remove(catalogo);
+    QCOMPARE(Esegui(IntestazioneArchivio + RecordArchivio + bolzano, catalogo, QString()).codice,
+             0);
+    QStringList righe;
+    QString dataDati;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "lettura");
+        db.setDatabaseName(catalogo);
+        QVERIFY(db.open());
+        QSqlQuery query(QStringLiteral("SELECT COMU_DESCR, COMU_ALTRO, COMU_SECONDA FROM Comuni "
+                                       "WHERE COMU_COD = 'A952' ORDER BY rowid"),
+                        db);
+        while (query.next())
+            righe << query.value(0).toString() + '|' + query.value(1).toString() + '|' +
+                         query.value(2).toString();
+        QSqlQuery data(QStringLiteral("SELECT VALORE FROM Informazioni WHERE CHIAVE = 'DATA_DATI'"),
+                       db);
+        if (data.next())
+            dataDati = data.value(0).toString();
+    }
+    QSqlDatabase::removeDatabase("lettura");
+    QCOMPARE(righe, (QStringList{"Bolzano|Bozen|", "Bozen|Bolzano|1"}));
+    QCOMPARE(dataDati, QStringLiteral("2024-05-31"));
+
+    const QString elenco = cartella_.filePath(QStringLiteral("elenco.csv"));
+    QProcess processo;
+    processo.start(
+        QStringLiteral(COSTRUISCI_COMUNI),
+        {QStringLiteral("--elenco"), cartella_.filePath(QStringLiteral("sorgente.csv")), elenco});
+    QVERIFY(processo.waitForFinished());
+    QCOMPARE(processo.exitCode(), 0);
+    QFile file(elenco);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray csv = file.readAll();
+    QVERIFY(csv.contains("\nBolzano,BZ,A952,1927-01-12,\n"));
+    QVERIFY(!csv.contains("Bozen"));
 }
 
 void TestCostruisciComuni::immagineRifiutata_data()

@@ -268,6 +268,19 @@ void TestSessione::luogoAllaDataDiNascita_data()
         << "abbadia"
         << "Abbadia Cerreto"
         << "A004" << oggi;
+    // A place of two languages under its other name.
+    QTest::newRow("German: Bozen, the code of Bolzano") << "01/01/1980"
+                                                        << "bozen"
+                                                        << "Bozen"
+                                                        << "A952" << oggi;
+    QTest::newRow("German with its sharp s") << "01/01/1980"
+                                             << "eppan"
+                                             << QString::fromUtf8("Eppan an der Weinstraße")
+                                             << "A332" << oggi;
+    QTest::newRow("French: Aoste, after Aosta") << "01/01/1980"
+                                                << "aoste"
+                                                << "Aoste"
+                                                << "A326" << oggi;
     QTest::newRow("no date: the places of today") << ""
                                                   << "alano" << QString() << QString() << oggi;
     QTest::newRow("not a date: the places of today") << "31/02/1980"

@@ -43,9 +43,12 @@ void TestSchedaVerifica::initTestCase()
 {
     QVERIFY(cartella_.isValid());
     percorso_ = cartella_.filePath(QStringLiteral("Comuni.mdb"));
-    // The historical places (Alano di Piave ceased on 22 January 2024), and Rome.
+    // The historical places (Alano di Piave ceased on 22 January 2024), Rome,
+    // and Bolzano under both its names.
     QList<RigaComune> righe = test::RigheStoriche();
     righe.append({"Roma", "RM", "H501", "1884-09-11", ""});
+    righe.append({"Bolzano", "BZ", "A952", "1927-01-12", "", "Bozen", false});
+    righe.append({"Bozen", "BZ", "A952", "1927-01-12", "", "Bolzano", true});
     QVERIFY(test::ScriviCatalogoProva(percorso_, righe));
 }
 
@@ -80,6 +83,11 @@ void TestSchedaVerifica::esamina_data()
         << "rss mra ur cmn hrlmq" << oggi << true
         << QStringList{"Codice valido", "valido",        roma, "maschile", "12 marzo 1985",
                        "Roma (RM)",     "esiste ancora", roma};
+    QTest::newRow("a place of two languages: both names")
+        << "RSSMRA80A01A952F" << oggi << true
+        << QStringList{"Codice valido",         "valido",        nessuno,           "maschile",
+                       "1 gennaio 1980",        "Bolzano/Bozen (BZ)", "esiste ancora",
+                       "RSSMRA80A01A952F"};
     QTest::newRow("invalid: the first failure, nothing else")
         << "RSSMRA85C12H501K" << oggi << true
         << soloEsito("Codice non valido: carattere di controllo errato (atteso J)");
