@@ -79,11 +79,13 @@ RigaControllo RigaLinea(const char *nome, int x1, int y, int x2, QColor colore, 
 
 } // namespace
 
-frmInformazioniSu::frmInformazioniSu(const Orologio &orologio, QWidget *parent)
+frmInformazioniSu::frmInformazioniSu(const Orologio &orologio, DataElenco dataElenco,
+                                     QWidget *parent)
     : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint)
     , orologio_(orologio)
+    , dataElenco_(std::move(dataElenco))
 {
     setObjectName(QStringLiteral("frmInformazioniSu"));
     // A tool window has no taskbar entry. Qt leaves such windows out of the
@@ -98,7 +100,7 @@ frmInformazioniSu::frmInformazioniSu(const Orologio &orologio, QWidget *parent)
     tavolozza.setColor(QPalette::Window, Bianco);
     setPalette(tavolozza);
 
-    setFixedSize(DaTwip(0, 0, 4890, 2460).size());
+    setFixedSize(DaTwip(0, 0, 4890, 2745).size());
     Colloca(nullptr);
 
     CreaControlli();
@@ -111,7 +113,7 @@ void frmInformazioniSu::Colloca(const QScreen *schermo)
 {
     if (!schermo)
         schermo = QGuiApplication::primaryScreen();
-    QRect posto = DaTwip(7980, 4950, 4890, 2460);
+    QRect posto = DaTwip(7980, 4950, 4890, 2745);
     if (!schermo) {
         setGeometry(posto);
         return;
@@ -134,11 +136,11 @@ void frmInformazioniSu::CreaControlli()
     // above the ones before it.
     lblVersion_ = CreaControllo<QLabel>(
         this, Etichetta("lblVersion", {}, {1320, 435}, Arancione, Verdana(8.25, true, true)));
-    Line1_0_ = CreaControllo<Linea>(this, RigaLinea("Line1_0", 120, 1800, 4680, Bianco, 2));
+    Line1_0_ = CreaControllo<Linea>(this, RigaLinea("Line1_0", 120, 2085, 4680, Bianco, 2));
     lblTitle_ = CreaControllo<QLabel>(
         this, Etichetta("lblTitle", {}, {1320, 101}, Rosso, Verdana(9.75, true, true)));
     // Grey over white at the same height: an etched separator.
-    Line1_1_ = CreaControllo<Linea>(this, RigaLinea("Line1_1", 120, 1800, 4707, Grigio, 1));
+    Line1_1_ = CreaControllo<Linea>(this, RigaLinea("Line1_1", 120, 2085, 4707, Grigio, 1));
     lblCopyRightBy_ =
         CreaControllo<QLabel>(this, Etichetta("lblCopyRightBy", {}, {1080, 765}, BluScuro));
     Image1_ = CreaControllo<QLabel>(this, {.nome = "Image1",
@@ -155,6 +157,9 @@ void frmInformazioniSu::CreaControlli()
     Label5_ = CreaControllo<EtichettaCliccabile>(
         this,
         CollegamentoOpaco("Label5", IndirizzoSito, {2280, 1485}, "Fai clic per visitare il sito"));
+    // One line more under the links, the buttons moved down by it: how
+    // recent the places are that the codes are computed with.
+    lblElenco_ = CreaControllo<QLabel>(this, Etichetta("lblElenco", {}, {180, 1770}, BluScuro));
     Label1_ =
         CreaControllo<QLabel>(this, Etichetta("Label1", QStringLiteral("- Freeware -"), {2950, 360},
                                               Verde, Verdana(11.25, true, true)));
@@ -170,9 +175,9 @@ void frmInformazioniSu::CreaControlli()
     Line2_ = CreaControllo<Linea>(this, RigaLinea("Line2", 960, 1080, 4707, QColor(), 1));
 
     cmdOK_ = CreaControllo<QPushButton>(
-        this, PulsanteColorato("cmdOK", "Chiudi", {3720, 1970, 1020, 345}, Giallo));
+        this, PulsanteColorato("cmdOK", "Chiudi", {3720, 2255, 1020, 345}, Giallo));
     cmdDonazione_ = CreaControllo<QPushButton>(
-        this, PulsanteColorato("cmdDonazione", "Sostieni il mio lavoro", {106, 1969, 3495, 346},
+        this, PulsanteColorato("cmdDonazione", "Sostieni il mio lavoro", {106, 2254, 3495, 346},
                                VerdeChiaro, "Fai una donazione"));
 
     // Not every platform style paints a button in its palette's colour; the
@@ -198,7 +203,12 @@ void frmInformazioniSu::Carica()
     lblVersion_->setText(QStringLiteral("Vers. ") + TestoVersione());
     lblTitle_->setText(titolo);
     lblCopyRightBy_->setText(RigaCopyright(orologio_.Oggi()));
-    for (QLabel *e : {lblVersion_, lblTitle_, lblCopyRightBy_})
+    const QDate dataElenco = dataElenco_ ? dataElenco_() : QDate();
+    lblElenco_->setText(dataElenco.isValid() ? QStringLiteral("Elenco dei comuni al ") +
+                                                   dataElenco.toString(QStringLiteral("dd/MM/yyyy"))
+                                             : QString());
+    lblElenco_->setVisible(dataElenco.isValid());
+    for (QLabel *e : {lblVersion_, lblTitle_, lblCopyRightBy_, lblElenco_})
         AdattaAlTesto(e);
     emit Caricato();
 }

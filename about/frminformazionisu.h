@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QDate>
 #include <QDialog>
+
+#include <functional>
 
 class QLabel;
 class QPushButton;
@@ -13,10 +16,11 @@ class Linea;
 class Orologio;
 
 // The About window: the title, the version, the copyright line, the author's
-// mail and site links and the donation button, on a fixed white dialog with
-// only a close button and no taskbar entry. It owns its controls, each named
-// after its objectName. It handles: Load (Carica: caption, version, title and
-// copyright line), the Click of cmdOK (closes it, as Escape and the title-bar
+// mail and site links, the date of the catalogue of places in use and the
+// donation button, on a fixed white dialog with only a close button and no
+// taskbar entry. It owns its controls, each named after its objectName. It
+// handles: Load (Carica: caption, version, title, copyright line and the
+// catalogue's date), the Click of cmdOK (closes it, as Escape and the title-bar
 // close do), the Clicks of Label5, lblIndirizzo and cmdDonazione (the links).
 // Closing it destroys it; InformazioniSu shows it from the main window.
 class frmInformazioniSu : public QDialog
@@ -24,7 +28,11 @@ class frmInformazioniSu : public QDialog
     Q_OBJECT
 
 public:
-    explicit frmInformazioniSu(const Orologio &orologio, QWidget *parent = nullptr);
+    // dataElenco gives the data date of the catalogue of places in use,
+    // invalid where it is not known (the line is then left out).
+    using DataElenco = std::function<QDate()>;
+    explicit frmInformazioniSu(const Orologio &orologio, DataElenco dataElenco = {},
+                               QWidget *parent = nullptr);
     ~frmInformazioniSu() override;
 
     // Load: fills the texts that depend on the build and on today's date.
@@ -49,6 +57,7 @@ private:
     void cmdDonazione_Click();
 
     const Orologio &orologio_;
+    DataElenco dataElenco_;
 
     QPushButton *cmdDonazione_ = nullptr;
     QPushButton *cmdOK_ = nullptr;
@@ -64,6 +73,7 @@ private:
     QLabel *lblTitle_ = nullptr;
     Linea *Line1_0_ = nullptr;
     QLabel *lblVersion_ = nullptr;
+    QLabel *lblElenco_ = nullptr;
 };
 
 } // namespace sorvelo

@@ -5,9 +5,11 @@
 
 namespace sorvelo {
 
-InformazioniSu::InformazioniSu(const Orologio &orologio, QObject *parent)
+InformazioniSu::InformazioniSu(const Orologio &orologio, std::function<QDate()> dataElenco,
+                               QObject *parent)
     : QObject(parent)
     , orologio_(orologio)
+    , dataElenco_(std::move(dataElenco))
 {
 }
 
@@ -19,7 +21,7 @@ InformazioniSu::~InformazioniSu()
 void InformazioniSu::Mostra()
 {
     if (!Finestra()) {
-        finestra_ = new frmInformazioniSu(orologio_);
+        finestra_ = new frmInformazioniSu(orologio_, dataElenco_);
         connect(finestra_, &frmInformazioniSu::Caricato, this, &InformazioniSu::Caricata);
         finestra_->Carica();
         finestra_->Colloca(principale_ ? principale_->screen() : nullptr);

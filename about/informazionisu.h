@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QDate>
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
+
+#include <functional>
 
 namespace sorvelo {
 
@@ -18,7 +21,10 @@ class InformazioniSu : public QObject
     Q_OBJECT
 
 public:
-    explicit InformazioniSu(const Orologio &orologio, QObject *parent = nullptr);
+    // dataElenco: the data date of the catalogue of places in use, which the
+    // window shows; asked at each Load.
+    explicit InformazioniSu(const Orologio &orologio, std::function<QDate()> dataElenco = {},
+                            QObject *parent = nullptr);
     // Closes a window still open.
     ~InformazioniSu() override;
 
@@ -39,6 +45,7 @@ signals:
 
 private:
     const Orologio &orologio_;
+    std::function<QDate()> dataElenco_;
     QPointer<frmInformazioniSu> finestra_;
     // The main window, whose screen the window opens on.
     QPointer<QWidget> principale_;

@@ -1,5 +1,6 @@
 #include "appinfo.h"
 #include "avvisiqt.h"
+#include "catalogoinuso.h"
 #include "elencocomuni.h"
 #include "form1.h"
 #include "frmverifica.h"
@@ -38,17 +39,26 @@ int main(int argc, char *argv[])
 
     sorvelo::AvvisiQt avvisi;
     const sorvelo::Orologio orologio;
+    // The user's update of the catalogue where it has one that can be used,
+    // the shipped one otherwise; a damaged update is told of once, here.
+    const sorvelo::CatalogoInUso inUso =
+        sorvelo::CatalogoInUso::Scegli(sorvelo::PostiCatalogo::Predefiniti(), avvisi);
+
     if (SoloVerifica(QApplication::arguments())) {
-        sorvelo::frmVerifica verifica({.avvisi = avvisi, .orologio = orologio});
+        sorvelo::frmVerifica verifica(
+            {.avvisi = avvisi, .orologio = orologio, .percorsoCatalogo = inUso.percorso});
         verifica.show();
         return app.exec();
     }
 
     // Start-up runs here: the copyright line, the sex list, then the catalogue.
-    sorvelo::Form1 form1({.avvisi = avvisi, .orologio = orologio});
+    sorvelo::Form1 form1(
+        {.avvisi = avvisi, .orologio = orologio, .percorsoCatalogo = inUso.percorso});
     // A click on the title shows the About window: one instance, modeless,
     // without owner, so that it outlives a main window closed from its title bar.
-    sorvelo::InformazioniSu informazioni(orologio);
+    // It shows the data date of the catalogue the main window opened.
+    sorvelo::InformazioniSu informazioni(orologio,
+                                         [&form1] { return form1.catalogo().DataDati(); });
     informazioni.MostraAlClic(form1.Label7());
     form1.show();
     return app.exec();

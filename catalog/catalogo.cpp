@@ -25,11 +25,14 @@ std::optional<ErroreCatalogo> Catalogo::ApriComuni(const QString &percorso)
     try {
         // The shipped catalogue needs neither the database engine nor a check:
         // its places are compiled in.
+        QDate dataDati = ElencoComuni::DataDatiImmagine();
         if (!ElencoComuni::InImmagine(percorso)) {
             DB = Database::OpenDatabase(percorso);
             DB->VerificaCatalogo(schema::Tabella, schema::IndiceNome);
+            dataDati = ElencoComuni::LeggiDataDati(*DB);
         }
         percorso_ = percorso;
+        dataDati_ = dataDati;
     } catch (const ErroreCatalogo &errore) {
         return errore;
     }
@@ -42,6 +45,7 @@ void Catalogo::ChiudiComuni()
     elenco_.reset();
     DB.reset();
     percorso_.reset();
+    dataDati_ = QDate();
 }
 
 const ElencoComuni &Catalogo::Elenco()

@@ -39,6 +39,10 @@ public:
     // Closes COMUNI, then DB; a member never opened is skipped.
     void ChiudiComuni();
 
+    // The data date of the catalogue open (read at the open); invalid where
+    // it records none or none is open.
+    const QDate &DataDati() const { return dataDati_; }
+
     // The cursor COMUNI, and the places it walks, read first if they are not
     // yet. Throw ErroreCatalogo: CatalogoNonAperto when the catalogue is not
     // open, or what reading the places fails with (tried again at the next
@@ -58,6 +62,7 @@ public:
 private:
     std::optional<QString> percorso_; // the catalogue open, DB or not
     std::optional<ElencoComuni> elenco_;
+    QDate dataDati_;
 };
 
 } // namespace sorvelo

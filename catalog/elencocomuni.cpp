@@ -152,6 +152,16 @@ bool ElencoComuni::InImmagine(const QString &percorso)
     return immagine.scorri && Database::StessoFile(percorso, immagine.impronta);
 }
 
+bool ElencoComuni::ImmagineImpostata()
+{
+    return Immagine().scorri != nullptr;
+}
+
+QDate ElencoComuni::DataDatiImmagine()
+{
+    return Immagine().dataDati;
+}
+
 ElencoComuni ElencoComuni::Carica(const QString &percorso)
 {
     QList<Comune> comuni;

@@ -64,6 +64,9 @@ public:
                                 const QDate &dataDati = QDate());
     // Whether the file is the one whose places are compiled in.
     static bool InImmagine(const QString &percorso);
+    // Whether places are compiled in, and their data date.
+    static bool ImmagineImpostata();
+    static QDate DataDatiImmagine();
 
     const QList<Comune> &Tutti() const { return comuni_; }
     const QDate &DataDati() const { return dataDati_; }

@@ -26,7 +26,9 @@ function(sorvelo_add_test name)
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} Qt6::Test sorvelo_options)
     add_test(NAME ${name} COMMAND ${name})
-    set(env ${ARG_ENVIRONMENT})
+    # A data folder of the user's that does not exist: no update of the
+    # catalogue left by a run of the program on this machine reaches a test.
+    set(env "XDG_DATA_HOME=${CMAKE_BINARY_DIR}/Testing/senza-dati-utente" ${ARG_ENVIRONMENT})
     if(ARG_GUI)
         list(APPEND env QT_QPA_PLATFORM=offscreen)
     endif()

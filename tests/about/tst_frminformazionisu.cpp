@@ -63,6 +63,7 @@ private slots:
     void ordineDisegno();
     void immagine();
     void rigaCopyright();
+    void rigaElenco();
     void caricamenti();
     void chiusura_data();
     void chiusura();
@@ -82,13 +83,15 @@ private:
     frmInformazioniSu *Apri();
 
     OrologioFisso orologio;
+    // The data date of the catalogue in use, as the main window gives it.
+    QDate dataElenco = QDate(2024, 5, 31);
     std::unique_ptr<InformazioniSu> informazioni;
 };
 
 frmInformazioniSu *TestFrmInformazioniSu::Apri()
 {
     if (!informazioni)
-        informazioni = std::make_unique<InformazioniSu>(orologio);
+        informazioni = std::make_unique<InformazioniSu>(orologio, [this] { return dataElenco; });
     informazioni->Mostra();
     frmInformazioniSu *finestra = informazioni->Finestra();
     if (finestra && !QTest::qWaitForWindowActive(finestra))
@@ -101,6 +104,7 @@ void TestFrmInformazioniSu::cleanup()
     informazioni.reset();
     EliminaChiuse();
     orologio.oggi = QDate(2026, 12, 15);
+    dataElenco = QDate(2024, 5, 31);
 }
 
 void TestFrmInformazioniSu::finestra()
@@ -109,7 +113,7 @@ void TestFrmInformazioniSu::finestra()
     QVERIFY(f);
     QCOMPARE(f->windowTitle(), QStringLiteral(" Informazioni su ") + sorvelo::AppInfo::Titolo);
     // The client area, from the screen's top-left corner.
-    QCOMPARE(f->geometry(), QRect(532, 330, 326, 164));
+    QCOMPARE(f->geometry(), QRect(532, 330, 326, 183));
     QCOMPARE(f->minimumSize(), f->maximumSize());
     // A tool window: no taskbar entry, a title bar with the close button only.
     QCOMPARE(f->windowType(), Qt::Tool);
@@ -149,10 +153,10 @@ void TestFrmInformazioniSu::controlli_data()
     const QStringList etichetta{"opaco"};
     const QStringList collegamento{"mano", "opaco"};
 
-    QTest::newRow("cmdDonazione") << QRect(7, 131, 233, 23) << "Sostieni il mio lavoro" << 8.25
+    QTest::newRow("cmdDonazione") << QRect(7, 150, 233, 23) << "Sostieni il mio lavoro" << 8.25
                                   << true << false << sistema << QColor(128, 255, 128)
                                   << "Fai una donazione" << pulsante;
-    QTest::newRow("cmdOK") << QRect(248, 131, 68, 23) << "Chiudi" << 8.25 << true << false
+    QTest::newRow("cmdOK") << QRect(248, 150, 68, 23) << "Chiudi" << 8.25 << true << false
                            << sistema << QColor(255, 255, 0) << nessuno << pulsante;
     QTest::newRow("Label1") << QRect(197, 24, 0, 0) << "- Freeware -" << 11.25 << true << true
                             << QColor(0, 192, 0) << sistema << nessuno
@@ -160,6 +164,9 @@ void TestFrmInformazioniSu::controlli_data()
     QTest::newRow("Label5") << QRect(152, 99, 0, 0) << "www.sorvelo.example" << 8.25 << false
                             << false << blu << bianco << "Fai clic per visitare il sito"
                             << collegamento;
+    QTest::newRow("lblElenco") << QRect(12, 118, 0, 0) << "Elenco dei comuni al 31/05/2024"
+                               << 8.25 << false << false << bluScuro << bianco << nessuno
+                               << etichetta;
     QTest::newRow("Label4") << QRect(12, 99, 0, 0) << "Per aggiornamenti:" << 8.25 << false << false
                             << bluScuro << bianco << nessuno << etichetta;
     QTest::newRow("lblIndirizzo") << QRect(119, 80, 0, 0) << "bertaldo@sorvelo.example" << 8.25
@@ -181,9 +188,9 @@ void TestFrmInformazioniSu::controlli_data()
     // the system's window-text colour.
     QTest::newRow("Line2") << QRect(64, 72, 250, 1) << "" << 0.0 << false << false << sistema
                            << bianco << nessuno << QStringList{};
-    QTest::newRow("Line1_1") << QRect(8, 120, 306, 1) << "" << 0.0 << false << false
+    QTest::newRow("Line1_1") << QRect(8, 139, 306, 1) << "" << 0.0 << false << false
                              << QColor(128, 128, 128) << bianco << nessuno << QStringList{};
-    QTest::newRow("Line1_0") << QRect(8, 120, 304, 2) << "" << 0.0 << false << false << bianco
+    QTest::newRow("Line1_0") << QRect(8, 139, 304, 2) << "" << 0.0 << false << false << bianco
                              << bianco << nessuno << QStringList{};
 }
 
@@ -237,7 +244,7 @@ void TestFrmInformazioniSu::ordineDisegno()
             ordine << figlio->objectName();
     const QStringList atteso{"lblVersion",     "Line1_0",     "lblTitle", "Line1_1",
                              "lblCopyRightBy", "Image1",      "Label2",   "lblIndirizzo",
-                             "Label4",         "Label5",      "Label1",   "Line2",
+                             "Label4",         "Label5",      "lblElenco", "Label1", "Line2",
                              "cmdOK",          "cmdDonazione"};
     QCOMPARE(ordine, atteso);
     for (const char *nome : {"Line1_0", "Line1_1", "Line2"})
@@ -266,6 +273,29 @@ void TestFrmInformazioniSu::rigaCopyright()
     QVERIFY(f);
     QCOMPARE(f->findChild<QLabel *>("lblCopyRightBy")->text(),
              QString::fromUtf8("Copyright © 2027 Bertaldo"));
+}
+
+// The date of the catalogue in use, asked at each Load; a catalogue that
+// records none leaves the line out.
+void TestFrmInformazioniSu::rigaElenco()
+{
+    frmInformazioniSu *f = Apri();
+    QVERIFY(f);
+    QCOMPARE(f->findChild<QLabel *>("lblElenco")->text(), "Elenco dei comuni al 31/05/2024");
+    f->close();
+    EliminaChiuse();
+
+    dataElenco = QDate(2026, 1, 9);
+    f = Apri();
+    QVERIFY(f);
+    QCOMPARE(f->findChild<QLabel *>("lblElenco")->text(), "Elenco dei comuni al 09/01/2026");
+    f->close();
+    EliminaChiuse();
+
+    dataElenco = QDate();
+    f = Apri();
+    QVERIFY(f);
+    QVERIFY(!f->findChild<QLabel *>("lblElenco")->isVisible());
 }
 
 void TestFrmInformazioniSu::caricamenti()
