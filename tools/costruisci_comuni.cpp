@@ -22,6 +22,8 @@
 #include <QSaveFile>
 #include <QTextStream>
 
+#include <algorithm>
+
 namespace {
 
 // Reads and checks the archive; prints what was taken.
@@ -32,11 +34,14 @@ bool LeggiArchivio(const QString &percorso, sorvelo::ArchivioComuni &archivio, Q
         return false;
     }
     const sorvelo::ArchivioComuni::Conteggi &c = archivio.Conteggio();
+    const auto altri = std::count_if(archivio.Righe().begin(), archivio.Righe().end(),
+                                     [](const sorvelo::Comune &r) { return !r.altroNome.isEmpty(); });
     QTextStream(stdout) << percorso << ": data of "
                         << archivio.DataAggiornamento().toString(Qt::ISODate) << ", " << c.record
                         << " records (" << c.senzaCodice << " without a code left out, " << c.unite
                         << " joined to another), " << c.righe << " rows with " << c.stati
-                        << " foreign states\n";
+                        << " foreign states; " << altri << " of them with a second name (that of "
+                        << c.altriNomiLunghi << " records left out, longer than the place box)\n";
     return true;
 }
 

@@ -39,6 +39,8 @@ private:
     Esito Esegui(const QByteArray &sorgente, const QString &catalogo,
                  const QString &opzione = QStringLiteral("--da-elenco"));
     QStringList Righe(const QString &catalogo);
+    // The CSV that --elenco writes of the last source; empty if it fails.
+    QByteArray Elenco();
     QTemporaryDir cartella_;
 };
 
@@ -61,6 +63,21 @@ TestCostruisciComuni::Esito TestCostruisciComuni::Esegui(const QByteArray &sorge
         return {};
     return {processo.exitStatus() == QProcess::NormalExit ? processo.exitCode() : -1,
             QString::fromUtf8(processo.readAllStandardError())};
+}
+
+QByteArray TestCostruisciComuni::Elenco()
+{
+    const QString elenco = cartella_.filePath(QStringLiteral("elenco.csv"));
+    QFile::remove(elenco);
+    QProcess processo;
+    processo.start(
+        QStringLiteral(COSTRUISCI_COMUNI),
+        {QStringLiteral("--elenco"), cartella_.filePath(QStringLiteral("sorgente.csv")), elenco});
+    QFile file(elenco);
+    if (!processo.waitForFinished() || processo.exitCode() != 0 ||
+        !file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
 }
 
 // The catalogue's rows in rowid order, "name|code|first|last" with the days
@@ -231,16 +248,7 @@ void TestCostruisciComuni::costruisceDaArchivio()
     QVERIFY(righe.contains("Francia|Z110|NULL|NULL"));
     QVERIFY(righe.contains("Cecoslovacchia|Z105|NULL|'1993-01-01'"));
 
-    const QString elenco = cartella_.filePath(QStringLiteral("elenco.csv"));
-    QProcess processo;
-    processo.start(
-        QStringLiteral(COSTRUISCI_COMUNI),
-        {QStringLiteral("--elenco"), cartella_.filePath(QStringLiteral("sorgente.csv")), elenco});
-    QVERIFY(processo.waitForFinished());
-    QCOMPARE(processo.exitCode(), 0);
-    QFile file(elenco);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    const QByteArray csv = file.readAll();
+    const QByteArray csv = Elenco();
     QVERIFY2(csv.startsWith("COMU_DESCR,COMU_PROV,COMU_COD,COMU_DAL,COMU_AL\n"
                             "Abano,PD,A001,1866-11-19,1924-11-13\n"
                             "Abano Terme,PD,A001,1924-11-14,\n"),
@@ -283,16 +291,7 @@ void TestCostruisciComuni::secondiNomiEDataDati()
     QCOMPARE(righe, (QStringList{"Bolzano|Bozen|", "Bozen|Bolzano|1"}));
     QCOMPARE(dataDati, QStringLiteral("2024-05-31"));
 
-    const QString elenco = cartella_.filePath(QStringLiteral("elenco.csv"));
-    QProcess processo;
-    processo.start(
-        QStringLiteral(COSTRUISCI_COMUNI),
-        {QStringLiteral("--elenco"), cartella_.filePath(QStringLiteral("sorgente.csv")), elenco});
-    QVERIFY(processo.waitForFinished());
-    QCOMPARE(processo.exitCode(), 0);
-    QFile file(elenco);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    const QByteArray csv = file.readAll();
+    const QByteArray csv = Elenco();
     QVERIFY(csv.contains("\nBolzano,BZ,A952,1927-01-12,\n"));
     QVERIFY(!csv.contains("Bozen"));
 }
