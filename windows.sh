@@ -57,7 +57,7 @@ cmake --preset windows >/dev/null
 PROVE=(tst_codicefiscale tst_riconoscimentodata tst_richiestacalcolo tst_annoversione
        tst_verificacodice tst_catalogo tst_elencocomuni tst_completamentoluogo
        tst_completamentoqt tst_costruisci_comuni tst_immaginecomuni tst_immagineprova tst_csv
-       tst_elenco tst_programmacf)
+       tst_elenco tst_programmacf tst_aggiornamento)
 basso cmake --build --preset windows --parallel "$SORVELO_JOBS" --target sorvelo sorvelo-cf \
     "${PROVE[@]}"
 

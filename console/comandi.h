@@ -11,5 +11,6 @@ struct AmbienteCf;
 int ComandoCalcola(const QStringList &parametri, AmbienteCf &ambiente);
 int ComandoVerifica(const QStringList &parametri, AmbienteCf &ambiente);
 int ComandoElenco(const QStringList &parametri, AmbienteCf &ambiente);
+int ComandoCatalogo(const QStringList &parametri, AmbienteCf &ambiente);
 
 } // namespace sorvelo

@@ -1,4 +1,5 @@
-#include "catalogo.h"
+#include "appinfo.h"
+#include "catalogoinuso.h"
 #include "database.h"
 #include "elencocomuni.h"
 #include "immaginecomuni.h"
@@ -20,7 +21,9 @@
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("sorvelo-cf"));
+    // The window's name: both programs find the user's update of the
+    // catalogue in the same data folder.
+    QCoreApplication::setApplicationName(QString::fromUtf8(sorvelo::AppInfo::Titolo));
 
 #ifdef Q_OS_WIN
     // Bytes as they are: no CRLF added to what the program writes or reads.
@@ -48,7 +51,7 @@ int main(int argc, char *argv[])
         .uscita = uscita,
         .errori = errori,
         .orologio = orologio,
-        .catalogoPredefinito = sorvelo::Catalogo::PercorsoPredefinito(),
+        .posti = sorvelo::PostiCatalogo::Predefiniti(),
         .caricaCatalogo = sorvelo::ElencoComuni::Carica,
         .terminale = terminale,
     };

@@ -3,6 +3,7 @@
 #include "errorecatalogo.h"
 #include "programmacf.h"
 
+#include <QDir>
 #include <QIODevice>
 
 namespace sorvelo {
@@ -25,19 +26,31 @@ const char AiutoCf[] =
     "      luogo, e se ci sono provincia e codice_fiscale) e lo riscrive con le\n"
     "      colonne codice_fiscale ed esito. Esce con 0 se ogni riga è calcolata o\n"
     "      corrisponde, con 3 se qualche riga ha un motivo nell'esito.\n"
+    "  catalogo\n"
+    "      Mostra il catalogo dei comuni in uso: il file, da dove viene, la data\n"
+    "      dei dati e quanti luoghi contiene.\n"
+    "  catalogo aggiorna ARCHIVIO\n"
+    "      Aggiorna il catalogo dall'archivio storico dei comuni di ANPR (il file\n"
+    "      CSV come lo pubblica il Ministero dell'Interno), se i suoi dati non\n"
+    "      sono più vecchi di quelli in uso; da allora lo usano sorvelo-cf e la\n"
+    "      finestra. Un file non valido non cambia nulla.\n"
+    "  catalogo ripristina\n"
+    "      Toglie l'aggiornamento: si torna al catalogo fornito con il programma.\n"
     "\n"
     "Opzioni:\n"
-    "  --catalogo FILE  il catalogo dei comuni da usare invece di Comuni.mdb\n"
-    "                   accanto al programma\n"
+    "  --catalogo FILE  il catalogo dei comuni da usare invece di quello in uso\n"
     "  -h, --help       mostra questo aiuto\n"
     "  --version        mostra la versione\n"
     "\n"
     "\"-\" come INGRESSO o USCITA indica lo standard input o lo standard output.\n"
     "Gli errori vanno sullo standard error ed escono con 1.\n";
 
-QString Argomenti::Catalogo(const AmbienteCf &ambiente) const
+CatalogoInUso Argomenti::Catalogo(const AmbienteCf &ambiente) const
 {
-    return valori.value(QStringLiteral("--catalogo"), ambiente.catalogoPredefinito);
+    const auto indicato = valori.constFind(QStringLiteral("--catalogo"));
+    if (indicato != valori.cend())
+        return {.percorso = *indicato, .origine = CatalogoInUso::Origine::Indicato};
+    return CatalogoInUso::Scegli(ambiente.posti);
 }
 
 std::optional<Argomenti> DividiArgomenti(const QStringList &argomenti, const QStringList &conValore,
@@ -95,7 +108,13 @@ int Errore(AmbienteCf &ambiente, const QString &messaggio)
 std::optional<ElencoComuni> CaricaCatalogo(AmbienteCf &ambiente, const Argomenti &argomenti,
                                            int &stato)
 {
-    const QString percorso = argomenti.Catalogo(ambiente);
+    const CatalogoInUso inUso = argomenti.Catalogo(ambiente);
+    if (inUso.guasto)
+        Errore(ambiente, QStringLiteral("il catalogo dei comuni aggiornato (%1) non si può usare, "
+                                        "si usa quello fornito con il programma: %2")
+                             .arg(QDir::toNativeSeparators(ambiente.posti.aggiornamento),
+                                  inUso.guasto->Testo()));
+    const QString &percorso = inUso.percorso;
     try {
         return ambiente.caricaCatalogo(percorso);
     } catch (const ErroreCatalogo &e) {

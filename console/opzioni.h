@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogoinuso.h"
 #include "elencocomuni.h"
 
 #include <QHash>
@@ -24,8 +25,9 @@ struct Argomenti
     QStringList interruttori;
     QStringList posizionali;
 
-    // The catalogue the options name, or the one beside the program.
-    QString Catalogo(const AmbienteCf &ambiente) const;
+    // The catalogue the options name, or else the one in use (the user's
+    // update or the shipped one).
+    CatalogoInUso Catalogo(const AmbienteCf &ambiente) const;
 };
 
 // Splits the arguments by the options the command knows; "--nome=valore" and
@@ -40,8 +42,10 @@ void Scrivi(QIODevice &dispositivo, const QString &testo);
 // status of an error.
 int Errore(AmbienteCf &ambiente, const QString &messaggio);
 
-// The catalogue that the options name; none, with the message written and
-// stato set, when it cannot be read.
+// The catalogue that the options name, or the one in use; none, with the
+// message written and stato set, when it cannot be read. An update of the
+// user's that cannot be used is told of on standard error, and the shipped
+// catalogue read instead.
 std::optional<ElencoComuni> CaricaCatalogo(AmbienteCf &ambiente, const Argomenti &argomenti,
                                            int &stato);
 

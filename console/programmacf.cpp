@@ -32,8 +32,10 @@ int EseguiCf(const QStringList &argomenti, AmbienteCf &ambiente)
         return ComandoVerifica(resto, ambiente);
     if (comando == u"elenco")
         return ComandoElenco(resto, ambiente);
+    if (comando == u"catalogo")
+        return ComandoCatalogo(resto, ambiente);
     if (comando.isEmpty())
-        Errore(ambiente, QStringLiteral("manca il comando (calcola, verifica o elenco)"));
+        Errore(ambiente, QStringLiteral("manca il comando (calcola, verifica, elenco o catalogo)"));
     else
         Errore(ambiente, QStringLiteral("comando sconosciuto: %1").arg(comando));
     Scrivi(ambiente.errori, QStringLiteral("Per l'aiuto: sorvelo-cf --help\n"));

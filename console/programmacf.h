@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogoinuso.h"
 #include "elencocomuni.h"
 
 #include <QList>
@@ -22,7 +23,9 @@ struct AmbienteCf
     QIODevice &uscita;   // standard output
     QIODevice &errori;   // standard error
     const Orologio &orologio;
-    QString catalogoPredefinito; // Comuni.mdb beside the executable
+    // The shipped catalogue and the user's update; tests leave the update
+    // empty, so that none is looked for.
+    PostiCatalogo posti;
     // The places of the catalogue at a path; throws ErroreCatalogo.
     std::function<ElencoComuni(const QString &)> caricaCatalogo;
     bool terminale = false; // standard error is a terminal: show progress

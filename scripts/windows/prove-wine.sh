@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The Windows program as a person meets it, under Wine on a virtual X server,
 # driven with real key and mouse events (xdotool):
-#   1. the program from the zip starts, a person is typed in, the code read
-#      back from the window is the right one;
+#   1. the console program from the zip checks a code, computes a list and
+#      updates the user's catalogue into the Wine user's profile; the program
+#      from the zip starts, a person is typed in, the code read back from the
+#      window is the right one;
 #   2. its two link labels hand their texts unchanged to ShellExecuteW (seen
 #      in Wine's "exec" debug channel) and on to the desktop (stand-ins for
 #      xdg-open and xdg-email record what arrives); when opening fails, in the
@@ -157,6 +159,26 @@ fi
 codici=$(cut -d';' -f6 "$LAVORO/codici.csv" 2>/dev/null | tr -d '\r' | tr '\n' ' ') || true
 [ "$codici" = "codice_fiscale $CODICE_ATTESO VRDNNA90C42F205V " ] &&
     ok "sorvelo-cf.exe elenco wrote both codes" || ko "sorvelo-cf.exe elenco wrote: '$codici'"
+
+echo "-- The user's update of the catalogue"
+# Written by sorvelo-cf.exe from the archive into the Wine user's profile,
+# then the catalogue in use; taken away again before the window starts.
+if wine "$CF" catalogo aggiorna "$(percorso_windows "$RADICE/data/ANPR_archivio_comuni.csv")" \
+    >"$LAVORO/aggiorna.log" 2>&1; then
+    ok "sorvelo-cf.exe catalogo aggiorna exits with 0"
+else
+    ko "sorvelo-cf.exe catalogo aggiorna failed: $(tr -d '\r' < "$LAVORO/aggiorna.log")"
+fi
+aggiornamento=$(find "$WINEPREFIX/drive_c/users" -ipath '*/AppData/Roaming/Sorvelo/Comuni.mdb' |
+    head -n1)
+[ -n "$aggiornamento" ] && ok "the update is in the user's profile: ${aggiornamento#"$WINEPREFIX"/}" ||
+    ko "no update under $WINEPREFIX/drive_c/users/*/AppData/Roaming/Sorvelo"
+origine=$(wine "$CF" catalogo 2>/dev/null | tr -d '\r' | grep '^Origine:') || true
+[ "$origine" = "Origine: aggiornamento dell'utente" ] && ok "sorvelo-cf.exe uses the update" ||
+    ko "sorvelo-cf.exe catalogo says '$origine'"
+wine "$CF" catalogo ripristina >/dev/null 2>&1 && [ ! -e "${aggiornamento:-/nessuno}" ] &&
+    ok "sorvelo-cf.exe catalogo ripristina takes it away" || ko "the update is still there"
+
 avvia "$EXE" "$LAVORO/zip.log"
 if ID=$(aspetta_finestra -t 120 --name "$FINESTRA_PRINCIPALE"); then
     ok "sorvelo.exe from the zip shows its window"

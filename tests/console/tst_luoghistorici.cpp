@@ -11,7 +11,8 @@ using namespace sorvelo;
 // Persons whose place of birth only the full history of the municipalities
 // places, through sorvelo-cf on the catalogue built with the program: the
 // code computed from the place and the day, and the verification of that
-// code giving the place of then back.
+// code giving the place of then back. And places of two languages, named in
+// either.
 class TestLuoghiStorici : public QObject
 {
     Q_OBJECT
@@ -19,6 +20,8 @@ class TestLuoghiStorici : public QObject
 private slots:
     void persone_data();
     void persone();
+    void secondaLingua_data();
+    void secondaLingua();
 };
 
 namespace {
@@ -30,16 +33,16 @@ struct Esecuzione
     QString errori;
 };
 
-Esecuzione Esegui(const QStringList &argomenti)
+Esecuzione Esegui(const QStringList &argomenti, QByteArray ingresso = {})
 {
-    QByteArray vuoto, uscita, errori;
-    QBuffer in(&vuoto), out(&uscita), err(&errori);
+    QByteArray uscita, errori;
+    QBuffer in(&ingresso), out(&uscita), err(&errori);
     in.open(QIODevice::ReadOnly);
     out.open(QIODevice::WriteOnly);
     err.open(QIODevice::WriteOnly);
     const test::OrologioFisso orologio(QDate(2026, 6, 1));
     AmbienteCf ambiente{
-        in, out, err, orologio, Catalogo::PercorsoPredefinito(), ElencoComuni::Carica};
+        in, out, err, orologio, {Catalogo::PercorsoPredefinito(), {}}, ElencoComuni::Carica};
     Esecuzione e;
     e.stato = EseguiCf(argomenti, ambiente);
     e.uscita = QString::fromUtf8(uscita);
@@ -122,6 +125,53 @@ void TestLuoghiStorici::persone()
     QCOMPARE(campi[4], QDate::fromString(data, QStringLiteral("dd/MM/yyyy")).toString(Qt::ISODate));
     QCOMPARE(campi[6], luogo);
     QCOMPARE(campi[7], provincia);
+}
+
+void TestLuoghiStorici::secondaLingua_data()
+{
+    QTest::addColumn<QString>("luogo");
+    QTest::addColumn<QString>("codice");
+    QTest::addColumn<QString>("mostrato"); // as the verification names the place
+
+    QTest::newRow("German") << "Brixen"
+                            << "RSSMRA80A01B160I"
+                            << "Bressanone/Brixen";
+    QTest::newRow("German, with its sharp s")
+        << QString::fromUtf8("Eppan an der Weinstraße") << "RSSMRA80A01A332P"
+        << QString::fromUtf8("Appiano sulla strada del vino/Eppan an der Weinstraße");
+    QTest::newRow("French") << "Aoste"
+                            << "RSSMRA80A01A326Y"
+                            << "Aosta/Aoste";
+    QTest::newRow("the Italian name of the same place") << "Bolzano"
+                                                        << "RSSMRA80A01A952F"
+                                                        << "Bolzano/Bozen";
+    QTest::newRow("its German name") << "Bozen"
+                                     << "RSSMRA80A01A952F"
+                                     << "Bolzano/Bozen";
+}
+
+// A place's name in its region's second language gives the place's code in
+// calcola and in a list, and the verification names the place in both.
+void TestLuoghiStorici::secondaLingua()
+{
+    QFETCH(QString, luogo);
+    QFETCH(QString, codice);
+    QFETCH(QString, mostrato);
+
+    const Esecuzione calcolo = Esegui({"calcola", "--cognome", "Rossi", "--nome", "Mario",
+                                       "--sesso", "M", "--data", "01/01/1980", "--luogo", luogo});
+    QCOMPARE(calcolo.errori, QString());
+    QCOMPARE(calcolo.uscita, codice + u'\n');
+
+    const Esecuzione elenco =
+        Esegui({"elenco", "-"}, "cognome;nome;data_nascita;sesso;luogo\nRossi;Mario;01/01/1980;M;" +
+                                    luogo.toUtf8() + '\n');
+    QCOMPARE(elenco.stato, 0);
+    QCOMPARE(elenco.uscita.split(u'\n').value(1),
+             QStringLiteral("Rossi;Mario;01/01/1980;M;%1;%2;").arg(luogo, codice));
+
+    const Esecuzione verifica = Esegui({"verifica", codice});
+    QCOMPARE(verifica.uscita.trimmed().split(u'\t').value(6), mostrato);
 }
 
 QTEST_GUILESS_MAIN(TestLuoghiStorici)

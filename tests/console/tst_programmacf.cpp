@@ -35,7 +35,7 @@ Esecuzione esegui(const QStringList &argomenti, QByteArray ingresso = {})
     err.open(QIODevice::WriteOnly);
     const test::OrologioFisso orologio(QDate(2026, 6, 1));
     AmbienteCf ambiente{
-        in, out, err, orologio, QStringLiteral("Comuni.mdb"), [](const QString &percorso) {
+        in, out, err, orologio, {QStringLiteral("Comuni.mdb"), {}}, [](const QString &percorso) {
             QList<Comune> luoghi = LuoghiProva();
             if (percorso == u"Disordinato.mdb") {
                 // Out of order, with two places of one code.
@@ -312,6 +312,17 @@ void TestProgrammaCf::errori_data()
         << "sorvelo-cf: catalogo dei comuni non leggibile (altro.mdb): 3024 ";
     QTest::newRow("input missing") << QStringList{"elenco", "non-esiste.csv"} << 1
                                    << "sorvelo-cf: impossibile leggere non-esiste.csv: ";
+    QTest::newRow("unknown catalogue action") << QStringList{"catalogo", "cancella"} << 1
+                                              << "sorvelo-cf: azione sconosciuta: cancella";
+    QTest::newRow("update without its archive")
+        << QStringList{"catalogo", "aggiorna"} << 1
+        << "sorvelo-cf: manca il file dell'archivio dei comuni";
+    QTest::newRow("update of another catalogue")
+        << QStringList{"catalogo", "aggiorna", "--catalogo", "altro.mdb", "archivio.csv"} << 1
+        << "sorvelo-cf: catalogo aggiorna cambia il catalogo dell'utente: --catalogo non vale";
+    QTest::newRow("update where the user has no data folder")
+        << QStringList{"catalogo", "aggiorna", "archivio.csv"} << 1
+        << "sorvelo-cf: non c'è una cartella dei dati dell'utente";
     QTest::newRow("help") << QStringList{"--help"} << 0 << "";
     QTest::newRow("command help") << QStringList{"elenco", "--help"} << 0 << "";
 }

@@ -7,7 +7,9 @@
 #   lintian         lintian: no error, and no warning beyond those listed below
 #   installato      the installed program, started from usr/bin as a user who
 #                   cannot write the catalogue, completes a place and computes
-#                   a code; the catalogue is left byte for byte as it was
+#                   a code; the installed sorvelo-cf updates the user's
+#                   catalogue from the archive; the shipped catalogue is left
+#                   byte for byte as it was
 #   senza_catalogo  with the catalogue missing from the installed folder, the
 #                   open failure is shown once and the window stays usable
 #
@@ -133,6 +135,12 @@ avvia_programma() {
     pid_programma=$!
 }
 
+# Runs a command as "nobody", with the home avvia_programma made.
+come_nobody() {
+    setpriv --reuid=nobody --regid=nogroup --clear-groups \
+        env -i HOME="$radice/casa" XDG_RUNTIME_DIR="$radice/casa" PATH=/usr/bin:/bin LANG=C.UTF-8 "$@"
+}
+
 # The id of a visible window whose title matches, once there is one.
 finestra() {
     local titolo=$1
@@ -178,6 +186,21 @@ installato_() {
     [ "$codice" = RSSMRA85T10A562S ] || fallisci "the code reads '$codice', not RSSMRA85T10A562S"
     echo "code computed by the installed program: $codice"
     chiudi "$id"
+
+    # The user's update of the catalogue: the installed sorvelo-cf needs
+    # nothing beyond itself, and writes into the user's data folder only.
+    local archivio=$radice/archivio.csv aggiornamento=$radice/casa/.local/share/Sorvelo/Comuni.mdb
+    cp "$(dirname "${BASH_SOURCE[0]}")/../../data/ANPR_archivio_comuni.csv" "$archivio"
+    chmod 644 "$archivio"
+    come_nobody "$installato/usr/bin/sorvelo-cf" catalogo aggiorna "$archivio" >"$radice/cf.log" 2>&1 ||
+        fallisci "catalogo aggiorna failed: $(cat "$radice/cf.log")"
+    [ -f "$aggiornamento" ] || fallisci "no update at $aggiornamento"
+    come_nobody "$installato/usr/bin/sorvelo-cf" catalogo | grep -qx "Origine: aggiornamento dell'utente" ||
+        fallisci "the update is not the catalogue in use"
+    codice=$(come_nobody "$installato/usr/bin/sorvelo-cf" calcola --cognome rossi --nome mario \
+        --data 10/12/1985 --sesso M --luogo 'san giuliano terme')
+    [ "$codice" = RSSMRA85T10A562S ] || fallisci "the update gives '$codice', not RSSMRA85T10A562S"
+    echo "update of the catalogue by the installed sorvelo-cf: OK"
 
     dopo=$(sha256sum <"$catalogo")
     elenco_dopo=$(ls -la --time-style=full-iso "$installato/usr/lib/sorvelo")
