@@ -41,19 +41,25 @@ int main(int argc, char *argv[])
     const sorvelo::Orologio orologio;
     // The user's update of the catalogue where it has one that can be used,
     // the shipped one otherwise; a damaged update is told of once, here.
-    const sorvelo::CatalogoInUso inUso =
+    sorvelo::CatalogoInUso inUso =
         sorvelo::CatalogoInUso::Scegli(sorvelo::PostiCatalogo::Predefiniti(), avvisi);
 
     if (SoloVerifica(QApplication::arguments())) {
         sorvelo::frmVerifica verifica(
-            {.avvisi = avvisi, .orologio = orologio, .percorsoCatalogo = inUso.percorso});
+            {.avvisi = avvisi,
+             .orologio = orologio,
+             .percorsoCatalogo = inUso.percorso,
+             .catalogoAperto = std::move(inUso.aperto)});
         verifica.show();
         return app.exec();
     }
 
     // Start-up runs here: the copyright line, the sex list, then the catalogue.
     sorvelo::Form1 form1(
-        {.avvisi = avvisi, .orologio = orologio, .percorsoCatalogo = inUso.percorso});
+        {.avvisi = avvisi,
+         .orologio = orologio,
+         .percorsoCatalogo = inUso.percorso,
+         .catalogoAperto = std::move(inUso.aperto)});
     // A click on the title shows the About window: one instance, modeless,
     // without owner, so that it outlives a main window closed from its title bar.
     // It shows the data date of the catalogue the main window opened.

@@ -20,13 +20,17 @@ QString Catalogo::PercorsoPredefinito()
            QStringLiteral("Comuni.mdb");
 }
 
-std::optional<ErroreCatalogo> Catalogo::ApriComuni(const QString &percorso)
+std::optional<ErroreCatalogo> Catalogo::ApriComuni(const QString &percorso,
+                                                   std::shared_ptr<Database> aperto)
 {
     try {
         // The shipped catalogue needs neither the database engine nor a check:
         // its places are compiled in.
         QDate dataDati = ElencoComuni::DataDatiImmagine();
-        if (!ElencoComuni::InImmagine(percorso)) {
+        if (aperto) {
+            DB = std::move(aperto);
+            dataDati = ElencoComuni::LeggiDataDati(*DB);
+        } else if (!ElencoComuni::InImmagine(percorso)) {
             DB = Database::OpenDatabase(percorso);
             DB->VerificaCatalogo(schema::Tabella, schema::IndiceNome);
             dataDati = ElencoComuni::LeggiDataDati(*DB);

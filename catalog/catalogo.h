@@ -34,8 +34,10 @@ public:
     static QString PercorsoPredefinito();
 
     // Opens the catalogue; returns the failure that stopped it, if any, for
-    // the window to show.
-    std::optional<ErroreCatalogo> ApriComuni(const QString &percorso = PercorsoPredefinito());
+    // the window to show. aperto, where given, is that file opened and
+    // checked already (CatalogoInUso), taken as DB.
+    std::optional<ErroreCatalogo> ApriComuni(const QString &percorso = PercorsoPredefinito(),
+                                             std::shared_ptr<Database> aperto = {});
     // Closes COMUNI, then DB; a member never opened is skipped.
     void ChiudiComuni();
 
@@ -56,7 +58,7 @@ public:
     QList<Comune> ComuniPerNome(const QString &nome, const QDate &data);
 
     // Closed by ChiudiComuni, the cursor before the places it walks.
-    std::unique_ptr<Database> DB;
+    std::shared_ptr<Database> DB;
     std::unique_ptr<Recordset> COMUNI;
 
 private:

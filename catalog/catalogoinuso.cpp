@@ -42,8 +42,9 @@ CatalogoInUso CatalogoInUso::Scegli(const PostiCatalogo &posti)
     if (posti.aggiornamento.isEmpty() || !QFileInfo::exists(posti.aggiornamento))
         return scelta;
     QDate data;
+    std::shared_ptr<Database> db;
     try {
-        const std::unique_ptr<Database> db = Database::OpenDatabase(posti.aggiornamento);
+        db = Database::OpenDatabase(posti.aggiornamento);
         db->VerificaCatalogo(schema::Tabella, schema::IndiceNome);
         data = ElencoComuni::LeggiDataDati(*db);
     } catch (const ErroreCatalogo &errore) {
@@ -58,6 +59,7 @@ CatalogoInUso CatalogoInUso::Scegli(const PostiCatalogo &posti)
     }
     scelta.percorso = posti.aggiornamento;
     scelta.origine = Origine::Aggiornamento;
+    scelta.aperto = std::move(db);
     return scelta;
 }
 

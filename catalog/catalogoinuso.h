@@ -5,11 +5,13 @@
 #include <QDate>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 namespace sorvelo {
 
 class Avvisi;
+class Database;
 
 // Where the catalogue files are: the one shipped beside the program and the
 // user's update, which "sorvelo-cf catalogo aggiorna" writes into the user's
@@ -42,6 +44,10 @@ struct CatalogoInUso
 
     QString percorso;
     Origine origine = Origine::Fornito;
+    // The update in use, already opened and checked in the choice: whoever
+    // reads the catalogue takes it instead of opening and checking the file
+    // again. Null for the shipped catalogue.
+    std::shared_ptr<Database> aperto{};
 
     // The update there is but that is not in use: why, where it is damaged
     // (to be told), and its data date, where it is only older than the

@@ -171,9 +171,14 @@ ElencoComuni ElencoComuni::Carica(const QString &percorso)
         Immagine().scorri(ricevi);
         return ElencoComuni(std::move(comuni), true, Immagine().dataDati);
     }
-    const std::unique_ptr<Database> db = Database::OpenDatabase(percorso);
-    Scorri(*db, ricevi);
-    return ElencoComuni(std::move(comuni), false, LeggiDataDati(*db));
+    return Leggi(*Database::OpenDatabase(percorso));
+}
+
+ElencoComuni ElencoComuni::Leggi(const Database &db)
+{
+    QList<Comune> comuni;
+    Scorri(db, [&comuni](Comune &&comune) { comuni.append(std::move(comune)); });
+    return ElencoComuni(std::move(comuni), false, LeggiDataDati(db));
 }
 
 void ElencoComuni::Scorri(const Database &db, const std::function<void(Comune &&)> &ricevi)

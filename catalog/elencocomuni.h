@@ -48,6 +48,8 @@ public:
     // otherwise the file opened and checked as the window does. Throws
     // ErroreCatalogo.
     static ElencoComuni Carica(const QString &percorso);
+    // Those of a file open already.
+    static ElencoComuni Leggi(const Database &db);
     // Reads the rows of an open catalogue in the file's order, handing each
     // place to ricevi as it is read. Throws ErroreCatalogo: TabellaMancante,
     // NomeNullo, DataNonValida, or a storage failure.

@@ -69,7 +69,7 @@ int Mostra(AmbienteCf &ambiente, const Argomenti &argomenti)
     const CatalogoInUso inUso = argomenti.Catalogo(ambiente);
     std::optional<ElencoComuni> elenco;
     try {
-        elenco = ambiente.caricaCatalogo(inUso.percorso);
+        elenco = LeggiCatalogo(ambiente, inUso);
     } catch (const ErroreCatalogo &e) {
         return Errore(ambiente, QStringLiteral("catalogo dei comuni non leggibile (%1): %2")
                                     .arg(QDir::toNativeSeparators(inUso.percorso), e.Testo()));
@@ -105,7 +105,7 @@ int Aggiorna(AmbienteCf &ambiente, const QString &file)
     const CatalogoInUso inUso = CatalogoInUso::Scegli(ambiente.posti);
     QDate dataInUso;
     try {
-        dataInUso = ambiente.caricaCatalogo(inUso.percorso).DataDati();
+        dataInUso = LeggiCatalogo(ambiente, inUso).DataDati();
     } catch (const ErroreCatalogo &) {
     }
     if (dataInUso.isValid() && archivio.DataAggiornamento() < dataInUso)

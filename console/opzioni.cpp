@@ -105,6 +105,13 @@ int Errore(AmbienteCf &ambiente, const QString &messaggio)
     return 1;
 }
 
+ElencoComuni LeggiCatalogo(AmbienteCf &ambiente, const CatalogoInUso &inUso)
+{
+    if (inUso.aperto)
+        return ElencoComuni::Leggi(*inUso.aperto);
+    return ambiente.caricaCatalogo(inUso.percorso);
+}
+
 std::optional<ElencoComuni> CaricaCatalogo(AmbienteCf &ambiente, const Argomenti &argomenti,
                                            int &stato)
 {
@@ -116,7 +123,7 @@ std::optional<ElencoComuni> CaricaCatalogo(AmbienteCf &ambiente, const Argomenti
                                   inUso.guasto->Testo()));
     const QString &percorso = inUso.percorso;
     try {
-        return ambiente.caricaCatalogo(percorso);
+        return LeggiCatalogo(ambiente, inUso);
     } catch (const ErroreCatalogo &e) {
         stato = Errore(
             ambiente,

@@ -42,6 +42,10 @@ void Scrivi(QIODevice &dispositivo, const QString &testo);
 // status of an error.
 int Errore(AmbienteCf &ambiente, const QString &messaggio);
 
+// The places of the catalogue chosen: the update the choice opened, or the
+// file read through the environment. Throws ErroreCatalogo.
+ElencoComuni LeggiCatalogo(AmbienteCf &ambiente, const CatalogoInUso &inUso);
+
 // The catalogue that the options name, or the one in use; none, with the
 // message written and stato set, when it cannot be read. An update of the
 // user's that cannot be used is told of on standard error, and the shipped

@@ -36,6 +36,9 @@ struct DipendenzeForm1
     Avvisi &avvisi;           // beep and message boxes
     const Orologio &orologio; // today's date: the copyright line, the latest date of birth
     QString percorsoCatalogo = Catalogo::PercorsoPredefinito();
+    // That file opened and checked already, where the choice of the
+    // catalogue in use did (CatalogoInUso::aperto); null otherwise.
+    std::shared_ptr<Database> catalogoAperto{};
     QLocale locale = QLocale::system(); // the date rule and upper-casing
     // How "&Chiudi" ends the program once the catalogue is closed.
     std::function<void()> termina = TerminaApplicazione;

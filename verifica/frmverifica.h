@@ -6,6 +6,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -21,6 +23,9 @@ struct DipendenzeVerifica
     Avvisi &avvisi;           // the message when the catalogue cannot be opened
     const Orologio &orologio; // today's date, for the verification
     QString percorsoCatalogo = Catalogo::PercorsoPredefinito();
+    // That file opened and checked already, where the choice of the
+    // catalogue in use did (CatalogoInUso::aperto); null otherwise.
+    std::shared_ptr<Database> catalogoAperto{};
 };
 
 // The verification window, "Verifica codice fiscale": a box for a fiscal code
