@@ -45,21 +45,19 @@ int main(int argc, char *argv[])
         sorvelo::CatalogoInUso::Scegli(sorvelo::PostiCatalogo::Predefiniti(), avvisi);
 
     if (SoloVerifica(QApplication::arguments())) {
-        sorvelo::frmVerifica verifica(
-            {.avvisi = avvisi,
-             .orologio = orologio,
-             .percorsoCatalogo = inUso.percorso,
-             .catalogoAperto = std::move(inUso.aperto)});
+        sorvelo::frmVerifica verifica({.avvisi = avvisi,
+                                       .orologio = orologio,
+                                       .percorsoCatalogo = inUso.percorso,
+                                       .catalogoAperto = std::move(inUso.aperto)});
         verifica.show();
         return app.exec();
     }
 
     // Start-up runs here: the copyright line, the sex list, then the catalogue.
-    sorvelo::Form1 form1(
-        {.avvisi = avvisi,
-         .orologio = orologio,
-         .percorsoCatalogo = inUso.percorso,
-         .catalogoAperto = std::move(inUso.aperto)});
+    sorvelo::Form1 form1({.avvisi = avvisi,
+                          .orologio = orologio,
+                          .percorsoCatalogo = inUso.percorso,
+                          .catalogoAperto = std::move(inUso.aperto)});
     // A click on the title shows the About window: one instance, modeless,
     // without owner, so that it outlives a main window closed from its title bar.
     // It shows the data date of the catalogue the main window opened.

@@ -206,8 +206,8 @@ bool LeggiStati(QList<Comune> &stati, QString &errore)
         if (!intestazione) {
             intestazione = Testo(riga.grezza) == IntestazioneStati;
             if (!intestazione) {
-                errore =
-                    dove + QStringLiteral("l'intestazione deve essere ") + IntestazioneStati.toString();
+                errore = dove + QStringLiteral("l'intestazione deve essere ") +
+                         IntestazioneStati.toString();
                 return false;
             }
             continue;
@@ -223,7 +223,8 @@ bool LeggiStati(QList<Comune> &stati, QString &errore)
                 continue;
             const std::optional<QDate> letto = Giorno(campo);
             if (!letto) {
-                errore = dove + QStringLiteral("\"%1\" non è una data aaaa-mm-gg").arg(Testo(campo));
+                errore =
+                    dove + QStringLiteral("\"%1\" non è una data aaaa-mm-gg").arg(Testo(campo));
                 return false;
             }
             *giorno = *letto;
@@ -287,9 +288,10 @@ bool ArchivioComuni::Leggi(QIODevice &file)
 
         const auto campo = [&](Campo c) { return riga.campi[c]; };
         std::optional<QDate> giorni[3];
-        const std::pair<Campo, const char *> date[3]{{DataIstituzione, "il primo giorno"},
-                                                     {DataCessazione, "l'ultimo giorno"},
-                                                     {DataUltimoAgg, "il giorno dell'ultima modifica"}};
+        const std::pair<Campo, const char *> date[3]{
+            {DataIstituzione, "il primo giorno"},
+            {DataCessazione, "l'ultimo giorno"},
+            {DataUltimoAgg, "il giorno dell'ultima modifica"}};
         for (int i = 0; i < 3; ++i) {
             giorni[i] = Giorno(campo(date[i].first));
             if (!giorni[i])
@@ -327,8 +329,8 @@ bool ArchivioComuni::Leggi(QIODevice &file)
                                           "del luogo e non ha una forma breve")
                                .arg(maiuscole)
                                .arg(LunghezzaMassimaNome));
-        QString altro = AltroNome(*istat, Testo(campo(CodIstat)),
-                                  Testo(campo(AltraDenominazione)), *nome);
+        QString altro =
+            AltroNome(*istat, Testo(campo(CodIstat)), Testo(campo(AltraDenominazione)), *nome);
         // A second name longer than the place box is the formal title of a
         // municipality whose name holds both languages already ("Comune di
         // Duino Aurisina-Obcina Devin Nabrežina"): left out, and counted.
@@ -347,10 +349,9 @@ bool ArchivioComuni::Leggi(QIODevice &file)
         return false;
     }
 
-    std::stable_sort(periodi.begin(), periodi.end(),
-                     [](const Comune &a, const Comune &b) {
-                         return std::tie(a.codice, a.dal, a.al) < std::tie(b.codice, b.dal, b.al);
-                     });
+    std::stable_sort(periodi.begin(), periodi.end(), [](const Comune &a, const Comune &b) {
+        return std::tie(a.codice, a.dal, a.al) < std::tie(b.codice, b.dal, b.al);
+    });
     QList<Comune> righe = Unisci(periodi, conteggi.unite);
     for (Comune &riga : righe) {
         if (riga.al == FineAperta())
@@ -366,12 +367,11 @@ bool ArchivioComuni::Leggi(QIODevice &file)
     conteggi.stati = stati.size();
     righe.append(stati);
 
-    std::stable_sort(righe.begin(), righe.end(),
-                     [](const Comune &a, const Comune &b) {
-                         if (const int nome = QString::compare(a.nome, b.nome, Qt::CaseInsensitive))
-                             return nome < 0;
-                         return std::tie(a.codice, a.dal) < std::tie(b.codice, b.dal);
-                     });
+    std::stable_sort(righe.begin(), righe.end(), [](const Comune &a, const Comune &b) {
+        if (const int nome = QString::compare(a.nome, b.nome, Qt::CaseInsensitive))
+            return nome < 0;
+        return std::tie(a.codice, a.dal) < std::tie(b.codice, b.dal);
+    });
     conteggi.righe = righe.size();
 
     righe_ = std::move(righe);

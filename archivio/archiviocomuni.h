@@ -49,7 +49,7 @@ public:
         // Records whose name in the second language is longer than the place
         // box: its formal title, left out (the Italian name holds both).
         qsizetype altriNomiLunghi = 0;
-        qsizetype righe = 0;       // the rows, foreign states included
+        qsizetype righe = 0; // the rows, foreign states included
     };
 
     // Reads a whole archive and checks it before giving anything: the
@@ -78,4 +78,3 @@ private:
 };
 
 } // namespace sorvelo
-

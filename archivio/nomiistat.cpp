@@ -79,15 +79,16 @@ bool NomiIstat::Leggi(QIODevice &file, QString &errore)
         Voce voce{Testo(riga.campi[0]), Testo(riga.campi[1]).toInt(), Testo(riga.campi[2])};
         if (!Codice(voce.codice) || (voce.elenco != 2020 && voce.elenco != 2024) ||
             voce.nome.isEmpty()) {
-            errore = dove + QStringLiteral("non è un codice ISTAT, un elenco (2020 o 2024) e un nome");
+            errore =
+                dove + QStringLiteral("non è un codice ISTAT, un elenco (2020 o 2024) e un nome");
             return false;
         }
         Nomi &nomi = perCodice[voce.codice];
         QString &nome = voce.elenco == 2024 ? nomi.del2024 : nomi.del2020;
         if (!nome.isEmpty()) {
-            errore =
-                dove +
-                QStringLiteral("il codice %1 compare due volte nell'elenco del %2").arg(voce.codice).arg(voce.elenco);
+            errore = dove + QStringLiteral("il codice %1 compare due volte nell'elenco del %2")
+                                .arg(voce.codice)
+                                .arg(voce.elenco);
             return false;
         }
         nome = voce.nome;

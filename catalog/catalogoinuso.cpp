@@ -17,9 +17,9 @@ PostiCatalogo PostiCatalogo::Predefiniti()
 {
     const QString cartella = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     return {.fornito = Catalogo::PercorsoPredefinito(),
-            .aggiornamento = cartella.isEmpty()
-                                 ? QString()
-                                 : QDir::toNativeSeparators(cartella + QStringLiteral("/Comuni.mdb"))};
+            .aggiornamento = cartella.isEmpty() ? QString()
+                                                : QDir::toNativeSeparators(
+                                                      cartella + QStringLiteral("/Comuni.mdb"))};
 }
 
 QDate DataDatiFornito(const QString &fornito)

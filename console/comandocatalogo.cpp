@@ -109,11 +109,11 @@ int Aggiorna(AmbienteCf &ambiente, const QString &file)
     } catch (const ErroreCatalogo &) {
     }
     if (dataInUso.isValid() && archivio.DataAggiornamento() < dataInUso)
-        return Errore(ambiente, QStringLiteral("%1 ha dati al %2, più vecchi di quelli del "
-                                               "catalogo in uso (%3); %4")
-                                    .arg(QDir::toNativeSeparators(file),
-                                         Data(archivio.DataAggiornamento()), Data(dataInUso),
-                                         NessunaModifica));
+        return Errore(ambiente,
+                      QStringLiteral("%1 ha dati al %2, più vecchi di quelli del "
+                                     "catalogo in uso (%3); %4")
+                          .arg(QDir::toNativeSeparators(file), Data(archivio.DataAggiornamento()),
+                               Data(dataInUso), NessunaModifica));
 
     QString errore;
     if (!QDir().mkpath(QFileInfo(destinazione).absolutePath()) ||
@@ -139,13 +139,15 @@ int Ripristina(AmbienteCf &ambiente)
 {
     const QString aggiornamento = ambiente.posti.aggiornamento;
     if (aggiornamento.isEmpty() || !QFileInfo::exists(aggiornamento)) {
-        Scrivi(ambiente.uscita, QStringLiteral("Non c'è un aggiornamento da togliere: si usa già il "
-                                               "catalogo fornito con il programma.\n"));
+        Scrivi(ambiente.uscita,
+               QStringLiteral("Non c'è un aggiornamento da togliere: si usa già il "
+                              "catalogo fornito con il programma.\n"));
         return 0;
     }
     if (!QFile::remove(aggiornamento))
-        return Errore(ambiente, QStringLiteral("non si può togliere %1")
-                                    .arg(QDir::toNativeSeparators(aggiornamento)));
+        return Errore(
+            ambiente,
+            QStringLiteral("non si può togliere %1").arg(QDir::toNativeSeparators(aggiornamento)));
     // What SQLite may have left beside it.
     for (const char *coda : {"-journal", "-wal", "-shm"})
         QFile::remove(aggiornamento + QLatin1String(coda));
@@ -168,8 +170,8 @@ int ComandoCatalogo(const QStringList &parametri, AmbienteCf &ambiente)
     if (azione.isEmpty())
         return Mostra(ambiente, *argomenti);
     if (azione != u"aggiorna" && azione != u"ripristina")
-        return Errore(ambiente, QStringLiteral("azione sconosciuta: %1 (aggiorna o ripristina)")
-                                    .arg(azione));
+        return Errore(ambiente,
+                      QStringLiteral("azione sconosciuta: %1 (aggiorna o ripristina)").arg(azione));
     if (indicato)
         return Errore(ambiente,
                       QStringLiteral("catalogo %1 cambia il catalogo dell'utente: --catalogo non "

@@ -8,8 +8,8 @@
 // archive is refused with a message naming the line and a non-zero exit
 // status, and no catalogue is written, so the build stops. With --elenco,
 // writes the catalogue's rows as a CSV of the table's first columns instead
-// (for the benchmarks: the Italian names only); with --da-elenco, builds a catalogue from such a CSV (the
-// small catalogues of the tests), refusing a malformed one the same way. With
+// (for the benchmarks: the Italian names only); with --da-elenco, builds a catalogue from such a
+// CSV (the small catalogues of the tests), refusing a malformed one the same way. With
 // --immagine, writes the image of a built catalogue that the console program
 // compiles in.
 
@@ -34,8 +34,9 @@ bool LeggiArchivio(const QString &percorso, sorvelo::ArchivioComuni &archivio, Q
         return false;
     }
     const sorvelo::ArchivioComuni::Conteggi &c = archivio.Conteggio();
-    const auto altri = std::count_if(archivio.Righe().begin(), archivio.Righe().end(),
-                                     [](const sorvelo::Comune &r) { return !r.altroNome.isEmpty(); });
+    const auto altri =
+        std::count_if(archivio.Righe().begin(), archivio.Righe().end(),
+                      [](const sorvelo::Comune &r) { return !r.altroNome.isEmpty(); });
     QTextStream(stdout) << percorso << ": data of "
                         << archivio.DataAggiornamento().toString(Qt::ISODate) << ", " << c.record
                         << " records (" << c.senzaCodice << " without a code left out, " << c.unite

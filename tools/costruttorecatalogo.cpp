@@ -43,9 +43,12 @@ QVariantList Valori(const RigaComune &riga)
     const auto testoONullo = [](const QString &testo) {
         return testo.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(testo);
     };
-    return {riga.descr,           riga.prov,
-            riga.cod,             testoONullo(riga.dal),
-            testoONullo(riga.al), testoONullo(riga.altro),
+    return {riga.descr,
+            riga.prov,
+            riga.cod,
+            testoONullo(riga.dal),
+            testoONullo(riga.al),
+            testoONullo(riga.altro),
             riga.seconda ? QVariant(1) : QVariant(QMetaType::fromType<int>())};
 }
 
@@ -189,8 +192,8 @@ QList<RigaComune> CostruttoreCatalogo::DaArchivio(const QList<Comune> &periodi)
         righe.append({periodo.nome, periodo.provincia, periodo.codice, giorno(periodo.dal),
                       giorno(periodo.al), periodo.altroNome});
         if (!periodo.altroNome.isEmpty())
-            righe.append({periodo.altroNome, periodo.provincia, periodo.codice,
-                          giorno(periodo.dal), giorno(periodo.al), periodo.nome, true});
+            righe.append({periodo.altroNome, periodo.provincia, periodo.codice, giorno(periodo.dal),
+                          giorno(periodo.al), periodo.nome, true});
     }
     return righe;
 }
@@ -206,8 +209,7 @@ bool Esegui(QSqlQuery &query, const QString &sql, QString &errore)
 }
 
 bool ScriviTabella(QSqlDatabase &db, const QList<RigaComune> &righe,
-                   CostruttoreCatalogo::Struttura struttura, const QDate &dataDati,
-                   QString &errore)
+                   CostruttoreCatalogo::Struttura struttura, const QDate &dataDati, QString &errore)
 {
     const std::size_t quante = struttura == CostruttoreCatalogo::Struttura::ConValidita
                                    ? schema::Colonne.size()
@@ -255,8 +257,8 @@ bool ScriviTabella(QSqlDatabase &db, const QList<RigaComune> &righe,
                         .arg(schema::TabellaInformazioni),
                     errore))
             return false;
-        if (!query.prepare(QStringLiteral("INSERT INTO %1 VALUES (?, ?)")
-                               .arg(schema::TabellaInformazioni))) {
+        if (!query.prepare(
+                QStringLiteral("INSERT INTO %1 VALUES (?, ?)").arg(schema::TabellaInformazioni))) {
             errore = query.lastError().text();
             return false;
         }

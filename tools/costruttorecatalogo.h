@@ -12,11 +12,11 @@ namespace sorvelo {
 // One municipality as the catalogue stores it.
 struct RigaComune
 {
-    QString descr; // COMU_DESCR
-    QString prov;  // COMU_PROV
-    QString cod;   // COMU_COD
-    QString dal{}; // COMU_DAL: the first valid day, yyyy-mm-dd; empty (NULL) where open
-    QString al{};  // COMU_AL: the last valid day, yyyy-mm-dd; empty (NULL) where open
+    QString descr;        // COMU_DESCR
+    QString prov;         // COMU_PROV
+    QString cod;          // COMU_COD
+    QString dal{};        // COMU_DAL: the first valid day, yyyy-mm-dd; empty (NULL) where open
+    QString al{};         // COMU_AL: the last valid day, yyyy-mm-dd; empty (NULL) where open
     QString altro{};      // COMU_ALTRO: the name in the other language; empty (NULL) if none
     bool seconda = false; // COMU_SECONDA: descr is the second language's name
 };

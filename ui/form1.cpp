@@ -221,7 +221,8 @@ void Form1::Carica()
     c_.cboSesso->addItem(QStringLiteral("M"));
     c_.cboSesso->addItem(QStringLiteral("F"));
     c_.cboSesso->setCurrentIndex(0);
-    if (const auto errore = catalogo_.ApriComuni(dip_.percorsoCatalogo, std::move(dip_.catalogoAperto)))
+    if (const auto errore =
+            catalogo_.ApriComuni(dip_.percorsoCatalogo, std::move(dip_.catalogoAperto)))
         avvisi_.Messaggio(errore->MessaggioErrore());
 }
 

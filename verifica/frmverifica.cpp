@@ -73,7 +73,8 @@ frmVerifica::frmVerifica(DipendenzeVerifica dipendenze, QWidget *parent)
     connect(cmdChiudi_, &QPushButton::clicked, this, &QWidget::close);
     txtCodice_Change();
 
-    if (const auto errore = catalogo_.ApriComuni(dip_.percorsoCatalogo, std::move(dip_.catalogoAperto)))
+    if (const auto errore =
+            catalogo_.ApriComuni(dip_.percorsoCatalogo, std::move(dip_.catalogoAperto)))
         dip_.avvisi.Messaggio(errore->MessaggioErrore());
 }
 

@@ -164,9 +164,8 @@ void TestFrmInformazioniSu::controlli_data()
     QTest::newRow("Label5") << QRect(152, 99, 0, 0) << "www.sorvelo.example" << 8.25 << false
                             << false << blu << bianco << "Fai clic per visitare il sito"
                             << collegamento;
-    QTest::newRow("lblElenco") << QRect(12, 118, 0, 0) << "Elenco dei comuni al 31/05/2024"
-                               << 8.25 << false << false << bluScuro << bianco << nessuno
-                               << etichetta;
+    QTest::newRow("lblElenco") << QRect(12, 118, 0, 0) << "Elenco dei comuni al 31/05/2024" << 8.25
+                               << false << false << bluScuro << bianco << nessuno << etichetta;
     QTest::newRow("Label4") << QRect(12, 99, 0, 0) << "Per aggiornamenti:" << 8.25 << false << false
                             << bluScuro << bianco << nessuno << etichetta;
     QTest::newRow("lblIndirizzo") << QRect(119, 80, 0, 0) << "bertaldo@sorvelo.example" << 8.25
@@ -242,10 +241,9 @@ void TestFrmInformazioniSu::ordineDisegno()
     for (QObject *figlio : f->children())
         if (figlio->isWidgetType())
             ordine << figlio->objectName();
-    const QStringList atteso{"lblVersion",     "Line1_0",     "lblTitle", "Line1_1",
-                             "lblCopyRightBy", "Image1",      "Label2",   "lblIndirizzo",
-                             "Label4",         "Label5",      "lblElenco", "Label1", "Line2",
-                             "cmdOK",          "cmdDonazione"};
+    const QStringList atteso{"lblVersion", "Line1_0", "lblTitle",     "Line1_1", "lblCopyRightBy",
+                             "Image1",     "Label2",  "lblIndirizzo", "Label4",  "Label5",
+                             "lblElenco",  "Label1",  "Line2",        "cmdOK",   "cmdDonazione"};
     QCOMPARE(ordine, atteso);
     for (const char *nome : {"Line1_0", "Line1_1", "Line2"})
         QVERIFY(f->findChild<Linea *>(nome)->testAttribute(Qt::WA_TransparentForMouseEvents));

@@ -99,8 +99,8 @@ void TestAggiornamento::initTestCase()
     testa += origine.readLine();
     QFile malformato(Archivio("malformato.csv"));
     QVERIFY(malformato.open(QIODevice::WriteOnly));
-    malformato.write(testa + QByteArray(test::RecordValfiorita)
-                                 .replace("\"9999-12-31\"", "\"2025-12-31\""));
+    malformato.write(
+        testa + QByteArray(test::RecordValfiorita).replace("\"9999-12-31\"", "\"2025-12-31\""));
 }
 
 void TestAggiornamento::init()
@@ -134,8 +134,9 @@ void TestAggiornamento::aggiornaEUsa()
     const Esecuzione ripristina = Esegui({"catalogo", "ripristina"});
     QCOMPARE(ripristina.stato, 0);
     QVERIFY(!QFile::exists(aggiornamento_));
-    QVERIFY(Esegui({"catalogo"}).uscita.contains("Origine: fornito con il programma\n"
-                                                 "Dati al: 31/05/2024\n"));
+    QVERIFY(Esegui({"catalogo"})
+                .uscita.contains("Origine: fornito con il programma\n"
+                                 "Dati al: 31/05/2024\n"));
     QCOMPARE(CalcolaValfiorita(), QStringLiteral("sorvelo-cf: luogo non trovato: Valfiorita"));
 }
 
@@ -144,14 +145,19 @@ void TestAggiornamento::fileRifiutati_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("errore");
 
-    QTest::newRow("cut short") << "troncato.csv" << "il record è troncato";
-    QTest::newRow("no archive") << "persone.csv" << "riga 1: non è un archivio dei comuni";
+    QTest::newRow("cut short") << "troncato.csv"
+                               << "il record è troncato";
+    QTest::newRow("no archive") << "persone.csv"
+                                << "riga 1: non è un archivio dei comuni";
     QTest::newRow("a malformed record")
-        << "malformato.csv" << "riga 3: il primo giorno 2026-01-01 viene dopo l'ultimo 2025-12-31";
+        << "malformato.csv"
+        << "riga 3: il primo giorno 2026-01-01 viene dopo l'ultimo 2025-12-31";
     QTest::newRow("older than the catalogue in use")
-        << QStringLiteral(ARCHIVIO_2023) << "ha dati al 16/05/2023, più vecchi di quelli del "
-                                            "catalogo in uso (01/01/2026)";
-    QTest::newRow("no file") << "mancante.csv" << "mancante.csv: ";
+        << QStringLiteral(ARCHIVIO_2023)
+        << "ha dati al 16/05/2023, più vecchi di quelli del "
+           "catalogo in uso (01/01/2026)";
+    QTest::newRow("no file") << "mancante.csv"
+                             << "mancante.csv: ";
 }
 
 // A file that cannot make a catalogue changes nothing: the update in place
@@ -184,9 +190,8 @@ void TestAggiornamento::aggiornamentoDanneggiato()
     QFile file(aggiornamento_);
     QVERIFY(file.resize(file.size() / 3));
 
-    const Esecuzione calcolo =
-        Esegui({"calcola", "--cognome", "Rossi", "--nome", "Mario", "--sesso", "M", "--data",
-                "12/03/1985", "--luogo", "Roma"});
+    const Esecuzione calcolo = Esegui({"calcola", "--cognome", "Rossi", "--nome", "Mario",
+                                       "--sesso", "M", "--data", "12/03/1985", "--luogo", "Roma"});
     QCOMPARE(calcolo.stato, 0);
     QCOMPARE(calcolo.uscita, QStringLiteral("RSSMRA85C12H501J\n"));
     QCOMPARE(calcolo.errori,

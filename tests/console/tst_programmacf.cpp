@@ -312,8 +312,8 @@ void TestProgrammaCf::errori_data()
         << "sorvelo-cf: catalogo dei comuni non leggibile (altro.mdb): 3024 ";
     QTest::newRow("input missing") << QStringList{"elenco", "non-esiste.csv"} << 1
                                    << "sorvelo-cf: impossibile leggere non-esiste.csv: ";
-    QTest::newRow("unknown catalogue action") << QStringList{"catalogo", "cancella"} << 1
-                                              << "sorvelo-cf: azione sconosciuta: cancella";
+    QTest::newRow("unknown catalogue action")
+        << QStringList{"catalogo", "cancella"} << 1 << "sorvelo-cf: azione sconosciuta: cancella";
     QTest::newRow("update without its archive")
         << QStringList{"catalogo", "aggiorna"} << 1
         << "sorvelo-cf: manca il file dell'archivio dei comuni";

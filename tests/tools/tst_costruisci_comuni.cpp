@@ -74,8 +74,7 @@ QByteArray TestCostruisciComuni::Elenco()
         QStringLiteral(COSTRUISCI_COMUNI),
         {QStringLiteral("--elenco"), cartella_.filePath(QStringLiteral("sorgente.csv")), elenco});
     QFile file(elenco);
-    if (!processo.waitForFinished() || processo.exitCode() != 0 ||
-        !file.open(QIODevice::ReadOnly))
+    if (!processo.waitForFinished() || processo.exitCode() != 0 || !file.open(QIODevice::ReadOnly))
         return {};
     return file.readAll();
 }

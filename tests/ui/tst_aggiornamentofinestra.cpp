@@ -81,10 +81,8 @@ QStringList TestAggiornamentoFinestra::Valfiorita(AvvisiRegistrati &scelta, QDat
 
 void TestAggiornamentoFinestra::giroCompleto()
 {
-    const QString aggiornamento =
-        casa_.filePath(QStringLiteral("dati/Sorvelo/Comuni.mdb"));
-    QCOMPARE(QDir::fromNativeSeparators(PostiCatalogo::Predefiniti().aggiornamento),
-             aggiornamento);
+    const QString aggiornamento = casa_.filePath(QStringLiteral("dati/Sorvelo/Comuni.mdb"));
+    QCOMPARE(QDir::fromNativeSeparators(PostiCatalogo::Predefiniti().aggiornamento), aggiornamento);
 
     // The update written by sorvelo-cf is the window's catalogue from then
     // on, with its date in the About window.

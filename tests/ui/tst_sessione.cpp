@@ -273,10 +273,9 @@ void TestSessione::luogoAllaDataDiNascita_data()
                                                         << "bozen"
                                                         << "Bozen"
                                                         << "A952" << oggi;
-    QTest::newRow("German with its sharp s") << "01/01/1980"
-                                             << "eppan"
-                                             << QString::fromUtf8("Eppan an der Weinstraße")
-                                             << "A332" << oggi;
+    QTest::newRow("German with its sharp s")
+        << "01/01/1980"
+        << "eppan" << QString::fromUtf8("Eppan an der Weinstraße") << "A332" << oggi;
     QTest::newRow("French: Aoste, after Aosta") << "01/01/1980"
                                                 << "aoste"
                                                 << "Aoste"

@@ -85,9 +85,9 @@ void TestSchedaVerifica::esamina_data()
                        "Roma (RM)",     "esiste ancora", roma};
     QTest::newRow("a place of two languages: both names")
         << "RSSMRA80A01A952F" << oggi << true
-        << QStringList{"Codice valido",         "valido",        nessuno,           "maschile",
-                       "1 gennaio 1980",        "Bolzano/Bozen (BZ)", "esiste ancora",
-                       "RSSMRA80A01A952F"};
+        << QStringList{"Codice valido", "valido",          nessuno,
+                       "maschile",      "1 gennaio 1980",  "Bolzano/Bozen (BZ)",
+                       "esiste ancora", "RSSMRA80A01A952F"};
     QTest::newRow("invalid: the first failure, nothing else")
         << "RSSMRA85C12H501K" << oggi << true
         << soloEsito("Codice non valido: carattere di controllo errato (atteso J)");
