@@ -33,9 +33,9 @@ int ComandoCalcola(const QStringList &parametri, AmbienteCf &ambiente)
         calcolatore.Calcola({v.value("--cognome"), v.value("--nome"), v.value("--data"),
                              v.value("--sesso"), v.value("--luogo"), v.value("--provincia")});
     if (!esito.calcolato())
-        return Errore(ambiente, esito.motivo);
+        return Motivo(ambiente, esito.motivo);
     Scrivi(ambiente.uscita, esito.codice + u'\n');
-    return 0;
+    return Riuscito;
 }
 
 } // namespace sorvelo

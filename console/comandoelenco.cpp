@@ -13,7 +13,59 @@
 
 #include <optional>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace sorvelo {
+
+namespace {
+
+bool ScritturaDiretta(const QString &nome)
+{
+    const QFileInfo info(nome);
+    if (info.exists() && !info.isFile())
+        return true;
+#ifdef Q_OS_UNIX
+    const QString percorso = info.absoluteFilePath();
+    return percorso.startsWith(QStringLiteral("/dev/")) ||
+           percorso.startsWith(QStringLiteral("/proc/"));
+#else
+    return false;
+#endif
+}
+
+// Gives the file being written the mode and group of the one it replaces;
+// what could not be kept, said in Italian. The file's other hard links, if it
+// has any, keep the earlier content: a file replaced whole cannot keep them.
+QStringList ComeIlPrecedente(QSaveFile &nuovo, const QString &nome)
+{
+    QStringList perso;
+#ifdef Q_OS_UNIX
+    struct stat prima;
+    if (::stat(QFile::encodeName(nome).constData(), &prima) != 0 || !S_ISREG(prima.st_mode))
+        return perso;
+    const int fd = nuovo.handle();
+    if (fd < 0)
+        return perso;
+    if (::fchmod(fd, prima.st_mode & 07777) != 0)
+        perso << QStringLiteral("non si sono potuti mantenere i permessi del file");
+    struct stat dopo;
+    if (::fstat(fd, &dopo) == 0 && dopo.st_gid != prima.st_gid &&
+        ::fchown(fd, uid_t(-1), prima.st_gid) != 0)
+        perso << QStringLiteral("non si è potuto mantenere il gruppo del file");
+    if (prima.st_nlink > 1)
+        perso << QStringLiteral("il file aveva altri nomi (collegamenti fisici), che mantengono "
+                                "il contenuto precedente");
+#else
+    Q_UNUSED(nuovo);
+    Q_UNUSED(nome);
+#endif
+    return perso;
+}
+
+} // namespace
 
 int ComandoElenco(const QStringList &parametri, AmbienteCf &ambiente)
 {
@@ -33,7 +85,7 @@ int ComandoElenco(const QStringList &parametri, AmbienteCf &ambiente)
     if (nomeIngresso != u"-") {
         if (!fileIngresso.open(QIODevice::ReadOnly))
             return Errore(ambiente, QStringLiteral("impossibile leggere %1: %2")
-                                        .arg(nomeIngresso, fileIngresso.errorString()));
+                                        .arg(nomeIngresso, ErroreDi(fileIngresso)));
         ingresso = &fileIngresso;
     }
 
@@ -44,10 +96,12 @@ int ComandoElenco(const QStringList &parametri, AmbienteCf &ambiente)
 
     // A file is written beside its target and renamed into place only when
     // complete, so an interrupted run leaves an earlier file of that name as it
-    // was. What exists and is not a file (a terminal, a pipe, a device) is
-    // written directly: renaming a file over it would replace it.
+    // was. What exists and is not a file (a terminal, a pipe, a device), and a
+    // name of a device or of a descriptor (/dev/stdout, /proc/self/fd/1, which
+    // may lead to a file), is written directly: renaming a file over it would
+    // replace what it leads to.
     const bool suFile = nomeUscita != u"-";
-    const bool diretta = suFile && QFileInfo::exists(nomeUscita) && !QFileInfo(nomeUscita).isFile();
+    const bool diretta = suFile && ScritturaDiretta(nomeUscita);
     // Interrupted, the run leaves no temporary file behind either.
     std::optional<RimozioneSuSegnale> rimozione;
     if (suFile && !diretta)
@@ -57,9 +111,12 @@ int ComandoElenco(const QStringList &parametri, AmbienteCf &ambiente)
     QFileDevice *aperta = diretta ? static_cast<QFileDevice *>(&dispositivoUscita) : &fileUscita;
     QIODevice *uscita = &ambiente.uscita;
     if (suFile) {
-        if (!aperta->open(QIODevice::WriteOnly))
-            return Errore(ambiente, QStringLiteral("impossibile scrivere %1: %2")
-                                        .arg(nomeUscita, aperta->errorString()));
+        // Appended to, not truncated: a descriptor's file is the caller's.
+        if (!aperta->open(diretta ? QIODevice::WriteOnly | QIODevice::Append
+                                  : QIODevice::WriteOnly))
+            return Errore(
+                ambiente,
+                QStringLiteral("impossibile scrivere %1: %2").arg(nomeUscita, ErroreDi(*aperta)));
         uscita = aperta;
     }
     if (rimozione)
@@ -89,16 +146,21 @@ int ComandoElenco(const QStringList &parametri, AmbienteCf &ambiente)
     }
     if (rimozione)
         rimozione->Trattieni();
+    // The new file takes the earlier one's mode and group.
+    const QStringList perso =
+        suFile && !diretta ? ComeIlPrecedente(fileUscita, nomeUscita) : QStringList();
     const bool chiusa = !suFile || (diretta ? dispositivoUscita.flush() : fileUscita.commit());
     if (!chiusa)
         return Errore(
             ambiente,
-            QStringLiteral("impossibile scrivere %1: %2").arg(nomeUscita, aperta->errorString()));
+            QStringLiteral("impossibile scrivere %1: %2").arg(nomeUscita, ErroreDi(*aperta)));
+    for (const QString &cosa : perso)
+        Avviso(ambiente, QStringLiteral("%1: %2").arg(nomeUscita, cosa));
     Scrivi(ambiente.errori, QStringLiteral("righe lette: %1, calcolate: %2, con un motivo: %3\n")
                                 .arg(riepilogo.lette)
                                 .arg(riepilogo.calcolate)
                                 .arg(riepilogo.conMotivo));
-    return riepilogo.conMotivo > 0 ? 3 : 0;
+    return riepilogo.conMotivo > 0 ? ConMotivi : Riuscito;
 }
 
 } // namespace sorvelo

@@ -207,8 +207,8 @@ int ComandoVerifica(const QStringList &parametri, AmbienteCf &ambiente)
         for (const QString &codice : posizionali)
             tuttiValidi = Verifica(uscita, codice.toStdString(), *elenco, testi, oggi, comeJson) &&
                           tuttiValidi;
-        ambiente.uscita.write(uscita.data(), qint64(uscita.size()));
-        return tuttiValidi ? 0 : 1;
+        Scrivi(ambiente.uscita, uscita);
+        return tuttiValidi ? Riuscito : ConMotivi;
     }
 
     // One code a line, read in blocks of whole lines, which two threads
@@ -248,13 +248,16 @@ int ComandoVerifica(const QStringList &parametri, AmbienteCf &ambiente)
             return Corsia{*elenco, testi, oggi, comeJson};
         },
         [&](const Blocco &blocco) {
-            ambiente.uscita.write(blocco.uscita.data(), qint64(blocco.uscita.size()));
             tuttiValidi = blocco.tuttiValidi && tuttiValidi;
-            return true;
+            // A failed write ends the run: its error is reported at the end.
+            // Each block goes out as it is done, for a reader at the other
+            // end of a pipe.
+            return Scrivi(ambiente.uscita, blocco.uscita) && Svuota(ambiente.uscita);
         });
     if (!erroreLettura.isEmpty())
-        return Errore(ambiente, QStringLiteral("lettura non riuscita: %1").arg(erroreLettura));
-    return tuttiValidi ? 0 : 1;
+        return Errore(ambiente,
+                      QStringLiteral("lettura non riuscita: %1").arg(InItaliano(erroreLettura)));
+    return tuttiValidi ? Riuscito : ConMotivi;
 }
 
 } // namespace sorvelo

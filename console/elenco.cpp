@@ -5,6 +5,7 @@
 #include "lavoroablocchi.h"
 #include "lettorecsv.h"
 #include "motore.h"
+#include "opzioni.h"
 #include "sceltaluogo.h"
 #include "scrittorecsv.h"
 
@@ -431,7 +432,7 @@ bool Elenco::Esegui(QIODevice &ingresso, QIODevice &uscita, RiepilogoElenco &rie
     if (!lettore.Leggi(riga)) {
         errore = lettore.Errore().isEmpty()
                      ? QStringLiteral("il file è vuoto, senza intestazione")
-                     : QStringLiteral("lettura non riuscita: %1").arg(lettore.Errore());
+                     : QStringLiteral("lettura non riuscita: %1").arg(InItaliano(lettore.Errore()));
         return false;
     }
 
@@ -500,11 +501,11 @@ bool Elenco::Esegui(QIODevice &ingresso, QIODevice &uscita, RiepilogoElenco &rie
         });
 
     if (!lettore.Errore().isEmpty()) {
-        errore = QStringLiteral("lettura non riuscita: %1").arg(lettore.Errore());
+        errore = QStringLiteral("lettura non riuscita: %1").arg(InItaliano(lettore.Errore()));
         return false;
     }
     if (!scrittore.Svuota()) {
-        errore = QStringLiteral("scrittura non riuscita: %1").arg(scrittore.Errore());
+        errore = QStringLiteral("scrittura non riuscita: %1").arg(InItaliano(scrittore.Errore()));
         return false;
     }
     return true;

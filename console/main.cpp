@@ -3,6 +3,7 @@
 #include "database.h"
 #include "elencocomuni.h"
 #include "immaginecomuni.h"
+#include "ingressostandard.h"
 #include "orologio.h"
 #include "programmacf.h"
 
@@ -15,11 +16,27 @@
 #include <fcntl.h>
 #include <io.h>
 #else
+#include <fcntl.h>
 #include <unistd.h>
 #endif
 
+namespace {
+
+bool UscitaAperta()
+{
+#ifdef Q_OS_WIN
+    return _get_osfhandle(_fileno(stdout)) != -1;
+#else
+    return fcntl(STDOUT_FILENO, F_GETFD) != -1;
+#endif
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
+    // Asked first, before anything the program opens could take its number.
+    const bool uscitaAperta = UscitaAperta();
     QCoreApplication app(argc, argv);
     // The window's name: both programs find the user's update of the
     // catalogue in the same data folder.
@@ -34,11 +51,13 @@ int main(int argc, char *argv[])
     const bool terminale = isatty(fileno(stderr));
 #endif
 
-    QFile ingresso;
-    QFile uscita;
+    sorvelo::IngressoStandard ingresso;
+    QFile standardOutput;
+    sorvelo::UscitaChiusa chiusa;
     QFile errori;
-    ingresso.open(stdin, QIODevice::ReadOnly);
-    uscita.open(stdout, QIODevice::WriteOnly);
+    if (uscitaAperta)
+        standardOutput.open(stdout, QIODevice::WriteOnly);
+    QIODevice &uscita = uscitaAperta ? static_cast<QIODevice &>(standardOutput) : chiusa;
     errori.open(stderr, QIODevice::WriteOnly | QIODevice::Unbuffered);
 
     // The places of the catalogue built with the program are compiled in:
@@ -56,6 +75,5 @@ int main(int argc, char *argv[])
         .terminale = terminale,
     };
     const int stato = sorvelo::EseguiCf(QCoreApplication::arguments().mid(1), ambiente);
-    uscita.flush();
     return stato;
 }

@@ -4,6 +4,8 @@
 #include "programmacf.h"
 
 #include <QDir>
+#include <QFileDevice>
+#include <QHash>
 #include <QIODevice>
 
 namespace sorvelo {
@@ -20,12 +22,10 @@ const char AiutoCf[] =
     "      codice catastale; --provincia sceglie tra comuni con lo stesso nome.\n"
     "  verifica [--json] [CODICE...]\n"
     "      Verifica i codici dati, o quelli dello standard input, uno per riga.\n"
-    "      Esce con 0 se sono tutti validi, con 1 altrimenti.\n"
     "  elenco [--output USCITA] [INGRESSO]\n"
     "      Legge un CSV di persone (colonne cognome, nome, data_nascita, sesso,\n"
     "      luogo, e se ci sono provincia e codice_fiscale) e lo riscrive con le\n"
-    "      colonne codice_fiscale ed esito. Esce con 0 se ogni riga è calcolata o\n"
-    "      corrisponde, con 3 se qualche riga ha un motivo nell'esito.\n"
+    "      colonne codice_fiscale ed esito.\n"
     "  catalogo\n"
     "      Mostra il catalogo dei comuni in uso: il file, da dove viene, la data\n"
     "      dei dati e quanti luoghi contiene.\n"
@@ -43,7 +43,12 @@ const char AiutoCf[] =
     "  --version        mostra la versione\n"
     "\n"
     "\"-\" come INGRESSO o USCITA indica lo standard input o lo standard output.\n"
-    "Gli errori vanno sullo standard error ed escono con 1.\n";
+    "\n"
+    "Stato di uscita:\n"
+    "  0  tutto calcolato, ogni codice valido, ogni riga calcolata o corrispondente\n"
+    "  1  qualche persona o riga con un motivo, o qualche codice non valido\n"
+    "  2  un errore: un'opzione, il catalogo, un file, una scrittura non riuscita\n"
+    "Motivi ed errori vanno sullo standard error.\n";
 
 CatalogoInUso Argomenti::Catalogo(const AmbienteCf &ambiente) const
 {
@@ -94,15 +99,79 @@ std::optional<Argomenti> DividiArgomenti(const QStringList &argomenti, const QSt
     return risultato;
 }
 
-void Scrivi(QIODevice &dispositivo, const QString &testo)
+bool Scrivi(QIODevice &dispositivo, std::string_view byte)
 {
-    dispositivo.write(testo.toUtf8());
+    return dispositivo.write(byte.data(), qint64(byte.size())) == qint64(byte.size());
+}
+
+bool Scrivi(QIODevice &dispositivo, const QString &testo)
+{
+    const QByteArray utf8 = testo.toUtf8();
+    return Scrivi(dispositivo, std::string_view(utf8.constData(), size_t(utf8.size())));
+}
+
+bool Svuota(QIODevice &dispositivo)
+{
+    auto *file = qobject_cast<QFileDevice *>(&dispositivo);
+    return !file || file->flush();
+}
+
+void Avviso(AmbienteCf &ambiente, const QString &messaggio)
+{
+    Scrivi(ambiente.errori, QStringLiteral("sorvelo-cf: %1\n").arg(messaggio));
 }
 
 int Errore(AmbienteCf &ambiente, const QString &messaggio)
 {
-    Scrivi(ambiente.errori, QStringLiteral("sorvelo-cf: %1\n").arg(messaggio));
-    return 1;
+    Avviso(ambiente, messaggio);
+    return ErroreCf;
+}
+
+int Motivo(AmbienteCf &ambiente, const QString &messaggio)
+{
+    Avviso(ambiente, messaggio);
+    return ConMotivi;
+}
+
+QString InItaliano(const QString &erroreDiSistema)
+{
+    // The system's words in the C locale (glibc's), and Qt's own where it
+    // has them; anything else is passed on as it is.
+    static const QHash<QString, QString> Italiano{
+        {QStringLiteral("No such file or directory"),
+         QStringLiteral("file o cartella inesistente")},
+        {QStringLiteral("Permission denied"), QStringLiteral("permesso negato")},
+        {QStringLiteral("Operation not permitted"), QStringLiteral("operazione non permessa")},
+        {QStringLiteral("Is a directory"), QStringLiteral("è una cartella")},
+        {QStringLiteral("Not a directory"), QStringLiteral("non è una cartella")},
+        {QStringLiteral("No space left on device"),
+         QStringLiteral("spazio esaurito sul dispositivo")},
+        {QStringLiteral("Disk quota exceeded"), QStringLiteral("quota del disco superata")},
+        {QStringLiteral("File too large"), QStringLiteral("file troppo grande")},
+        {QStringLiteral("Read-only file system"), QStringLiteral("file system di sola lettura")},
+        {QStringLiteral("Input/output error"), QStringLiteral("errore di ingresso/uscita")},
+        {QStringLiteral("Bad file descriptor"),
+         QStringLiteral("descrittore di file non valido (flusso chiuso)")},
+        {QStringLiteral("Broken pipe"), QStringLiteral("pipe interrotta")},
+        {QStringLiteral("File name too long"), QStringLiteral("nome del file troppo lungo")},
+        {QStringLiteral("Too many levels of symbolic links"),
+         QStringLiteral("troppi livelli di collegamenti simbolici")},
+        {QStringLiteral("Device or resource busy"),
+         QStringLiteral("dispositivo o risorsa occupati")},
+        {QStringLiteral("Text file busy"), QStringLiteral("file in uso")},
+        {QStringLiteral("Too many open files"), QStringLiteral("troppi file aperti")},
+        {QStringLiteral("No such device or address"),
+         QStringLiteral("dispositivo o indirizzo inesistente")},
+        {QStringLiteral("Unknown error"), QStringLiteral("errore sconosciuto")},
+        {QStringLiteral("No file engine available or does not support UnMapExtension"),
+         QStringLiteral("operazione non disponibile")},
+    };
+    return Italiano.value(erroreDiSistema, erroreDiSistema);
+}
+
+QString ErroreDi(const QIODevice &dispositivo)
+{
+    return InItaliano(dispositivo.errorString());
 }
 
 ElencoComuni LeggiCatalogo(AmbienteCf &ambiente, const CatalogoInUso &inUso)
@@ -117,7 +186,7 @@ std::optional<ElencoComuni> CaricaCatalogo(AmbienteCf &ambiente, const Argomenti
 {
     const CatalogoInUso inUso = argomenti.Catalogo(ambiente);
     if (inUso.guasto)
-        Errore(ambiente, QStringLiteral("il catalogo dei comuni aggiornato (%1) non si può usare, "
+        Avviso(ambiente, QStringLiteral("il catalogo dei comuni aggiornato (%1) non si può usare, "
                                         "si usa quello fornito con il programma: %2")
                              .arg(QDir::toNativeSeparators(ambiente.posti.aggiornamento),
                                   inUso.guasto->Testo()));

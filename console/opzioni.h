@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <string_view>
 
 class QIODevice;
 
@@ -36,11 +37,25 @@ struct Argomenti
 std::optional<Argomenti> DividiArgomenti(const QStringList &argomenti, const QStringList &conValore,
                                          const QStringList &senzaValore, QString &problema);
 
-void Scrivi(QIODevice &dispositivo, const QString &testo);
+// Writes the text in UTF-8; false when the device took less.
+bool Scrivi(QIODevice &dispositivo, const QString &testo);
+bool Scrivi(QIODevice &dispositivo, std::string_view byte);
+// Writes out what the device holds, where it holds anything; false on a
+// failure.
+bool Svuota(QIODevice &dispositivo);
 
 // Writes "sorvelo-cf: <messaggio>" on standard error; returns the exit
-// status of an error.
+// status of an error (ErroreCf).
 int Errore(AmbienteCf &ambiente, const QString &messaggio);
+// The same line, for a person or a code with a reason; returns ConMotivi.
+int Motivo(AmbienteCf &ambiente, const QString &messaggio);
+// The same line, for what goes on anyway.
+void Avviso(AmbienteCf &ambiente, const QString &messaggio);
+
+// Why the device failed, in Italian: the system's own words for the usual
+// failures (a missing file, a permission, a full disk) put into Italian.
+QString ErroreDi(const QIODevice &dispositivo);
+QString InItaliano(const QString &erroreDiSistema);
 
 // The places of the catalogue chosen: the update the choice opened, or the
 // file read through the environment. Throws ErroreCatalogo.

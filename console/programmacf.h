@@ -31,9 +31,16 @@ struct AmbienteCf
     bool terminale = false; // standard error is a terminal: show progress
 };
 
+// The exit statuses, as grep and diff have them.
+enum EsitoCf : int {
+    Riuscito = 0,  // every code valid, every person or row computed
+    ConMotivi = 1, // some code not valid, some person or row with a reason
+    ErroreCf = 2,  // an error: an option, the catalogue, a file, a failed write
+};
+
 // Runs sorvelo-cf with its arguments (without the program's name) and returns
-// the exit status: 0 done, 1 an error (reason on standard error), 3 an elenco
-// with rows that carry a reason.
+// the exit status (EsitoCf). What goes to standard output is checked to the
+// last byte: a failed write is an error, never a success.
 int EseguiCf(const QStringList &argomenti, AmbienteCf &ambiente);
 
 } // namespace sorvelo

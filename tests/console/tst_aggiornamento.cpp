@@ -171,7 +171,7 @@ void TestAggiornamento::fileRifiutati()
     const QByteArray prima = Impronta();
     const QString percorso = QFileInfo(file).isAbsolute() ? file : Archivio(qPrintable(file));
     const Esecuzione e = Esegui({"catalogo", "aggiorna", percorso});
-    QCOMPARE(e.stato, 1);
+    QCOMPARE(e.stato, 2);
     QCOMPARE(e.uscita, QString());
     QVERIFY2(e.errori.startsWith(QStringLiteral("sorvelo-cf: ")) && e.errori.contains(errore) &&
                  e.errori.endsWith(QStringLiteral("; il catalogo in uso non è cambiato\n")),

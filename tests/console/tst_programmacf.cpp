@@ -142,7 +142,7 @@ void TestProgrammaCf::calcola_data()
                                   << 1 << ""
                                   << "sorvelo-cf: luogo alano di piave non valido alla data di "
                                      "nascita\n";
-    QTest::newRow("missing option") << QStringList{"calcola", "--cognome", "Rossi"} << 1 << ""
+    QTest::newRow("missing option") << QStringList{"calcola", "--cognome", "Rossi"} << 2 << ""
                                     << "sorvelo-cf: manca l'opzione --nome\n";
 }
 
@@ -276,7 +276,7 @@ void TestProgrammaCf::elencoNonScrivibile()
 
     // A required column missing: stopped before any output.
     Esecuzione e = esegui({"elenco", "--output", uscita, "-"}, "cognome;nome\nRossi;Mario\n");
-    QCOMPARE(e.stato, 1);
+    QCOMPARE(e.stato, 2);
     QCOMPARE(e.errori, "sorvelo-cf: mancano le colonne data_nascita, sesso, luogo\n");
     QCOMPARE(leggi(uscita), "prima\n");
 
@@ -284,14 +284,14 @@ void TestProgrammaCf::elencoNonScrivibile()
     // replaced by a file renamed over it.
     if (QFileInfo("/dev/full").exists() && !QFileInfo("/dev/full").isFile()) {
         e = esegui({"elenco", "--output", "/dev/full", "-"}, Persone);
-        QCOMPARE(e.stato, 1);
+        QCOMPARE(e.stato, 2);
         QVERIFY2(e.errori.startsWith("sorvelo-cf: "), e.errori.constData());
         QVERIFY(!QFileInfo("/dev/full").isFile());
     }
 
     // A folder that does not exist.
     e = esegui({"elenco", "--output", cartella.filePath("manca/uscita.csv"), "-"}, Persone);
-    QCOMPARE(e.stato, 1);
+    QCOMPARE(e.stato, 2);
     QVERIFY2(e.errori.startsWith("sorvelo-cf: impossibile scrivere "), e.errori.constData());
     QCOMPARE(leggi(uscita), "prima\n");
 }
@@ -302,26 +302,26 @@ void TestProgrammaCf::errori_data()
     QTest::addColumn<int>("stato");
     QTest::addColumn<QString>("inizioErrori");
 
-    QTest::newRow("no command") << QStringList{} << 1 << "sorvelo-cf: manca il comando";
+    QTest::newRow("no command") << QStringList{} << 2 << "sorvelo-cf: manca il comando";
     QTest::newRow("unknown command")
-        << QStringList{"stampa"} << 1 << "sorvelo-cf: comando sconosciuto: stampa";
+        << QStringList{"stampa"} << 2 << "sorvelo-cf: comando sconosciuto: stampa";
     QTest::newRow("unknown option")
-        << QStringList{"verifica", "--xml"} << 1 << "sorvelo-cf: opzione sconosciuta: --xml";
+        << QStringList{"verifica", "--xml"} << 2 << "sorvelo-cf: opzione sconosciuta: --xml";
     QTest::newRow("other catalogue missing")
-        << QStringList{"verifica", "--catalogo", "altro.mdb", "RSSMRA85C12H501J"} << 1
+        << QStringList{"verifica", "--catalogo", "altro.mdb", "RSSMRA85C12H501J"} << 2
         << "sorvelo-cf: catalogo dei comuni non leggibile (altro.mdb): 3024 ";
-    QTest::newRow("input missing") << QStringList{"elenco", "non-esiste.csv"} << 1
+    QTest::newRow("input missing") << QStringList{"elenco", "non-esiste.csv"} << 2
                                    << "sorvelo-cf: impossibile leggere non-esiste.csv: ";
     QTest::newRow("unknown catalogue action")
-        << QStringList{"catalogo", "cancella"} << 1 << "sorvelo-cf: azione sconosciuta: cancella";
+        << QStringList{"catalogo", "cancella"} << 2 << "sorvelo-cf: azione sconosciuta: cancella";
     QTest::newRow("update without its archive")
-        << QStringList{"catalogo", "aggiorna"} << 1
+        << QStringList{"catalogo", "aggiorna"} << 2
         << "sorvelo-cf: manca il file dell'archivio dei comuni";
     QTest::newRow("update of another catalogue")
-        << QStringList{"catalogo", "aggiorna", "--catalogo", "altro.mdb", "archivio.csv"} << 1
+        << QStringList{"catalogo", "aggiorna", "--catalogo", "altro.mdb", "archivio.csv"} << 2
         << "sorvelo-cf: catalogo aggiorna cambia il catalogo dell'utente: --catalogo non vale";
     QTest::newRow("update where the user has no data folder")
-        << QStringList{"catalogo", "aggiorna", "archivio.csv"} << 1
+        << QStringList{"catalogo", "aggiorna", "archivio.csv"} << 2
         << "sorvelo-cf: non c'è una cartella dei dati dell'utente";
     QTest::newRow("help") << QStringList{"--help"} << 0 << "";
     QTest::newRow("command help") << QStringList{"elenco", "--help"} << 0 << "";

@@ -104,9 +104,9 @@ void TestAggiornamentoFinestra::giroCompleto()
 
     // A download cut short, and a file that is no archive: refused,
     // naming the line, and the window keeps the update it had.
-    QCOMPARE(Cf({"catalogo", "aggiorna", Archivio("troncato.csv")}), 1);
+    QCOMPARE(Cf({"catalogo", "aggiorna", Archivio("troncato.csv")}), 2);
     QVERIFY2(errori_.contains(QStringLiteral(": il record è troncato")), qPrintable(errori_));
-    QCOMPARE(Cf({"catalogo", "aggiorna", Archivio("persone.csv")}), 1);
+    QCOMPARE(Cf({"catalogo", "aggiorna", Archivio("persone.csv")}), 2);
     QVERIFY2(errori_.contains(QStringLiteral("riga 1: non è un archivio dei comuni")),
              qPrintable(errori_));
     QCOMPARE(Valfiorita(scelta), (QStringList{"Valfiorita", "M999"}));
