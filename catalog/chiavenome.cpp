@@ -99,7 +99,8 @@ Livelli LivelliScomposti(QStringView scomposto, bool soloLettere)
             *fine++ = u' ';
             spazio = false;
         }
-        const QChar maiuscola = Maiuscola(c);
+        // Any apostrophe as the plain one: "Sant’Anna" is Sant'Anna.
+        const QChar maiuscola = Apostrofo(c) ? QChar(u'\'') : Maiuscola(c);
         if (!soloLettere) {
             l.accenti[fine - inizio] = SegnoAssente;
             l.maiuscole[fine - inizio] =

@@ -6,6 +6,8 @@
 #include "erroresql.h"
 #include "schemacatalogo.h"
 
+#include <QHash>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -82,6 +84,14 @@ struct ElencoComuni::Ricerche
 {
     std::once_flag chiaviFatte;
     std::vector<QString> chiavi; // ChiaveOrdine of each place
+
+    // The words of each place's key, and the places that have each word.
+    std::once_flag paroleFatte;
+    std::vector<QStringList> parole;
+    QHash<QString, std::vector<qint32>> perParola;
+    // The keys of the names (ChiaveNome), each once, with the first place of
+    // each key: what NomiVicini compares with.
+    std::vector<std::pair<QString, qint32>> chiaviNomi;
 
     // The periods of code slot i are periodi[inizio[i]] to
     // periodi[inizio[i + 1]]; those of other codes follow, in the order of
@@ -335,6 +345,119 @@ std::optional<Comune> ElencoComuni::PrimoPerPrefisso(QStringView prefisso,
             return comune;
     }
     return std::nullopt;
+}
+
+namespace {
+
+QStringList Parole(const QString &chiave)
+{
+    static const QRegularExpression separatori(QStringLiteral("[ '\\-./]+"));
+    return chiave.split(separatori, Qt::SkipEmptyParts);
+}
+
+// The edits (a character added, taken away or changed) from a to b, or
+// massimo + 1 when there are more: only the band of massimo around the
+// diagonal is computed.
+int Distanza(QStringView a, QStringView b, int massimo)
+{
+    const qsizetype n = a.size();
+    const qsizetype m = b.size();
+    if (std::abs(n - m) > massimo)
+        return massimo + 1;
+    std::vector<int> riga(size_t(m + 1));
+    for (qsizetype j = 0; j <= m; ++j)
+        riga[size_t(j)] = int(j);
+    for (qsizetype i = 1; i <= n; ++i) {
+        int diagonale = riga[0];
+        riga[0] = int(i);
+        int minimo = riga[0];
+        for (qsizetype j = 1; j <= m; ++j) {
+            const int sopra = riga[size_t(j)];
+            riga[size_t(j)] = std::min(
+                {sopra + 1, riga[size_t(j - 1)] + 1, diagonale + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            diagonale = sopra;
+            minimo = std::min(minimo, riga[size_t(j)]);
+        }
+        if (minimo > massimo)
+            return massimo + 1;
+    }
+    return riga[size_t(m)];
+}
+
+} // namespace
+
+QList<Comune> ElencoComuni::PerParole(QStringView nome) const
+{
+    Ricerche &r = *ricerche_;
+    std::call_once(r.paroleFatte, [this, &r] {
+        r.parole.reserve(size_t(comuni_.size()));
+        for (qsizetype i = 0; i < comuni_.size(); ++i) {
+            const QString chiave = ChiaveNome(comuni_[i].nome);
+            QStringList parole = Parole(chiave);
+            for (const QString &parola : std::as_const(parole)) {
+                std::vector<qint32> &posti = r.perParola[parola];
+                if (posti.empty() || posti.back() != qint32(i))
+                    posti.push_back(qint32(i));
+            }
+            r.parole.push_back(std::move(parole));
+            if (r.chiaviNomi.empty() || r.chiaviNomi.back().first != chiave)
+                r.chiaviNomi.emplace_back(chiave, qint32(i));
+        }
+        std::sort(r.chiaviNomi.begin(), r.chiaviNomi.end());
+        r.chiaviNomi.erase(
+            std::unique(r.chiaviNomi.begin(), r.chiaviNomi.end(),
+                        [](const auto &a, const auto &b) { return a.first == b.first; }),
+            r.chiaviNomi.end());
+    });
+
+    const QStringList cercate = Parole(ChiaveNome(nome));
+    if (cercate.isEmpty())
+        return {};
+    // The places of the rarest word, each then read through.
+    const std::vector<qint32> *posti = nullptr;
+    for (const QString &parola : cercate) {
+        const auto trovati = r.perParola.constFind(parola);
+        if (trovati == r.perParola.cend())
+            return {};
+        if (!posti || trovati->size() < posti->size())
+            posti = &*trovati;
+    }
+    QList<Comune> luoghi;
+    for (const qint32 i : *posti) {
+        const QStringList &parole = r.parole[size_t(i)];
+        qsizetype k = 0;
+        for (qsizetype j = 0; j < parole.size() && k < cercate.size(); ++j)
+            if (parole[j] == cercate[k])
+                ++k;
+        if (k == cercate.size())
+            luoghi.append(comuni_[i]);
+    }
+    return luoghi;
+}
+
+QStringList ElencoComuni::NomiVicini(QStringView nome, int quanti) const
+{
+    PerParole(QStringView()); // the keys of the names, made once
+    const QString chiave = ChiaveNome(nome);
+    if (chiave.isEmpty() || quanti <= 0)
+        return {};
+    // A few edits, more for a longer name.
+    const int massimo = chiave.size() <= 4 ? 1 : chiave.size() <= 9 ? 2 : 3;
+    std::vector<std::pair<int, qint32>> vicini;
+    for (const auto &[altra, primo] : ricerche_->chiaviNomi) {
+        const int d = Distanza(chiave, altra, massimo);
+        if (d <= massimo)
+            vicini.emplace_back(d, primo);
+    }
+    std::sort(vicini.begin(), vicini.end());
+    QStringList nomi;
+    for (const auto &[d, i] : vicini) {
+        if (nomi.size() == quanti)
+            break;
+        if (!nomi.contains(comuni_[i].nome))
+            nomi << comuni_[i].nome;
+    }
+    return nomi;
 }
 
 void ElencoComuni::IndicizzaCodici()

@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <functional>
@@ -91,6 +92,18 @@ public:
     // The first place in order valid on that day whose name's key begins
     // with the key of prefisso; none for an empty key.
     std::optional<Comune> PrimoPerPrefisso(QStringView prefisso, const QDate &giorno) const;
+
+    // The places, of any period, whose name's words hold the words of nome
+    // in the same order, others between them allowed: "Reggio Emilia" is
+    // Reggio nell'Emilia, "Stati Uniti" the Stati Uniti d'America. Words are
+    // those of the key (ChiaveNome) between blanks, apostrophes, hyphens,
+    // dots and slashes. For a name that is no place's own: the look-up is
+    // made the first time it is asked.
+    QList<Comune> PerParole(QStringView nome) const;
+    // Up to quanti names of places, of any period, whose keys are a few
+    // edits from nome's, the nearest first: for a name no place has, what it
+    // may have meant.
+    QStringList NomiVicini(QStringView nome, int quanti) const;
 
     // A period of a place, as the look-up by code keeps them: the days and
     // where the place stands in the catalogue, side by side, so that a code's

@@ -13,6 +13,17 @@ namespace {
 // Enough for the places of any list; beyond it the memory stays flat.
 constexpr qsizetype LuoghiRicordati = 100000;
 
+// Whether the text has a letter the code can be written with: one with none
+// ("123", "--") would give XXX, the code of nobody.
+bool HaLettere(const QString &testo)
+{
+    char lettere[2];
+    for (const char32_t c : testo.toUcs4())
+        if (motore::LettereDi(c, lettere) > 0)
+            return true;
+    return false;
+}
+
 } // namespace
 
 CalcolatorePersone::CalcolatorePersone(const ElencoComuni &elenco, const QDate &oggi)
@@ -35,23 +46,33 @@ EsitoPersona CalcolatorePersone::Calcola(const CampiPersona &campi)
         esito.motivo = QStringLiteral("nome vuoto");
         return esito;
     }
+    if (!HaLettere(campi.cognome)) {
+        esito.motivo = QStringLiteral("cognome senza lettere: %1").arg(Citato(campi.cognome));
+        return esito;
+    }
+    if (!HaLettere(campi.nome)) {
+        esito.motivo = QStringLiteral("nome senza lettere: %1").arg(Citato(campi.nome));
+        return esito;
+    }
     // Read without the bound of today, so that a birth after today gets a
     // reason of its own below.
     const std::optional<QDate> data =
         RiconosciData(campi.dataNascita, QDate(9999, 12, 31), locale_);
     if (!data) {
-        esito.motivo = Rifila(Vista(campi.dataNascita)).empty()
-                           ? QStringLiteral("data_nascita vuota")
-                           : QStringLiteral("data_nascita non valida: %1").arg(campi.dataNascita);
+        esito.motivo =
+            Rifila(Vista(campi.dataNascita)).empty()
+                ? QStringLiteral("data_nascita vuota")
+                : QStringLiteral("data_nascita non valida: %1").arg(Citato(campi.dataNascita));
         return esito;
     }
     if (*data > oggi_) {
-        esito.motivo = QStringLiteral("data_nascita successiva a oggi: %1").arg(campi.dataNascita);
+        esito.motivo =
+            QStringLiteral("data_nascita successiva a oggi: %1").arg(Citato(campi.dataNascita));
         return esito;
     }
     const motore::Sesso sesso = motore::LeggiSesso(Rifila(Vista(campi.sesso)));
     if (sesso == motore::Sesso::NonValido) {
-        esito.motivo = QStringLiteral("sesso non valido: %1 (M o F)").arg(campi.sesso);
+        esito.motivo = QStringLiteral("sesso non valido: %1 (M o F)").arg(Citato(campi.sesso));
         return esito;
     }
 

@@ -51,7 +51,7 @@ private:
     const ElencoComuni &elenco_;
     QDate oggi_;
     QLocale locale_;
-    QHash<QString, QList<Comune>> candidati_;
+    QHash<QString, CandidatiLuogo> candidati_;
 };
 
 // How an existing code compares with the one computed: "corrisponde" when it

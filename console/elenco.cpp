@@ -22,11 +22,44 @@ namespace sorvelo {
 
 namespace {
 
-enum Colonna { Cognome, Nome, DataNascita, Sesso, Luogo, Provincia, CodiceFiscale, Colonne };
+enum Colonna { Cognome, Nome, DataNascita, Sesso, Luogo, Provincia, CodiceFiscale, Esito, Colonne };
 
+// The names the output writes, and messages use.
 constexpr std::array<const char *, Colonne> NomiColonne = {
-    "cognome", "nome", "data_nascita", "sesso", "luogo", "provincia", "codice_fiscale"};
+    "cognome", "nome", "data_nascita", "sesso", "luogo", "provincia", "codice_fiscale", "esito"};
 constexpr int Obbligatorie = Provincia; // the columns before provincia
+
+// The headings each column is known by, as ChiaveIntestazione writes them:
+// the output's own names and those Italian lists use ("Data di nascita",
+// "Comune di nascita", "Prov.", "Cod. fiscale", "CF").
+const std::array<std::vector<QString>, Colonne> &Intestazioni()
+{
+    static const std::array<std::vector<QString>, Colonne> intestazioni = {{
+        {"cognome"},
+        {"nome"},
+        {"datanascita", "datadinascita", "datanasc", "datadinasc", "dtnascita", "nascita"},
+        {"sesso", "genere"},
+        {"luogo", "luogonascita", "luogodinascita", "luogonasc", "comune", "comunenascita",
+         "comunedinascita", "comunenasc", "luogoostatodinascita", "comuneostatoestero",
+         "comuneostatoesterodinascita"},
+        {"provincia", "prov", "pr", "provincianascita", "provinciadinascita", "provnascita",
+         "provdinascita", "siglaprovincia"},
+        {"codicefiscale", "codfiscale", "codfisc", "codicefisc", "cf", "codice"},
+        {"esito"},
+    }};
+    return intestazioni;
+}
+
+// A heading reduced to its letters and digits, in lower case and without
+// accents: "Data di nascita", "DATA_NASCITA" and "data-nascita" are alike.
+QString ChiaveIntestazione(QStringView intestazione)
+{
+    QString chiave;
+    for (const QChar c : intestazione.toString().normalized(QString::NormalizationForm_D))
+        if (c.isLetterOrNumber())
+            chiave += c.toLower();
+    return chiave;
+}
 
 QString testo(std::string_view valore)
 {
@@ -64,7 +97,9 @@ public:
                  char (&codice)[16])
     {
         using namespace motore;
-        if (Rifila(cognome).empty() || Rifila(nome).empty())
+        // A name without a letter of A to Z (or only letters beyond ASCII)
+        // goes to the full computation, which reads every letter.
+        if (!LetteraAscii(cognome) || !LetteraAscii(nome))
             return false;
         const std::optional<Giorno> data = DataInCifre(dataNascita);
         if (!data)
@@ -92,6 +127,12 @@ public:
     }
 
 private:
+    static bool LetteraAscii(std::string_view testo)
+    {
+        return std::any_of(testo.begin(), testo.end(),
+                           [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
+    }
+
     // The tables below are kept small on purpose: a list names its places in
     // no order, so each row looks one up at random, and the look-up is as
     // fast as the tables stay in the core's own cache.
@@ -227,7 +268,11 @@ private:
         bool usabile = !nome.trimmed().isEmpty();
         const QString sigla = testo(provincia).trimmed();
         if (usabile) {
-            for (const Comune &c : CandidatiLuogo(elenco_, nome)) {
+            const CandidatiLuogo trovati(elenco_, nome);
+            // Found by its words only: one place must be meant, which the
+            // full computation judges.
+            usabile = !trovati.perParole;
+            for (const Comune &c : trovati.luoghi) {
                 if (!sigla.isEmpty() && !elenco_.InProvincia(c, sigla, oggi_))
                     continue;
                 Candidato candidato{c.Validita(), {}, 0};
@@ -328,6 +373,7 @@ public:
     struct Forma
     {
         std::array<qsizetype, Colonne> posizione;
+        qsizetype campi; // those of the header
         char separatore;
         std::string fineRigaPredefinita;
     };
@@ -370,41 +416,99 @@ private:
     void riga(Blocco &blocco)
     {
         const bool esistente = forma_.posizione[CodiceFiscale] >= 0;
+        const bool conEsito = forma_.posizione[Esito] >= 0;
+        const qsizetype campi = qsizetype(riga_.campi.size());
+        const bool allineata = campi == forma_.campi;
         const char separatore = forma_.separatore;
         std::string &uscita = blocco.uscita;
+        const std::string_view fineRiga =
+            riga_.fineRiga.empty() ? std::string_view(forma_.fineRigaPredefinita) : riga_.fineRiga;
         ++blocco.conti.lette;
-        uscita.append(riga_.grezza);
+
+        // The usual row: its bytes as they are, then its code and an empty
+        // esito.
         char codice[16];
-        if (!esistente && !riga_.virgoletteAperte &&
+        if (!esistente && !conEsito && allineata && !riga_.virgoletteAperte &&
             rapido_.Calcola(campo(Cognome), campo(Nome), campo(DataNascita), campo(Sesso),
                             campo(Luogo), campo(Provincia), codice)) {
             ++blocco.conti.calcolate;
+            uscita.append(riga_.grezza);
             uscita += separatore;
             uscita.append(codice, 16);
             uscita += separatore;
-        } else {
-            const CampiPersona campi{valore(Cognome), valore(Nome),  valore(DataNascita),
-                                     valore(Sesso),   valore(Luogo), valore(Provincia)};
-            EsitoPersona persona = calcolatore_.Calcola(campi);
-            QString esito;
-            if (riga_.virgoletteAperte)
-                esito = QStringLiteral("virgolette non chiuse dalla riga %1").arg(riga_.riga);
-            else if (!persona.calcolato())
-                esito = persona.motivo;
-            else if (esistente)
-                esito = ConfrontaCodice(valore(CodiceFiscale), persona.codice, elenco_, oggi_);
+            uscita.append(fineRiga);
+            return;
+        }
 
-            const bool buona = esito.isEmpty() || esito == u"corrisponde";
-            ++(buona ? blocco.conti.calcolate : blocco.conti.conMotivo);
+        QString calcolato;
+        QString esito;
+        bool riempi = false; // an empty codice_fiscale cell gets the code computed
+        if (!allineata && !riga_.virgoletteAperte) {
+            // Its values cannot be told apart: none is taken as a person's.
+            esito = QStringLiteral("%1 campi invece di %2").arg(campi).arg(forma_.campi);
+        } else {
+            const CampiPersona persona{valore(Cognome), valore(Nome),  valore(DataNascita),
+                                       valore(Sesso),   valore(Luogo), valore(Provincia)};
+            const EsitoPersona esitoPersona = calcolatore_.Calcola(persona);
+            if (!esitoPersona.calcolato()) {
+                esito = esitoPersona.motivo;
+            } else {
+                calcolato = esitoPersona.codice;
+                const QString esistito = valore(CodiceFiscale);
+                riempi = esistente && motore::Rifila(motore::Vista(esistito)).empty();
+                if (esistente && !riempi)
+                    esito = ConfrontaCodice(esistito, calcolato, elenco_, oggi_);
+            }
+        }
+        // Its values may run on in the next rows: computed, and said.
+        if (riga_.virgoletteAperte)
+            esito = QStringLiteral("virgolette non chiuse dalla riga %1").arg(riga_.riga);
+        const bool buona = esito.isEmpty() || esito == u"corrisponde";
+        ++(buona ? blocco.conti.calcolate : blocco.conti.conMotivo);
+        const QByteArray codiceUtf8 = calcolato.toLatin1();
+        const QByteArray esitoUtf8 = esito.toUtf8();
+
+        if (!conEsito && allineata && !riempi) {
+            // The row as it is, then what it lacks.
+            uscita.append(riga_.grezza);
             if (!esistente) {
                 uscita += separatore;
-                AggiungiValore(uscita, separatore, vista(persona.codice.toLatin1()));
+                AggiungiValore(uscita, separatore, vista(codiceUtf8));
             }
             uscita += separatore;
-            AggiungiValore(uscita, separatore, vista(esito.toUtf8()));
+            AggiungiValore(uscita, separatore, vista(esitoUtf8));
+            uscita.append(fineRiga);
+            return;
         }
-        uscita.append(riga_.fineRiga.empty() ? std::string_view(forma_.fineRigaPredefinita)
-                                             : riga_.fineRiga);
+
+        // Written again value by value: the header's columns, a short row
+        // filled out with empty ones, the code and the esito in their
+        // columns, then the values a long row has beyond the header, so
+        // that every row's columns stay those of the header and nothing is
+        // lost.
+        for (qsizetype i = 0; i < forma_.campi; ++i) {
+            if (i > 0)
+                uscita += separatore;
+            std::string_view v = i < campi ? riga_.campi[size_t(i)] : std::string_view();
+            if (i == forma_.posizione[Esito])
+                v = vista(esitoUtf8);
+            else if (riempi && i == forma_.posizione[CodiceFiscale])
+                v = vista(codiceUtf8);
+            AggiungiValore(uscita, separatore, v);
+        }
+        if (!esistente) {
+            uscita += separatore;
+            AggiungiValore(uscita, separatore, vista(codiceUtf8));
+        }
+        if (!conEsito) {
+            uscita += separatore;
+            AggiungiValore(uscita, separatore, vista(esitoUtf8));
+        }
+        for (qsizetype i = forma_.campi; i < campi; ++i) {
+            uscita += separatore;
+            AggiungiValore(uscita, separatore, riga_.campi[size_t(i)]);
+        }
+        uscita.append(fineRiga);
     }
 
     const ElencoComuni &elenco_;
@@ -438,20 +542,29 @@ bool Elenco::Esegui(QIODevice &ingresso, QIODevice &uscita, RiepilogoElenco &rie
 
     Corsia::Forma forma;
     forma.posizione.fill(-1);
+    forma.campi = qsizetype(riga.campi.size());
     for (qsizetype i = 0; i < qsizetype(riga.campi.size()); ++i) {
-        const QString nome = testo(riga.campi[size_t(i)]).trimmed().toLower();
-        for (int c = 0; c < Colonne; ++c)
-            if (forma.posizione[size_t(c)] < 0 && nome == QLatin1String(NomiColonne[size_t(c)]))
+        const QString chiave = ChiaveIntestazione(testo(riga.campi[size_t(i)]));
+        for (int c = 0; c < Colonne; ++c) {
+            const std::vector<QString> &nomi = Intestazioni()[size_t(c)];
+            if (forma.posizione[size_t(c)] < 0 &&
+                std::find(nomi.begin(), nomi.end(), chiave) != nomi.end())
                 forma.posizione[size_t(c)] = i;
+        }
     }
     QStringList mancanti;
     for (int c = 0; c < Obbligatorie; ++c)
         if (forma.posizione[size_t(c)] < 0)
             mancanti << QString::fromLatin1(NomiColonne[size_t(c)]);
     if (!mancanti.isEmpty()) {
-        errore = (mancanti.size() == 1 ? QStringLiteral("manca la colonna %1")
-                                       : QStringLiteral("mancano le colonne %1"))
-                     .arg(mancanti.join(QStringLiteral(", ")));
+        const QChar separatore = QLatin1Char(lettore.Separatore());
+        errore =
+            (mancanti.size() == 1 ? QStringLiteral("manca la colonna %1")
+                                  : QStringLiteral("mancano le colonne %1"))
+                .arg(mancanti.join(QStringLiteral(", "))) +
+            QStringLiteral(" (intestazione letta: \"%1\", separatore \"%2\")")
+                .arg(Citato(testo(riga.grezza)),
+                     separatore == u'\t' ? QStringLiteral("tabulazione") : QString(separatore));
         return false;
     }
     forma.separatore = lettore.Separatore();
@@ -463,7 +576,8 @@ bool Elenco::Esegui(QIODevice &ingresso, QIODevice &uscita, RiepilogoElenco &rie
     scrittore.Grezzo(riga.grezza);
     if (forma.posizione[CodiceFiscale] < 0)
         scrittore.Campo("codice_fiscale");
-    scrittore.Campo("esito");
+    if (forma.posizione[Esito] < 0)
+        scrittore.Campo("esito");
     scrittore.Grezzo(forma.fineRigaPredefinita);
 
     const size_t perBlocco = size_t(std::max(righePerBlocco, 1));

@@ -15,6 +15,14 @@
 
 using namespace sorvelo;
 
+namespace {
+
+// Valfiorita where the catalogue does not have it.
+const QString Sconosciuta = QStringLiteral(
+    "sorvelo-cf: luogo non trovato: Valfiorita (forse Vallefiorita, Valfloriana o Valtorta?)");
+
+} // namespace
+
 // The user's update of the catalogue through sorvelo-cf: written from an
 // archive of the municipalities into the user's data folder and used from
 // then on, refused whole for a bad file, passed over (and told of) when
@@ -111,7 +119,10 @@ void TestAggiornamento::init()
 
 void TestAggiornamento::aggiornaEUsa()
 {
-    QCOMPARE(CalcolaValfiorita(), QStringLiteral("sorvelo-cf: luogo non trovato: Valfiorita"));
+    QCOMPARE(CalcolaValfiorita(),
+             QStringLiteral(
+                 "sorvelo-cf: luogo non trovato: Valfiorita (forse Vallefiorita, Valfloriana o "
+                 "Valtorta?)"));
 
     const Esecuzione aggiorna = Esegui({"catalogo", "aggiorna", Archivio("nuovo.csv")});
     QCOMPARE(aggiorna.errori, QString());
@@ -137,7 +148,10 @@ void TestAggiornamento::aggiornaEUsa()
     QVERIFY(Esegui({"catalogo"})
                 .uscita.contains("Origine: fornito con il programma\n"
                                  "Dati al: 31/05/2024\n"));
-    QCOMPARE(CalcolaValfiorita(), QStringLiteral("sorvelo-cf: luogo non trovato: Valfiorita"));
+    QCOMPARE(CalcolaValfiorita(),
+             QStringLiteral(
+                 "sorvelo-cf: luogo non trovato: Valfiorita (forse Vallefiorita, Valfloriana o "
+                 "Valtorta?)"));
 }
 
 void TestAggiornamento::fileRifiutati_data()

@@ -56,6 +56,15 @@ void TestCalcoloPersona::calcolatore_data()
     QTest::newRow("after today") << QStringList{"Rossi", "Mario", "02/06/2026", "M", "Roma", ""}
                                  << ""
                                  << "data_nascita successiva a oggi: 02/06/2026";
+    QTest::newRow("a surname without letters, not XXX")
+        << QStringList{"123", "Mario", "12/03/1985", "M", "Roma", ""} << ""
+        << "cognome senza lettere: 123";
+    QTest::newRow("a name without letters")
+        << QStringList{"Rossi", "--", "12/03/1985", "M", "Roma", ""} << ""
+        << "nome senza lettere: --";
+    QTest::newRow("a long value, quoted short")
+        << QStringList{"Rossi", "Mario", "12/03/1985", QString(500, u'x'), "Roma", ""} << ""
+        << QStringLiteral("sesso non valido: %1%2 (M o F)").arg(QString(59, u'x'), QChar(0x2026));
     QTest::newRow("sex of two letters")
         << QStringList{"Rossi", "Mario", "12/03/1985", "MF", "Roma", ""} << ""
         << "sesso non valido: MF (M o F)";

@@ -42,6 +42,9 @@ private slots:
     void elenco();
     void colonneMancanti_data();
     void colonneMancanti();
+    void intestazioni_data();
+    void intestazioni();
+    void ancoraSulRisultato();
 };
 
 void TestElenco::elenco_data()
@@ -65,7 +68,7 @@ void TestElenco::elenco_data()
                       "Bassi;Ugo;31/02/1980;M;Roma;\n"
                       "Bassi;Ugo;01/02/1980;X;Roma;\n"
                       "Bassi;Ugo;01/02/1980;M;Atlantide;\n"
-                      ";Ugo;01/02/1980;M;Roma")
+                      ";Ugo;01/02/1980;M;Roma;")
         << QByteArray(
                "cognome;nome;data_nascita;sesso;luogo;provincia;codice_fiscale;esito\n"
                "\"D'Amico; detto \"\"Tot\xC3\xB2\"\"\";Anna;1990-01-05;f;milano;;"
@@ -83,7 +86,7 @@ void TestElenco::elenco_data()
                "Bassi;Ugo;31/02/1980;M;Roma;;;data_nascita non valida: 31/02/1980\n"
                "Bassi;Ugo;01/02/1980;X;Roma;;;sesso non valido: X (M o F)\n"
                "Bassi;Ugo;01/02/1980;M;Atlantide;;;luogo non trovato: Atlantide\n"
-               ";Ugo;01/02/1980;M;Roma;;cognome vuoto\n")
+               ";Ugo;01/02/1980;M;Roma;;;cognome vuoto\n")
         << qint64(5) << qint64(7);
 
     QTest::newRow("commas, mark, CRLF, existing codes")
@@ -102,9 +105,8 @@ void TestElenco::elenco_data()
                       "quello calcolato RSSMRA85C52H501N (sesso)\r\n"
                       "Rossi,Mario,12/03/1985,M,Roma,RSSMRA85C12H501K,codice_fiscale non valido: "
                       "carattere di controllo errato (atteso J) (calcolato RSSMRA85C12H501J)\r\n"
-                      "Rossi,Mario,12/03/1985,M,Roma,,codice_fiscale vuoto (calcolato "
-                      "RSSMRA85C12H501J)\r\n")
-        << qint64(2) << qint64(3);
+                      "Rossi,Mario,12/03/1985,M,Roma,RSSMRA85C12H501J,\r\n")
+        << qint64(3) << qint64(2);
 
     QTest::newRow("letters the tax registry reads")
         << QByteArray("cognome;nome;data_nascita;sesso;luogo\n"
@@ -116,6 +118,17 @@ void TestElenco::elenco_data()
                       "\xC3\x96z;\xC3\x87"
                       "elik;1990-01-05;F;Milano;ZOECLK90A45F205U;\n")
         << qint64(2) << qint64(0);
+
+    QTest::newRow("rows shorter and longer than the header")
+        << QByteArray("cognome;nome;data_nascita;sesso;luogo;provincia\n"
+                      "Rossi;Mario;12/03/1985;M\n"
+                      "Rossi;Mario;12/03/1985;M;Roma;;nota;altra\n"
+                      "Rossi;Mario;12/03/1985;M;Roma;\n")
+        << QByteArray("cognome;nome;data_nascita;sesso;luogo;provincia;codice_fiscale;esito\n"
+                      "Rossi;Mario;12/03/1985;M;;;;4 campi invece di 6\n"
+                      "Rossi;Mario;12/03/1985;M;Roma;;;8 campi invece di 6;nota;altra\n"
+                      "Rossi;Mario;12/03/1985;M;Roma;;RSSMRA85C12H501J;\n")
+        << qint64(1) << qint64(2);
 
     QTest::newRow("columns in another order, a quote never closed")
         << QByteArray("luogo,sesso,data_nascita,nome,cognome,note\n"
@@ -151,11 +164,59 @@ void TestElenco::colonneMancanti_data()
     QTest::addColumn<QString>("errore");
 
     QTest::newRow("one") << QByteArray("cognome;nome;sesso;luogo\nRossi;Mario;M;Roma\n")
-                         << "manca la colonna data_nascita";
+                         << "manca la colonna data_nascita (intestazione letta: "
+                            "\"cognome;nome;sesso;luogo\", separatore \";\")";
     QTest::newRow("several") << QByteArray("cognome,nome\nRossi,Mario\n")
-                             << "mancano le colonne data_nascita, sesso, luogo";
+                             << "mancano le colonne data_nascita, sesso, luogo (intestazione "
+                                "letta: \"cognome,nome\", separatore \",\")";
     QTest::newRow("empty file") << QByteArray()
                                 << QString::fromUtf8("il file è vuoto, senza intestazione");
+}
+
+void TestElenco::intestazioni_data()
+{
+    QTest::addColumn<QByteArray>("intestazione");
+
+    QTest::newRow("as the output writes them")
+        << QByteArray("cognome;nome;data_nascita;sesso;luogo;provincia;codice_fiscale");
+    QTest::newRow("words, capitals, accents")
+        << QByteArray("Cognome;Nome;Data di nascita;Sesso;Luogo di nascita;Prov.;Codice Fiscale");
+    QTest::newRow("as Italian forms have them")
+        << QByteArray("COGNOME;NOME;DATA_NASCITA;GENERE;COMUNE DI NASCITA;PR;CF");
+    QTest::newRow("dots and blanks") << QByteArray(" Cognome ;Nome;Data nascita;Sesso;Comune;"
+                                                   "Provincia di nascita;Cod. fiscale");
+}
+
+// The columns found whatever the heading: a wrong code in the code column is
+// compared, never ignored.
+void TestElenco::intestazioni()
+{
+    QFETCH(QByteArray, intestazione);
+    const Esecuzione e = esegui(intestazione + "\nRossi;Mario;12/03/1985;M;Roma;RM;"
+                                               "RSSMRA85C12H501K\n");
+    QVERIFY2(e.riuscita, qPrintable(e.errore));
+    QCOMPARE(e.scritto, intestazione + ";esito\nRossi;Mario;12/03/1985;M;Roma;RM;"
+                                       "RSSMRA85C12H501K;codice_fiscale non valido: carattere di "
+                                       "controllo errato (atteso J) (calcolato "
+                                       "RSSMRA85C12H501J)\n");
+}
+
+// A list computed again: its codice_fiscale and esito columns taken up, not
+// added again, the codes compared, the empty ones filled in.
+void TestElenco::ancoraSulRisultato()
+{
+    const Esecuzione prima = esegui("cognome;nome;data_nascita;sesso;luogo\n"
+                                    "Rossi;Mario;12/03/1985;M;Roma\n"
+                                    "Rossi;Mario;12/03/1985;M;Atlantide\n");
+    QVERIFY(prima.riuscita);
+    const Esecuzione dopo = esegui(prima.scritto);
+    QVERIFY2(dopo.riuscita, qPrintable(dopo.errore));
+    QCOMPARE(dopo.scritto, QByteArray("cognome;nome;data_nascita;sesso;luogo;codice_fiscale;esito\n"
+                                      "Rossi;Mario;12/03/1985;M;Roma;RSSMRA85C12H501J;corrisponde\n"
+                                      "Rossi;Mario;12/03/1985;M;Atlantide;;luogo non trovato: "
+                                      "Atlantide\n"));
+    QCOMPARE(dopo.riepilogo.calcolate, 1);
+    QCOMPARE(dopo.riepilogo.conMotivo, 1);
 }
 
 // A missing column stops the run before anything is written.

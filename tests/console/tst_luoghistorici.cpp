@@ -22,6 +22,8 @@ private slots:
     void persone();
     void secondaLingua_data();
     void secondaLingua();
+    void luoghiComeLiScriviamo_data();
+    void luoghiComeLiScriviamo();
 };
 
 namespace {
@@ -172,6 +174,48 @@ void TestLuoghiStorici::secondaLingua()
 
     const Esecuzione verifica = Esegui({"verifica", codice});
     QCOMPARE(verifica.uscita.trimmed().split(u'\t').value(6), mostrato);
+}
+
+void TestLuoghiStorici::luoghiComeLiScriviamo_data()
+{
+    QTest::addColumn<QString>("luogo");
+    QTest::addColumn<QString>("data");
+    QTest::addColumn<QString>("risultato"); // the code, or the reason
+
+    const QString d = QStringLiteral("12/03/1985");
+    QTest::newRow("the typographic apostrophe")
+        << QString::fromUtf8("Sant’Anna Arresi") << d << "RSSMRA85C12M209B";
+    QTest::newRow("and as an accent") << QString::fromUtf8("CANTU’") << d << "RSSMRA85C12B639D";
+    QTest::newRow("some words of the name, in order") << "Reggio Emilia" << d << "RSSMRA85C12H223K";
+    QTest::newRow("the other Reggio") << "Reggio Calabria" << d << "RSSMRA85C12H224M";
+    QTest::newRow("a state by its usual name") << "Stati Uniti" << d << "RSSMRA85C12Z404G";
+    QTest::newRow("a ceased state by one word") << "Jugoslavia" << d << "RSSMRA85C12Z118I";
+    QTest::newRow("the ceased state after its end")
+        << "Jugoslavia"
+        << "12/03/2010"
+        << "luogo Jugoslavia non valido alla data di nascita";
+    QTest::newRow("words of two places")
+        << "Reggio" << d
+        << "luogo Reggio: potrebbe essere Reggio di Calabria (RC) o Reggio nell'Emilia (RE); "
+           "indicare il nome intero";
+    QTest::newRow("a slip of the keys") << "Milnao" << d
+                                        << "luogo non trovato: Milnao (forse Mignano, Milano o "
+                                           "Milena?)";
+    QTest::newRow("nothing near") << "Atlantide" << d << "luogo non trovato: Atlantide";
+}
+
+// Places as people write them: through calcola, on the real catalogue.
+void TestLuoghiStorici::luoghiComeLiScriviamo()
+{
+    QFETCH(QString, luogo);
+    QFETCH(QString, data);
+    QFETCH(QString, risultato);
+    const Esecuzione e = Esegui({"calcola", "--cognome", "Rossi", "--nome", "Mario", "--sesso", "M",
+                                 "--data", data, "--luogo", luogo});
+    if (e.stato == 0)
+        QCOMPARE(e.uscita.trimmed(), risultato);
+    else
+        QCOMPARE(e.errori.trimmed(), QStringLiteral("sorvelo-cf: ") + risultato);
 }
 
 QTEST_GUILESS_MAIN(TestLuoghiStorici)

@@ -277,7 +277,8 @@ void TestProgrammaCf::elencoNonScrivibile()
     // A required column missing: stopped before any output.
     Esecuzione e = esegui({"elenco", "--output", uscita, "-"}, "cognome;nome\nRossi;Mario\n");
     QCOMPARE(e.stato, 2);
-    QCOMPARE(e.errori, "sorvelo-cf: mancano le colonne data_nascita, sesso, luogo\n");
+    QCOMPARE(e.errori, "sorvelo-cf: mancano le colonne data_nascita, sesso, luogo (intestazione "
+                       "letta: \"cognome;nome\", separatore \";\")\n");
     QCOMPARE(leggi(uscita), "prima\n");
 
     // A full disk: /dev/full fails every write. It is written directly, never
