@@ -119,10 +119,7 @@ void TestAggiornamento::init()
 
 void TestAggiornamento::aggiornaEUsa()
 {
-    QCOMPARE(CalcolaValfiorita(),
-             QStringLiteral(
-                 "sorvelo-cf: luogo non trovato: Valfiorita (forse Vallefiorita, Valfloriana o "
-                 "Valtorta?)"));
+    QCOMPARE(CalcolaValfiorita(), Sconosciuta);
 
     const Esecuzione aggiorna = Esegui({"catalogo", "aggiorna", Archivio("nuovo.csv")});
     QCOMPARE(aggiorna.errori, QString());
@@ -148,10 +145,7 @@ void TestAggiornamento::aggiornaEUsa()
     QVERIFY(Esegui({"catalogo"})
                 .uscita.contains("Origine: fornito con il programma\n"
                                  "Dati al: 31/05/2024\n"));
-    QCOMPARE(CalcolaValfiorita(),
-             QStringLiteral(
-                 "sorvelo-cf: luogo non trovato: Valfiorita (forse Vallefiorita, Valfloriana o "
-                 "Valtorta?)"));
+    QCOMPARE(CalcolaValfiorita(), Sconosciuta);
 }
 
 void TestAggiornamento::fileRifiutati_data()
