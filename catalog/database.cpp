@@ -32,7 +32,9 @@ bool VerificaFile(const QString &percorso)
     const QString nomeFile = QDir::toNativeSeparators(percorso);
     if (!info.exists())
         throw ErroreNumero(ErroreCatalogo::FileNonTrovato, nomeFile);
-    if (info.isDir() || !info.isReadable())
+    // Only a file can be a catalogue: a pipe or a device is refused before
+    // it is opened, which for a pipe would wait for a writer.
+    if (!info.isFile() || !info.isReadable())
         throw ErroreNumero(ErroreCatalogo::FileNonApribile, nomeFile);
     QFile file(percorso);
     if (!file.open(QIODevice::ReadOnly))

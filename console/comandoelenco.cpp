@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QtMath>
 
 #include <optional>
 
@@ -21,6 +22,17 @@
 namespace sorvelo {
 
 namespace {
+
+// A time left as a person reads it: "40 s", "3 min 20 s", "2 h 5 min".
+QString Durata(double secondi)
+{
+    const qint64 s = qMax<qint64>(qRound64(secondi), 0);
+    if (s < 60)
+        return QStringLiteral("%1 s").arg(s);
+    if (s < 3600)
+        return QStringLiteral("%1 min %2 s").arg(s / 60).arg(s % 60);
+    return QStringLiteral("%1 h %2 min").arg(s / 3600).arg(s % 3600 / 60);
+}
 
 bool ScritturaDiretta(const QString &nome)
 {
@@ -126,11 +138,22 @@ int ComandoElenco(const QStringList &parametri, AmbienteCf &ambiente)
     QElapsedTimer orologio;
     orologio.start();
     if (ambiente.terminale) {
-        lavoro.avanzamento = [&](qint64 righe) {
+        // The share of the file read and the time left, where the input is
+        // a file; the rows and their pace for a stream.
+        const qint64 totale =
+            fileIngresso.isOpen() && !fileIngresso.isSequential() ? fileIngresso.size() : -1;
+        lavoro.avanzamento = [&, totale](qint64 righe, qint64 byte) {
             const double secondi = qMax<qint64>(orologio.elapsed(), 1) / 1000.0;
-            Scrivi(ambiente.errori, QStringLiteral("\r%1 righe, %2 righe/s ")
-                                        .arg(righe)
-                                        .arg(qRound64(double(righe) / secondi)));
+            QString riga = QStringLiteral("\r%1 righe").arg(righe);
+            if (totale > 0 && byte > 0) {
+                const double parte = qMin(1.0, double(byte) / double(totale));
+                riga += QStringLiteral(", %1%, mancano circa %2")
+                            .arg(qFloor(parte * 100))
+                            .arg(Durata(secondi * (1 - parte) / parte));
+            } else {
+                riga += QStringLiteral(", %1 righe/s").arg(qRound64(double(righe) / secondi));
+            }
+            Scrivi(ambiente.errori, riga + QStringLiteral("\x1b[K"));
         };
     }
     RiepilogoElenco riepilogo;

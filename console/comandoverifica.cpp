@@ -105,18 +105,19 @@ private:
     std::vector<Voce> voci_;
 };
 
-// Verifies one code and writes its line; true when the code is valid. A
-// line of blanks only is no code where soloCodici: it gets no line. The
-// place is the first of the code, in the catalogue's order, valid on the day
-// of birth.
-bool Verifica(std::string &uscita, std::string_view riga, const ElencoComuni &elenco,
-              const TestiUtf8 &testi, const motore::Giorno &oggi, bool comeJson,
-              bool soloCodici = false)
+enum class Verificato { Nessuno, Valido, NonValido };
+
+// Verifies one code and writes its line. A line of blanks only is no code
+// where soloCodici: it gets no line. The place is the first of the code, in
+// the catalogue's order, valid on the day of birth.
+Verificato Verifica(std::string &uscita, std::string_view riga, const ElencoComuni &elenco,
+                    const TestiUtf8 &testi, const motore::Giorno &oggi, bool comeJson,
+                    bool soloCodici = false)
 {
     using namespace motore;
     CodiceLetto letto = LeggiCodice(riga);
     if (soloCodici && letto.caratteri == 0)
-        return true;
+        return Verificato::Nessuno;
     const ElencoComuni::PeriodoLuogo *trovato = nullptr;
     if (letto.Superato(Difetto::Giorno)) {
         const auto periodi = elenco.PeriodiPerCodice(letto.Luogo());
@@ -137,22 +138,36 @@ bool Verifica(std::string &uscita, std::string_view riga, const ElencoComuni &el
     } else {
         RigaVerifica(uscita, riga, letto, {}, {}, comeJson);
     }
-    return letto.Valido();
+    return letto.Valido() ? Verificato::Valido : Verificato::NonValido;
 }
+
+// The codes of a run: how many, how many valid.
+struct Conteggio
+{
+    qint64 codici = 0;
+    qint64 validi = 0;
+
+    void Conta(Verificato v)
+    {
+        codici += v != Verificato::Nessuno;
+        validi += v == Verificato::Valido;
+    }
+    bool TuttiValidi() const { return validi == codici; }
+};
 
 // A run of lines read from the input and the lines written for them.
 struct Blocco
 {
     std::string righe; // whole lines; the input's last may lack its line end
     std::string uscita;
-    bool tuttiValidi = true;
+    Conteggio conteggio;
 
     bool Vuoto() const { return righe.empty(); }
     void Svuota()
     {
         righe.clear();
         uscita.clear();
-        tuttiValidi = true;
+        conteggio = {};
     }
 };
 
@@ -169,7 +184,7 @@ struct Corsia
         // Kept here and written once: the block's memory is shared with the
         // other thread's, and a write at every line would make the two
         // threads take the same cache line from each other.
-        bool tuttiValidi = true;
+        Conteggio conteggio;
         std::string_view resto = blocco.righe;
         while (!resto.empty()) {
             const size_t a = std::min(resto.find('\n'), resto.size());
@@ -177,10 +192,9 @@ struct Corsia
             resto.remove_prefix(std::min(a + 1, resto.size()));
             if (!riga.empty() && riga.back() == '\r')
                 riga.remove_suffix(1);
-            tuttiValidi =
-                Verifica(blocco.uscita, riga, elenco, testi, oggi, comeJson, true) && tuttiValidi;
+            conteggio.Conta(Verifica(blocco.uscita, riga, elenco, testi, oggi, comeJson, true));
         }
-        blocco.tuttiValidi = tuttiValidi;
+        blocco.conteggio = conteggio;
     }
 };
 
@@ -200,15 +214,24 @@ int ComandoVerifica(const QStringList &parametri, AmbienteCf &ambiente)
         return stato;
     const TestiUtf8 testi(*elenco);
 
-    bool tuttiValidi = true;
+    Conteggio conteggio;
+    // On a terminal, the run ends with how many codes were valid.
+    const auto fine = [&] {
+        if (ambiente.terminale && Svuota(ambiente.uscita))
+            Scrivi(ambiente.errori, QStringLiteral("codici verificati: %1, validi: %2, non "
+                                                   "validi: %3\n")
+                                        .arg(conteggio.codici)
+                                        .arg(conteggio.validi)
+                                        .arg(conteggio.codici - conteggio.validi));
+        return conteggio.TuttiValidi() ? Riuscito : ConMotivi;
+    };
     const QStringList posizionali = argomenti->posizionali;
     if (!posizionali.isEmpty() && !(posizionali.size() == 1 && posizionali[0] == u"-")) {
         std::string uscita;
         for (const QString &codice : posizionali)
-            tuttiValidi = Verifica(uscita, codice.toStdString(), *elenco, testi, oggi, comeJson) &&
-                          tuttiValidi;
+            conteggio.Conta(Verifica(uscita, codice.toStdString(), *elenco, testi, oggi, comeJson));
         Scrivi(ambiente.uscita, uscita);
-        return tuttiValidi ? Riuscito : ConMotivi;
+        return fine();
     }
 
     // One code a line, read in blocks of whole lines, which two threads
@@ -248,7 +271,8 @@ int ComandoVerifica(const QStringList &parametri, AmbienteCf &ambiente)
             return Corsia{*elenco, testi, oggi, comeJson};
         },
         [&](const Blocco &blocco) {
-            tuttiValidi = blocco.tuttiValidi && tuttiValidi;
+            conteggio.codici += blocco.conteggio.codici;
+            conteggio.validi += blocco.conteggio.validi;
             // A failed write ends the run: its error is reported at the end.
             // Each block goes out as it is done, for a reader at the other
             // end of a pipe.
@@ -257,7 +281,7 @@ int ComandoVerifica(const QStringList &parametri, AmbienteCf &ambiente)
     if (!erroreLettura.isEmpty())
         return Errore(ambiente,
                       QStringLiteral("lettura non riuscita: %1").arg(InItaliano(erroreLettura)));
-    return tuttiValidi ? Riuscito : ConMotivi;
+    return fine();
 }
 
 } // namespace sorvelo

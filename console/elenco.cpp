@@ -10,6 +10,7 @@
 #include "scrittorecsv.h"
 
 #include <QHash>
+#include <QIODevice>
 
 #include <algorithm>
 #include <array>
@@ -363,6 +364,9 @@ struct Blocco
     std::vector<Riga> righe;
     std::string uscita;
     RiepilogoElenco conti;
+    // How far the input had been read when the block was: its position, or
+    // -1 for a stream.
+    qint64 byteLetti = -1;
 };
 
 // One of the two threads that compute blocks: its own caches, so that the
@@ -600,6 +604,7 @@ bool Elenco::Esegui(QIODevice &ingresso, QIODevice &uscita, RiepilogoElenco &rie
             }
             maggiore = std::max(maggiore, blocco.testo.size());
             RiservaBlocco(blocco.uscita, 2 * blocco.testo.size());
+            blocco.byteLetti = ingresso.isSequential() ? -1 : ingresso.pos();
             return altro;
         },
         [&] { return Corsia(elenco_, oggi_, forma); },
@@ -610,7 +615,7 @@ bool Elenco::Esegui(QIODevice &ingresso, QIODevice &uscita, RiepilogoElenco &rie
             riepilogo.calcolate += blocco.conti.calcolate;
             riepilogo.conMotivo += blocco.conti.conMotivo;
             if (avanzamento && prima / 4096 != riepilogo.lette / 4096)
-                avanzamento(riepilogo.lette);
+                avanzamento(riepilogo.lette, blocco.byteLetti);
             return scrittore.Errore().isEmpty();
         });
 

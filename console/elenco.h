@@ -37,8 +37,9 @@ class Elenco
 public:
     Elenco(const ElencoComuni &elenco, const QDate &oggi);
 
-    // Called every few thousand rows with the rows read so far.
-    std::function<void(qint64)> avanzamento;
+    // Called every few thousand rows with the rows read so far and the
+    // bytes of the input read by then (-1 for a stream).
+    std::function<void(qint64 righe, qint64 byte)> avanzamento;
     // The rows read, computed and written together: the share of work each
     // of the two threads takes at a time.
     int righePerBlocco = 4096;

@@ -24,7 +24,7 @@ struct Esecuzione
     QByteArray errori;
 };
 
-Esecuzione esegui(const QStringList &argomenti, QByteArray ingresso = {})
+Esecuzione esegui(const QStringList &argomenti, QByteArray ingresso = {}, bool terminale = false)
 {
     Esecuzione e;
     QBuffer in(&ingresso);
@@ -47,6 +47,7 @@ Esecuzione esegui(const QStringList &argomenti, QByteArray ingresso = {})
             }
             return ElencoComuni(luoghi);
         }};
+    ambiente.terminale = terminale;
     e.stato = EseguiCf(argomenti, ambiente);
     return e;
 }
@@ -83,6 +84,7 @@ private slots:
     void verificaCatalogoDisordinato();
     void elencoSuFile();
     void elencoNonScrivibile();
+    void suTerminale();
     void errori_data();
     void errori();
 };
@@ -295,6 +297,24 @@ void TestProgrammaCf::elencoNonScrivibile()
     QCOMPARE(e.stato, 2);
     QVERIFY2(e.errori.startsWith("sorvelo-cf: impossibile scrivere "), e.errori.constData());
     QCOMPARE(leggi(uscita), "prima\n");
+}
+
+// Standard error on a terminal: verifica ends with how many codes were
+// valid; elenco of a file shows how far it is and the time left.
+void TestProgrammaCf::suTerminale()
+{
+    Esecuzione e = esegui({"verifica", "RSSMRA85C12H501J", "XXX"}, {}, true);
+    QCOMPARE(e.stato, 1);
+    QCOMPARE(e.errori, "codici verificati: 2, validi: 1, non validi: 1\n");
+
+    QTemporaryDir cartella;
+    const QString persone = cartella.filePath("persone.csv");
+    QVERIFY(scriviFile(persone,
+                       Persone + QByteArray("Rossi;Mario;12/03/1985;M;Roma\n").repeated(10000)));
+    e = esegui({"elenco", "--output", cartella.filePath("uscita.csv"), persone}, {}, true);
+    QCOMPARE(e.stato, 0);
+    QVERIFY2(e.errori.contains("\r4096 righe, ") && e.errori.contains("%, mancano circa "),
+             e.errori.constData());
 }
 
 void TestProgrammaCf::errori_data()
