@@ -9,12 +9,14 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QScopeGuard>
 
 #include <cstdio>
 
 #ifdef Q_OS_WIN
 #include <fcntl.h>
 #include <io.h>
+#include <windows.h>
 #else
 #include <fcntl.h>
 #include <unistd.h>
@@ -46,7 +48,18 @@ int main(int argc, char *argv[])
     // Bytes as they are: no CRLF added to what the program writes or reads.
     _setmode(_fileno(stdin), _O_BINARY);
     _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
     const bool terminale = _isatty(_fileno(stderr));
+    // The program writes UTF-8: a console shows it as such for the run (its
+    // own code page, 850 on an Italian Windows, would show "├¿" for "è"), and
+    // gets its code page back at the end. A pipe or a file gets the UTF-8
+    // bytes whatever the console's code page.
+    const UINT codePagePrima = GetConsoleOutputCP();
+    const bool console = codePagePrima != 0 && SetConsoleOutputCP(CP_UTF8);
+    const auto ripristina = qScopeGuard([&] {
+        if (console)
+            SetConsoleOutputCP(codePagePrima);
+    });
 #else
     const bool terminale = isatty(fileno(stderr));
 #endif
