@@ -344,11 +344,10 @@ LettoreCsv::Esito LettoreCsv::cerca(qsizetype &a)
     return Esito::Manca;
 }
 
-// Reads past the rest of a line too long, from where the look for its end
-// stopped: what is read is dropped as it comes. Sets fineRiga to its line end.
-void LettoreCsv::saltaRiga(std::string_view &fineRiga)
+// Reads past the rest of a line too long, from da (the bytes before it hold
+// no LF): what is read is dropped as it comes. Sets fineRiga to its line end.
+void LettoreCsv::saltaRiga(qsizetype da, std::string_view &fineRiga)
 {
-    qsizetype da = inizio_ + ricerca_.pos;
     char ultimo = buffer_[size_t(da - 1)];
     for (;;) {
         const char *inizio = buffer_.data() + da;
@@ -453,7 +452,7 @@ bool LettoreCsv::LeggiRecord(RigaCsv &riga)
             lunga_.assign(inizio, size_t(taglio));
             record = lunga_;
             riga.troppoLunga = true;
-            saltaRiga(riga.fineRiga);
+            saltaRiga(inizio_ + r.pos, riga.fineRiga);
             ++riga_;
         } else {
             const bool aperta = esito == Esito::Aperta;

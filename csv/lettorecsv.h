@@ -188,7 +188,7 @@ private:
     Esito cerca(qsizetype &a);
     bool separa(char c) const;
     void scegliSeparatore(std::string_view record);
-    void saltaRiga(std::string_view &fineRiga);
+    void saltaRiga(qsizetype da, std::string_view &fineRiga);
 
     QIODevice &ingresso_;
     OpzioniCsv opzioni_;
