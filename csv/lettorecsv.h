@@ -25,7 +25,8 @@ struct RigaCsv
     // (see OpzioniCsv): the record is its first line alone, split as it is,
     // the open value running to the line's end; the lines after it are read
     // as records of their own. Without OpzioniCsv::apertaSuPrimaRiga a value
-    // still open at the end of the input takes the rest of it instead.
+    // still open at the end of the input, within the limits, takes the rest
+    // of it instead, and the record holds it all.
     bool virgoletteAperte = false;
     // The line is longer than OpzioniCsv::lunghezzaMassima: grezza holds only
     // its first bytes (cut at a character's edge) and campi their values; the
@@ -157,9 +158,10 @@ public:
     // Known once the header has been read.
     std::string_view RigaSeparatore() const { return rigaSeparatore_; }
     char Separatore() const { return separatore_; }
-    // The bytes that were not valid in the input's encoding and were read
-    // otherwise (in UTF-8 as Windows-1252, in UTF-16 as U+FFFD), and the line
-    // of the first of them (0 when none), as far as the input has been read.
+    // The bytes (in UTF-16 the units) that were not valid in the input's
+    // encoding and were read otherwise (in UTF-8 as Windows-1252, in UTF-16 as
+    // U+FFFD), and the line of the first of them (0 when none), as far as the
+    // input has been read.
     qint64 NonValidi() const { return nonValidi_; }
     qint64 RigaNonValida() const { return rigaNonValida_; }
     QString Errore() const { return errore_; }
