@@ -16,10 +16,12 @@ source "$RADICE/scripts/common.sh"
 # clang with its libFuzzer runtime. The checks of the Debian package need its
 # tools, the validators of the menu entry and of the AppStream metadata,
 # lintian, and the clipboard to read the installed window; the format stage
-# needs clang-format and shellcheck.
+# needs clang-format and shellcheck; the lists' tests read and write files as
+# LibreOffice Calc saves them.
 installa_mancanti "${PACCHETTI_BUILD[@]}" "${PACCHETTI_DEB[@]}" libbenchmark-dev python3 xvfb xauth xdotool \
     cups printer-driver-cups-pdf poppler-utils time \
-    desktop-file-utils appstream lintian xclip clang-format shellcheck clang-14 libclang-rt-14-dev
+    desktop-file-utils appstream lintian xclip clang-format shellcheck clang-14 libclang-rt-14-dev \
+    libreoffice-calc-nogui
 
 esito=0
 echo "== Format =="

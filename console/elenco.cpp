@@ -9,6 +9,7 @@
 #include "sceltaluogo.h"
 #include "scrittorecsv.h"
 
+#include <QFileDevice>
 #include <QHash>
 #include <QIODevice>
 
@@ -323,6 +324,8 @@ struct Blocco
         size_t lunghezza = 0;
         size_t fineRiga = 0; // the length of the line end
         bool virgoletteAperte = false;
+        bool troppoLunga = false;
+        bool vuota = false;
         qint64 riga = 0;
     };
 
@@ -330,7 +333,7 @@ struct Blocco
     void Aggiungi(const RigaCsv &riga)
     {
         righe.push_back({testo.size(), riga.grezza.size(), riga.fineRiga.size(),
-                         riga.virgoletteAperte, riga.riga});
+                         riga.virgoletteAperte, riga.troppoLunga, riga.vuota, riga.riga});
         testo.append(riga.grezza);
         testo.append(riga.fineRiga);
     }
@@ -342,8 +345,13 @@ struct Blocco
         riga.grezza = std::string_view(testo).substr(r.grezza, r.lunghezza);
         riga.fineRiga = std::string_view(testo).substr(r.grezza + r.lunghezza, r.fineRiga);
         riga.virgoletteAperte = r.virgoletteAperte;
+        riga.troppoLunga = r.troppoLunga;
+        riga.vuota = r.vuota;
         riga.riga = r.riga;
-        DividiCsv(riga.grezza, separatore, riga, copie);
+        if (riga.vuota)
+            riga.campi.clear();
+        else
+            DividiCsv(riga.grezza, separatore, riga, copie);
     }
 
     bool Vuoto() const { return righe.empty() && testo.empty(); }
@@ -394,9 +402,10 @@ public:
     void Calcola(Blocco &blocco)
     {
         if (blocco.soloRighe) {
-            RigheIntere righe(blocco.testo);
+            RigheIntere righe(blocco.testo, true);
             while (righe.Prossima(riga_)) {
-                DividiCsv(riga_.grezza, forma_.separatore, riga_, copie_);
+                if (!riga_.vuota)
+                    DividiCsv(riga_.grezza, forma_.separatore, riga_, copie_);
                 riga(blocco);
             }
             return;
@@ -427,6 +436,12 @@ private:
         std::string &uscita = blocco.uscita;
         const std::string_view fineRiga =
             riga_.fineRiga.empty() ? std::string_view(forma_.fineRigaPredefinita) : riga_.fineRiga;
+        // An empty line stays one, so that the rows line up with the
+        // spreadsheet's; it is no person.
+        if (riga_.vuota) {
+            uscita.append(riga_.fineRiga);
+            return;
+        }
         ++blocco.conti.lette;
 
         // The usual row: its bytes as they are, then its code and an empty
@@ -447,7 +462,13 @@ private:
         QString calcolato;
         QString esito;
         bool riempi = false; // an empty codice_fiscale cell gets the code computed
-        if (!allineata && !riga_.virgoletteAperte) {
+        if (riga_.troppoLunga) {
+            // Only its beginning was read: none of its values is taken, and
+            // none is written back cut.
+            esito = QStringLiteral("riga %1 di oltre %2 MiB, non letta")
+                        .arg(riga_.riga)
+                        .arg(OpzioniCsv().lunghezzaMassima >> 20);
+        } else if (!allineata && !riga_.virgoletteAperte) {
             // Its values cannot be told apart: none is taken as a person's.
             esito = QStringLiteral("%1 campi invece di %2").arg(campi).arg(forma_.campi);
         } else {
@@ -472,7 +493,9 @@ private:
         const QByteArray codiceUtf8 = calcolato.toLatin1();
         const QByteArray esitoUtf8 = esito.toUtf8();
 
-        if (!conEsito && allineata && !riempi) {
+        // A value left open is written back closed: the output reads again
+        // as the same rows.
+        if (!conEsito && allineata && !riempi && !riga_.troppoLunga && !riga_.virgoletteAperte) {
             // The row as it is, then what it lacks.
             uscita.append(riga_.grezza);
             if (!esistente) {
@@ -490,10 +513,11 @@ private:
         // columns, then the values a long row has beyond the header, so
         // that every row's columns stay those of the header and nothing is
         // lost.
+        const qsizetype scritti = riga_.troppoLunga ? 0 : campi;
         for (qsizetype i = 0; i < forma_.campi; ++i) {
             if (i > 0)
                 uscita += separatore;
-            std::string_view v = i < campi ? riga_.campi[size_t(i)] : std::string_view();
+            std::string_view v = i < scritti ? riga_.campi[size_t(i)] : std::string_view();
             if (i == forma_.posizione[Esito])
                 v = vista(esitoUtf8);
             else if (riempi && i == forma_.posizione[CodiceFiscale])
@@ -508,7 +532,7 @@ private:
             uscita += separatore;
             AggiungiValore(uscita, separatore, vista(esitoUtf8));
         }
-        for (qsizetype i = forma_.campi; i < campi; ++i) {
+        for (qsizetype i = forma_.campi; i < scritti; ++i) {
             uscita += separatore;
             AggiungiValore(uscita, separatore, riga_.campi[size_t(i)]);
         }
@@ -535,9 +559,18 @@ Elenco::Elenco(const ElencoComuni &elenco, const QDate &oggi)
 bool Elenco::Esegui(QIODevice &ingresso, QIODevice &uscita, RiepilogoElenco &riepilogo,
                     QString &errore)
 {
-    LettoreCsv lettore(ingresso);
+    // As spreadsheets save lists: their encodings and separators, Excel's
+    // sep= line, empty lines kept, a stray quote taken on its first line.
+    OpzioniCsv opzioni = OpzioniCsv::FoglioDiCalcolo();
+    opzioni.righeVuote = true;
+    LettoreCsv lettore(ingresso, opzioni);
     RigaCsv riga;
-    if (!lettore.Leggi(riga)) {
+    // Empty lines before the header are written back before it.
+    std::string primeRighe;
+    bool letta = lettore.Leggi(riga);
+    for (; letta && riga.vuota; letta = lettore.Leggi(riga))
+        primeRighe.append(riga.fineRiga);
+    if (!letta) {
         errore = lettore.Errore().isEmpty()
                      ? QStringLiteral("il file è vuoto, senza intestazione")
                      : QStringLiteral("lettura non riuscita: %1").arg(InItaliano(lettore.Errore()));
@@ -574,9 +607,10 @@ bool Elenco::Esegui(QIODevice &ingresso, QIODevice &uscita, RiepilogoElenco &rie
     forma.separatore = lettore.Separatore();
     forma.fineRigaPredefinita = riga.fineRiga.empty() ? "\n" : riga.fineRiga;
 
-    ScrittoreCsv scrittore(uscita, lettore.Separatore());
-    if (lettore.Bom())
-        scrittore.Grezzo("\xEF\xBB\xBF");
+    // Written back in the input's encoding, with its mark and its sep= line.
+    ScrittoreCsv scrittore(uscita, lettore.Separatore(), lettore.CodificaIngresso());
+    scrittore.Grezzo(lettore.RigaSeparatore());
+    scrittore.Grezzo(primeRighe);
     scrittore.Grezzo(riga.grezza);
     if (forma.posizione[CodiceFiscale] < 0)
         scrittore.Campo("codice_fiscale");
@@ -598,9 +632,12 @@ bool Elenco::Esegui(QIODevice &ingresso, QIODevice &uscita, RiepilogoElenco &rie
             if (lettore.LeggiRighe(blocco.testo, qsizetype(perBlocco)) > 0) {
                 blocco.soloRighe = true;
             } else {
-                while (blocco.righe.size() < perBlocco && lettore.LeggiRecord(riga))
+                // Up to a block, or what a stream has ready.
+                while (blocco.righe.size() < perBlocco &&
+                       (blocco.righe.empty() || !lettore.Attesa()) && lettore.LeggiRecord(riga))
                     blocco.Aggiungi(riga);
-                altro = blocco.righe.size() == perBlocco;
+                altro = !blocco.righe.empty() &&
+                        (blocco.righe.size() == perBlocco || lettore.Attesa());
             }
             maggiore = std::max(maggiore, blocco.testo.size());
             RiservaBlocco(blocco.uscita, 2 * blocco.testo.size());
@@ -616,6 +653,11 @@ bool Elenco::Esegui(QIODevice &ingresso, QIODevice &uscita, RiepilogoElenco &rie
             riepilogo.conMotivo += blocco.conti.conMotivo;
             if (avanzamento && prima / 4096 != riepilogo.lette / 4096)
                 avanzamento(riepilogo.lette, blocco.byteLetti);
+            // The rows of a stream go out as they are done, for a reader at
+            // the other end of a pipe.
+            if (ingresso.isSequential() && scrittore.Svuota())
+                if (auto *file = qobject_cast<QFileDevice *>(&uscita))
+                    file->flush();
             return scrittore.Errore().isEmpty();
         });
 

@@ -67,8 +67,9 @@ qint64 LettoreCsv::leggiGrezzo()
     const qsizetype occupati = fine_ + sospesi_;
     if (occupati == qsizetype(buffer_.size()))
         buffer_.resize(buffer_.size() * 2);
-    const qint64 letti =
-        ingresso_.read(buffer_.data() + occupati, qint64(buffer_.size()) - occupati);
+    const qint64 chiesti = qint64(buffer_.size()) - occupati;
+    const qint64 letti = ingresso_.read(buffer_.data() + occupati, chiesti);
+    breve_ = letti < chiesti && ingresso_.isSequential();
     if (letti <= 0) {
         if (letti < 0)
             errore_ = ingresso_.errorString();
@@ -164,7 +165,9 @@ Codifica LettoreCsv::rileva()
                 continue; // its end is still to come
             return sequenza > 0 ? Codifica::Utf8 : Codifica::Windows1252;
         }
-        if (vista == OpzioniCsv::Anticipo || leggiGrezzo() <= 0)
+        // A stream that has no more ready is not waited for: its lines are
+        // handed over as they come, and a later accent still reads right.
+        if (vista == OpzioniCsv::Anticipo || breve_ || leggiGrezzo() <= 0)
             return Codifica::Utf8;
     }
 }
@@ -250,6 +253,7 @@ bool LettoreCsv::riempi()
         return true;
     }
     const qint64 letti = ingresso_.read(entrata_.data() + riporto_, blocco_);
+    breve_ = letti < blocco_ && ingresso_.isSequential();
     if (letti <= 0) {
         if (letti < 0) {
             errore_ = ingresso_.errorString();
@@ -527,11 +531,17 @@ qsizetype LettoreCsv::LeggiRighe(std::string &testo, qsizetype righe)
         testo.append(inizio, size_t(p - inizio));
         inizio_ += p - inizio;
         // Stopped by a quote or a line too long, or with all it was asked
-        // for, or at the end.
-        if (virgolette || lunga || prese == righe || fine - p > limite || !riempi())
+        // for, or when a stream has no more ready, or at the end.
+        if (virgolette || lunga || prese == righe || fine - p > limite || (prese > 0 && breve_) ||
+            !riempi())
             break;
     }
     return prese;
+}
+
+bool LettoreCsv::Attesa() const
+{
+    return breve_ && !trova(buffer_.data() + inizio_, buffer_.data() + fine_, '\n');
 }
 
 bool RigheIntere::Prossima(RigaCsv &riga)

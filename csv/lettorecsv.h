@@ -145,6 +145,11 @@ public:
     // not such a line (it holds a quote, is too long, ends the input without a
     // line end, or is the header).
     qsizetype LeggiRighe(std::string &testo, qsizetype righe);
+    // Whether the next record would wait for its input: a stream (a pipe, a
+    // terminal) has no more ready and no whole line is held. LeggiRighe
+    // itself stops there once it has a line, so that a slow producer's
+    // lines are handed over as they come.
+    bool Attesa() const;
 
     // The following are known once the first record has been asked for.
     //
@@ -182,6 +187,9 @@ private:
     void avvia();
     Codifica rileva();
     qint64 leggiGrezzo();
+    // The last read of a stream gave less than it asked: its producer has no
+    // more ready for now.
+    bool breve_ = false;
     bool riempi();
     void convalida(bool ultimo);
     void converti(qsizetype letti, bool ultimo);

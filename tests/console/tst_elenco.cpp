@@ -45,6 +45,10 @@ private slots:
     void intestazioni_data();
     void intestazioni();
     void ancoraSulRisultato();
+    void codifiche_data();
+    void codifiche();
+    void righeStrane_data();
+    void righeStrane();
 };
 
 void TestElenco::elenco_data()
@@ -73,6 +77,7 @@ void TestElenco::elenco_data()
                "cognome;nome;data_nascita;sesso;luogo;provincia;codice_fiscale;esito\n"
                "\"D'Amico; detto \"\"Tot\xC3\xB2\"\"\";Anna;1990-01-05;f;milano;;"
                "DMCNNA90A45F205P;\n"
+               "\n"
                "Bianchi;Gianfranco;01/07/1970;M;CANTU';;BNCGFR70L01B639L;\n"
                "Verdi;Luca;02/02/1980;M;Calliano;;;luogo Calliano presente in pi\xC3\xB9 province "
                "(AT, TN): indicare la provincia\n"
@@ -136,7 +141,7 @@ void TestElenco::elenco_data()
                       "Roma,M,12/03/1985,Mario,Rossi,\"aperta\n")
         << QByteArray("luogo,sesso,data_nascita,nome,cognome,note,codice_fiscale,esito\n"
                       "Roma,M,12/03/1985,Mario,Rossi,\"a, b\",RSSMRA85C12H501J,\n"
-                      "Roma,M,12/03/1985,Mario,Rossi,\"aperta\n,RSSMRA85C12H501J,"
+                      "Roma,M,12/03/1985,Mario,Rossi,aperta,RSSMRA85C12H501J,"
                       "virgolette non chiuse dalla riga 3\n")
         << qint64(1) << qint64(1);
 }
@@ -217,6 +222,109 @@ void TestElenco::ancoraSulRisultato()
                                       "Atlantide\n"));
     QCOMPARE(dopo.riepilogo.calcolate, 1);
     QCOMPARE(dopo.riepilogo.conMotivo, 1);
+}
+
+namespace {
+
+// Text of the tests in another encoding: "ù", "ò", "è" and "’" as
+// Windows-1252 has them, or UTF-16 with its mark.
+QByteArray In(const QByteArray &utf8, const QString &codifica)
+{
+    if (codifica == u"UTF-8")
+        return utf8;
+    if (codifica == u"UTF-8 con BOM")
+        return "\xEF\xBB\xBF" + utf8;
+    if (codifica == u"Windows-1252")
+        return QByteArray(utf8)
+            .replace("\xC3\xB9", "\xF9")
+            .replace("\xC3\xB2", "\xF2")
+            .replace("\xC3\xA8", "\xE8")
+            .replace("\xE2\x80\x99", "\x92");
+    const QString testo = QString::fromUtf8(utf8);
+    QByteArray utf16 = codifica == u"UTF-16LE" ? QByteArray("\xFF\xFE") : QByteArray("\xFE\xFF");
+    for (const QChar c : testo) {
+        const char alto = char(c.unicode() >> 8), basso = char(c.unicode() & 0xFF);
+        if (codifica == u"UTF-16LE")
+            utf16 += basso, utf16 += alto;
+        else
+            utf16 += alto, utf16 += basso;
+    }
+    return utf16;
+}
+
+} // namespace
+
+void TestElenco::codifiche_data()
+{
+    QTest::addColumn<QString>("codifica");
+    QTest::addColumn<QByteArray>("separatore");
+    QTest::addColumn<QByteArray>("fineRiga");
+
+    for (const char *codifica : {"UTF-8", "UTF-8 con BOM", "Windows-1252", "UTF-16LE", "UTF-16BE"})
+        for (const char *separatore : {";", ",", "\t"})
+            for (const char *fineRiga : {"\n", "\r\n"})
+                QTest::addRow("%s, %s, %s", codifica,
+                              *separatore == '\t' ? "tab" : separatore,
+                              fineRiga[0] == '\r' ? "CRLF" : "LF")
+                    << codifica << QByteArray(separatore) << QByteArray(fineRiga);
+}
+
+// A list in each encoding, separator and line end that spreadsheets save
+// comes back in the same, its accents read right.
+void TestElenco::codifiche()
+{
+    QFETCH(QString, codifica);
+    QFETCH(QByteArray, separatore);
+    QFETCH(QByteArray, fineRiga);
+    const auto testo = [&](QByteArray utf8) {
+        return In(utf8.replace(";", separatore).replace("\n", fineRiga), codifica);
+    };
+    const Esecuzione e = esegui(testo("cognome;nome;data_nascita;sesso;luogo\n"
+                                      "Bianchi;Gianfranco;01/07/1970;M;Cant\xC3\xB9\n"
+                                      "F\xC3\xB2;No\xC3\xA8;12/03/1985;M;Roma\n"
+                                      "D\xE2\x80\x99"
+                                      "Amico;Anna;05/01/1990;F;Milano\n"));
+    QVERIFY2(e.riuscita, qPrintable(e.errore));
+    QCOMPARE(e.scritto, testo("cognome;nome;data_nascita;sesso;luogo;codice_fiscale;esito\n"
+                              "Bianchi;Gianfranco;01/07/1970;M;Cant\xC3\xB9;BNCGFR70L01B639L;\n"
+                              "F\xC3\xB2;No\xC3\xA8;12/03/1985;M;Roma;FOXNOE85C12H501F;\n"
+                              "D\xE2\x80\x99"
+                              "Amico;Anna;05/01/1990;F;Milano;DMCNNA90A45F205P;\n"));
+}
+
+void TestElenco::righeStrane_data()
+{
+    QTest::addColumn<QByteArray>("ingresso");
+    QTest::addColumn<QByteArray>("atteso");
+
+    const QByteArray testa = "cognome;nome;data_nascita;sesso;luogo\n";
+    const QByteArray rossi = "Rossi;Mario;12/03/1985;M;Roma";
+    const QByteArray calcolato = rossi + ";RSSMRA85C12H501J;\n";
+    QTest::newRow("Excel's sep= line, kept")
+        << "sep=;\n" + testa + rossi + "\n"
+        << "sep=;\ncognome;nome;data_nascita;sesso;luogo;codice_fiscale;esito\n" + calcolato;
+    QTest::newRow("a stray quote swallows no row")
+        << testa + "Rossi;\"Mario;12/03/1985;M;Roma\n" + (rossi + "\n").repeated(20)
+        << "cognome;nome;data_nascita;sesso;luogo;codice_fiscale;esito\n"
+           "Rossi;\"Mario;12/03/1985;M;Roma\";;;;;virgolette non chiuse dalla riga 2\n" +
+               calcolato.repeated(20);
+    QTest::newRow("a line of more than a MiB")
+        << testa + rossi + QByteArray(2 << 20, 'x') + "\n" + rossi + "\n"
+        << "cognome;nome;data_nascita;sesso;luogo;codice_fiscale;esito\n"
+           ";;;;;;riga 2 di oltre 1 MiB, non letta\n" +
+               calcolato;
+    QTest::newRow("empty lines stay") << "\n" + testa + "\n" + rossi + "\n\n"
+                                      << "\ncognome;nome;data_nascita;sesso;luogo;codice_fiscale;"
+                                         "esito\n\n" +
+                                             calcolato + "\n";
+}
+
+void TestElenco::righeStrane()
+{
+    QFETCH(QByteArray, ingresso);
+    const Esecuzione e = esegui(ingresso);
+    QVERIFY2(e.riuscita, qPrintable(e.errore));
+    QTEST(e.scritto, "atteso");
 }
 
 // A missing column stops the run before anything is written.

@@ -20,6 +20,7 @@ private slots:
     void scritturaFallita_data();
     void scritturaFallita();
     void uscitaChiusaSenzaScrivervi();
+    void rigaSubito_data();
     void rigaSubito();
     void uscitaSuDescrittore();
     void fileRiscritto();
@@ -130,16 +131,30 @@ void TestFlussi::uscitaChiusaSenzaScrivervi()
 
 // A line from a producer that has not finished is answered before the next
 // comes: the program's answer is read while its input is still open.
+void TestFlussi::rigaSubito_data()
+{
+    QTest::addColumn<QString>("comando");
+    QTest::addColumn<QByteArray>("scritto");
+    QTest::addColumn<QByteArray>("atteso"); // what the answer ends with
+
+    QTest::newRow("verifica") << "verifica" << QByteArray("RSSMRA85C12H501J\n")
+                              << QByteArray("\tRoma\tRM\n");
+    QTest::newRow("elenco") << "elenco" << Persone << QByteArray(";RSSMRA85C12H501J;\n");
+}
+
 void TestFlussi::rigaSubito()
 {
+    QFETCH(QString, comando);
+    QFETCH(QByteArray, scritto);
+    QFETCH(QByteArray, atteso);
     QProcess processo;
-    processo.start(QStringLiteral(SORVELO_CF), {QStringLiteral("verifica")});
+    processo.start(QStringLiteral(SORVELO_CF), {comando});
     QVERIFY(processo.waitForStarted());
-    processo.write("RSSMRA85C12H501J\n");
+    processo.write(scritto);
     QByteArray letto;
-    while (!letto.contains('\n') && processo.waitForReadyRead(30000))
+    while (!letto.endsWith(atteso) && processo.waitForReadyRead(30000))
         letto += processo.readAllStandardOutput();
-    QVERIFY2(letto.startsWith("RSSMRA85C12H501J\tvalido\t"), letto.constData());
+    QVERIFY2(letto.endsWith(atteso), letto.constData());
     QCOMPARE(processo.state(), QProcess::Running);
     processo.closeWriteChannel();
     QVERIFY(processo.waitForFinished());
