@@ -65,7 +65,7 @@ public:
         using namespace motore;
         if (Rifila(cognome).empty() || Rifila(nome).empty())
             return false;
-        const std::optional<Giorno> data = DataInCifre(dataNascita);
+        const std::optional<Giorno> data = DataInCifre(dataNascita, oggi_);
         if (!data)
             return false;
         const QDate nascita = QDate::fromJulianDay(Giuliano(*data));

@@ -317,14 +317,6 @@ constexpr std::array<char, 128> Maiuscole = [] {
     return maiuscole;
 }();
 
-// The most days a month has in some year ending in the two digits anno2:
-// some such year is a leap year exactly when they make a multiple of 4 (00
-// included, for 2000).
-constexpr int GiorniMassimiMese(int mese, int anno2)
-{
-    return mese == 2 ? (anno2 % 4 == 0 ? 29 : 28) : GiorniDelMese(mese, 1);
-}
-
 // ---- Dates in digits
 
 template <typename Ch>
@@ -392,7 +384,7 @@ Testo<Ch> Rifila(Testo<Ch> testo)
 // ---- Dates
 
 template <typename Ch>
-std::optional<Giorno> DataInCifre(Testo<Ch> testo)
+std::optional<DataLetta> DataInCifre(Testo<Ch> testo, const QDate &oggi)
 {
     testo = Rifila(testo);
     // Three runs of digits with a separator between them.
@@ -413,10 +405,19 @@ std::optional<Giorno> DataInCifre(Testo<Ch> testo)
     if (i != testo.size())
         return std::nullopt;
     // Day, month, year: the Italian order of the numeric form.
-    if (lunghezze[0] <= 2 && lunghezze[1] <= 2 && (lunghezze[2] == 2 || lunghezze[2] == 4))
-        return GiornoSeEsiste(lunghezze[2] == 4 ? parti[2] : AnnoDaDueCifre(parti[2]), parti[1],
-                              parti[0]);
-    return DataIso(testo);
+    if (lunghezze[0] > 2 || lunghezze[1] > 2 || (lunghezze[2] != 2 && lunghezze[2] != 4)) {
+        const std::optional<Giorno> iso = DataIso(testo);
+        if (!iso)
+            return std::nullopt;
+        return DataLetta{*iso};
+    }
+    const bool dueCifre = lunghezze[2] == 2;
+    const int anno =
+        dueCifre ? AnnoDaDueCifre(parti[2], parti[1], parti[0], DaData(oggi)) : parti[2];
+    const std::optional<Giorno> giorno = GiornoSeEsiste(anno, parti[1], parti[0]);
+    if (!giorno)
+        return std::nullopt;
+    return DataLetta{*giorno, dueCifre};
 }
 
 template <typename Ch>
@@ -678,7 +679,7 @@ QString Motivo(const CodiceLetto &codice)
 // The rules for both kinds of text the programs hold.
 #define SORVELO_MOTORE_PER(Ch)                                                                     \
     template Testo<Ch> Rifila(Testo<Ch>);                                                          \
-    template std::optional<Giorno> DataInCifre(Testo<Ch>);                                         \
+    template std::optional<DataLetta> DataInCifre(Testo<Ch>, const QDate &);                       \
     template std::optional<Giorno> DataIso(Testo<Ch>);                                             \
     template Sesso LeggiSesso(Testo<Ch>);                                                          \
     template void ScriviAnagrafica(Testo<Ch>, Testo<Ch>, const Giorno &, bool, char(&)[11]);       \

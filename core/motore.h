@@ -76,7 +76,9 @@ constexpr qint64 Giuliano(const Giorno &g)
 
 inline Giorno DaData(const QDate &data)
 {
-    return {data.year(), data.month(), data.day()};
+    Giorno g;
+    data.getDate(&g.anno, &g.mese, &g.giorno); // one conversion of the Julian day for all three
+    return g;
 }
 
 inline QDate InData(const Giorno &g)
@@ -99,10 +101,37 @@ constexpr bool AnnoAccettato(int anno)
     return anno >= 100 && anno <= 9999;
 }
 
-// A year written with two digits: 00-29 -> 2000-2029, 30-99 -> 1930-1999.
-constexpr int AnnoDaDueCifre(int cifre)
+// The most days a month has in some year ending in the two digits cifre: some
+// such year is a leap year exactly when they make a multiple of 4 (00
+// included, for 2000); 0 for a month that is not 1 to 12.
+constexpr int GiorniMassimiMese(int mese, int cifre)
 {
-    return cifre < 30 ? 2000 + cifre : 1900 + cifre;
+    return mese == 2 ? (cifre % 4 == 0 ? 29 : 28) : GiorniDelMese(mese, 1);
+}
+
+// The year of a date of birth written with only the last two digits of its
+// year (cifre, 0 to 99): the latest year ending in them in which that day of
+// that month exists and is not after oggi, since nobody is born in the
+// future. The whole day decides, not only the year: on 3 January 2027,
+// 2 January "27" is 2027, and so is 3 January (today itself), but 4 January
+// and 12 March "27" are 1927. 29 February "28" is 1928 until 28 February 2028
+// and 2028 from 29 February 2028 on; 29 February "00" is 2000 even in 2100 to
+// 2399 (2100, 2200 and 2300 have none); no year ending in 27 has one. 0 when
+// there is no such year from 100 on, or the latest is past 9999: no date.
+constexpr int AnnoDaDueCifre(int cifre, int mese, int giorno, const Giorno &oggi)
+{
+    if (cifre < 0 || cifre > 99 || giorno < 1 || giorno > GiorniMassimiMese(mese, cifre))
+        return 0;
+    // From the latest year ending in these digits not after today's year, a
+    // century at a time; a day that exists in some such year is found within
+    // four centuries (29 February "00" in the years divisible by 400).
+    for (int anno = oggi.anno - ((oggi.anno % 100 - cifre) % 100 + 100) % 100; anno >= 100;
+         anno -= 100) {
+        const Giorno g{anno, mese, giorno};
+        if (Esiste(g) && g <= oggi)
+            return AnnoAccettato(anno) ? anno : 0;
+    }
+    return 0;
 }
 
 // The day of these numbers, when it exists and its year is accepted.
@@ -114,12 +143,20 @@ constexpr std::optional<Giorno> GiornoSeEsiste(int anno, int mese, int giorno)
     return g;
 }
 
+// A date of birth as DataInCifre read it: the day, and whether its year was
+// written with two digits (and so read by AnnoDaDueCifre), which a list counts.
+struct DataLetta : Giorno
+{
+    bool annoDueCifre = false;
+};
+
 // A date written in digits, blanks around it ignored: day, month and year in
 // this order, separated by "/", "-" or "." (day and month of one or two
-// digits, the year of four, or of two read by AnnoDaDueCifre), or
-// yyyy-mm-dd. The day must exist, in an accepted year.
+// digits, the year of four, or of two read by AnnoDaDueCifre as of oggi), or
+// yyyy-mm-dd. The day must exist, in an accepted year. oggi is looked at only
+// for a two-digit year: with four digits the date may lie after it.
 template <typename Ch>
-std::optional<Giorno> DataInCifre(Testo<Ch> testo);
+std::optional<DataLetta> DataInCifre(Testo<Ch> testo, const QDate &oggi);
 
 // Exactly yyyy-mm-dd, nothing around it: the form the catalogue keeps its
 // days in. The day must exist, in an accepted year.
@@ -224,9 +261,10 @@ constexpr Giorno DueSecoliPrima(const Giorno &g)
 }
 
 // The day of birth of a code read without a failure: the most recent year
-// ending in its two digits, with the day not after oggi and at most two
-// centuries before it, on which the place was valid (validoIl(Giorno)). A
-// place no catalogue knows (luogoNoto false) fails first.
+// ending in its two digits, with the day not after oggi (as AnnoDaDueCifre
+// reads a date) and at most two centuries before it, on which the place was
+// valid (validoIl(Giorno)). A place no catalogue knows (luogoNoto false)
+// fails first.
 template <typename ValidoIl>
 void CercaNascita(CodiceLetto &codice, const Giorno &oggi, bool luogoNoto, ValidoIl &&validoIl)
 {
@@ -238,11 +276,11 @@ void CercaNascita(CodiceLetto &codice, const Giorno &oggi, bool luogoNoto, Valid
     }
     if (Esiste(oggi)) {
         const Giorno limite = DueSecoliPrima(oggi);
-        // From the latest year ending in these digits, a century at a time.
-        for (int anno = oggi.anno - (oggi.anno % 100 - codice.anno2 + 100) % 100;
-             anno >= limite.anno; anno -= 100) {
+        // From the latest day the date rule reads, a century at a time.
+        for (int anno = AnnoDaDueCifre(codice.anno2, codice.mese, codice.giorno, oggi);
+             anno > 0 && anno >= limite.anno; anno -= 100) {
             const Giorno g{anno, codice.mese, codice.giorno};
-            if (!Esiste(g) || g > oggi || g < limite)
+            if (!Esiste(g) || g < limite)
                 continue;
             if (validoIl(g)) {
                 codice.nascita = g;

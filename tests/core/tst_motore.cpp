@@ -49,6 +49,8 @@ private slots:
     void lettere();
     void rifila_data();
     void rifila();
+    void annoDaDueCifre_data();
+    void annoDaDueCifre();
     void dataInCifre_data();
     void dataInCifre();
     void dataIso_data();
@@ -168,62 +170,123 @@ void TestMotore::rifila()
     QCOMPARE(QString::fromUtf16(rifilato.data(), qsizetype(rifilato.size())), atteso);
 }
 
+// A two-digit year is the latest ending in its digits whose whole date is
+// not after today: today itself and the day after, 29 February in the years
+// around one that has it and in centuries that have none.
+void TestMotore::annoDaDueCifre_data()
+{
+    QTest::addColumn<int>("cifre");
+    QTest::addColumn<int>("mese");
+    QTest::addColumn<int>("giorno");
+    QTest::addColumn<QDate>("oggi");
+    QTest::addColumn<int>("anno"); // 0: no year
+
+    const QDate oggi(2027, 1, 3);
+    QTest::newRow("this year, the day before today") << 27 << 1 << 2 << oggi << 2027;
+    QTest::newRow("today itself") << 27 << 1 << 3 << oggi << 2027;
+    QTest::newRow("the day after today") << 27 << 1 << 4 << oggi << 1927;
+    QTest::newRow("this year, months after today") << 27 << 3 << 12 << oggi << 1927;
+    QTest::newRow("last year, its last day") << 26 << 12 << 31 << oggi << 2026;
+    QTest::newRow("next year's digits") << 28 << 1 << 1 << oggi << 1928;
+    QTest::newRow("00") << 0 << 1 << 1 << oggi << 2000;
+    QTest::newRow("99") << 99 << 12 << 31 << oggi << 1999;
+    QTest::newRow("29 February the day before it comes")
+        << 28 << 2 << 29 << QDate(2028, 2, 28) << 1928;
+    QTest::newRow("29 February on the day") << 28 << 2 << 29 << QDate(2028, 2, 29) << 2028;
+    QTest::newRow("29 February 00, none in 2100") << 0 << 2 << 29 << QDate(2100, 6, 1) << 2000;
+    QTest::newRow("29 February 00, none in 1900, 1800, 1700")
+        << 0 << 2 << 29 << QDate(1999, 1, 1) << 1600;
+    QTest::newRow("29 February 27, never") << 27 << 2 << 29 << oggi << 0;
+    QTest::newRow("31 April, never") << 85 << 4 << 31 << oggi << 0;
+    QTest::newRow("month 13") << 85 << 13 << 1 << oggi << 0;
+    QTest::newRow("day 0") << 85 << 3 << 0 << oggi << 0;
+    QTest::newRow("the latest is below the year 100") << 99 << 1 << 1 << QDate(150, 1, 1) << 0;
+    QTest::newRow("no today") << 85 << 3 << 12 << QDate() << 0;
+}
+
+void TestMotore::annoDaDueCifre()
+{
+    QFETCH(int, cifre);
+    QFETCH(int, mese);
+    QFETCH(int, giorno);
+    QFETCH(QDate, oggi);
+    QTEST(AnnoDaDueCifre(cifre, mese, giorno, DaData(oggi)), "anno");
+}
+
 void TestMotore::dataInCifre_data()
 {
     QTest::addColumn<QString>("testo");
     QTest::addColumn<QString>("attesa"); // yyyy-mm-dd, "-" for none
+    QTest::addColumn<bool>("dueCifre");  // the year written with two digits
 
+    // Today is 15 December 2026: a year of two digits is read as of it, one
+    // of four may lie after it.
     QTest::newRow("day first") << "12/03/1985"
-                               << "1985-03-12";
+                               << "1985-03-12" << false;
     QTest::newRow("single digits, dots") << "1.3.1985"
-                                         << "1985-03-01";
+                                         << "1985-03-01" << false;
     QTest::newRow("separators mixed") << "12-03/1985"
-                                      << "1985-03-12";
+                                      << "1985-03-12" << false;
+    QTest::newRow("two-digit year of this century") << "14/12/26"
+                                                    << "2026-12-14" << true;
+    QTest::newRow("two-digit year, today") << "15.12.26"
+                                           << "2026-12-15" << true;
+    QTest::newRow("two-digit year, the day after today") << "16-12-26"
+                                                         << "1926-12-16" << true;
     QTest::newRow("two-digit year 29") << "1/1/29"
-                                       << "2029-01-01";
+                                       << "1929-01-01" << true;
     QTest::newRow("two-digit year 30") << "1/1/30"
-                                       << "1930-01-01";
+                                       << "1930-01-01" << true;
     QTest::newRow("ISO") << "1985-03-12"
-                         << "1985-03-12";
+                         << "1985-03-12" << false;
     QTest::newRow("blanks around, no-break space") << "\u00A0 12/03/1985\t"
-                                                   << "1985-03-12";
+                                                   << "1985-03-12" << false;
     QTest::newRow("29 February of a leap year") << "29/02/2000"
-                                                << "2000-02-29";
-    QTest::newRow("29 February of 1900") << "29/02/1900"
-                                         << "-";
+                                                << "2000-02-29" << false;
+    QTest::newRow("29 February 00") << "29/02/00"
+                                    << "2000-02-29" << true;
+    QTest::newRow("29 February 1900") << "29/02/1900"
+                                      << "-" << false;
+    QTest::newRow("a four-digit year after today") << "1/1/2030"
+                                                   << "2030-01-01" << false;
     QTest::newRow("31 April") << "31/04/1985"
-                              << "-";
+                              << "-" << false;
     QTest::newRow("month 13") << "12/13/1985"
-                              << "-";
+                              << "-" << false;
     QTest::newRow("year 99") << "12/03/0099"
-                             << "-";
+                             << "-" << false;
     QTest::newRow("year 100") << "12/03/0100"
-                              << "0100-03-12";
+                              << "0100-03-12" << false;
     QTest::newRow("three-digit year") << "12/03/198"
-                                      << "-";
+                                      << "-" << false;
     QTest::newRow("three-digit day") << "012/03/1985"
-                                     << "-";
+                                     << "-" << false;
     QTest::newRow("ISO with one-digit month") << "1985-3-12"
-                                              << "-";
+                                              << "-" << false;
     QTest::newRow("year first with slashes") << "1985/03/12"
-                                             << "-";
+                                             << "-" << false;
     QTest::newRow("blank inside") << "12/ 03/1985"
-                                  << "-";
+                                  << "-" << false;
     QTest::newRow("huge number") << "99999999999999999999/1/1985"
-                                 << "-";
+                                 << "-" << false;
     QTest::newRow("words") << "12 marzo 1985"
-                           << "-";
+                           << "-" << false;
     QTest::newRow("Arabic-Indic digits") << "١٢/03/1985"
-                                         << "-";
+                                         << "-" << false;
 }
 
 void TestMotore::dataInCifre()
 {
     QFETCH(QString, testo);
-    QFETCH(QString, attesa);
+    QFETCH(bool, dueCifre);
+    const QDate oggi(2026, 12, 15);
     const std::string utf8 = Utf8(testo);
-    QCOMPARE(Data(DataInCifre(std::string_view(utf8))), attesa);
-    QCOMPARE(Data(DataInCifre(Vista(testo))), attesa);
+    for (const auto &data :
+         {DataInCifre(std::string_view(utf8), oggi), DataInCifre(Vista(testo), oggi)}) {
+        QTEST(Data(data), "attesa");
+        if (data)
+            QCOMPARE(data->annoDueCifre, dueCifre);
+    }
 }
 
 void TestMotore::dataIso_data()
