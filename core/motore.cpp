@@ -340,6 +340,48 @@ size_t Numero(Testo<Ch> testo, size_t da, int &valore)
     return a - da;
 }
 
+// A time of day after a date, as spreadsheets export dates (at midnight):
+// blanks, or a "T" after yyyy-mm-dd, then hh:mm or hh:mm:ss, the seconds
+// with a fraction or not; the hour 0 to 23 of one or two digits, minutes and
+// seconds 00 to 59 of two, the fraction of one to nine digits after "." or
+// ",". Nothing may follow it.
+template <typename Ch>
+bool Ora(Testo<Ch> testo, bool dopoIso)
+{
+    size_t i = 0;
+    while (i < testo.size() && (testo[i] == ' ' || testo[i] == '\t'))
+        ++i;
+    if (i == 0) {
+        if (!dopoIso || testo.empty() || testo[0] != 'T')
+            return false;
+        i = 1;
+    }
+    // A field of digits and the separator before it, from i on.
+    const auto campo = [&](Ch separatore, size_t minimo, size_t massimo, int limite) {
+        if (separatore) {
+            if (i >= testo.size() || testo[i] != separatore)
+                return false;
+            ++i;
+        }
+        int valore;
+        const size_t cifre = Numero(testo, i, valore);
+        i += cifre;
+        return cifre >= minimo && cifre <= massimo && valore <= limite;
+    };
+    if (!campo(0, 1, 2, 23) || !campo(':', 2, 2, 59))
+        return false;
+    if (i == testo.size())
+        return true;
+    if (!campo(':', 2, 2, 59))
+        return false;
+    if (i == testo.size())
+        return true;
+    if (testo[i] != '.' && testo[i] != ',')
+        return false;
+    ++i;
+    return campo(0, 1, 9, 999999999) && i == testo.size();
+}
+
 } // namespace
 
 // ---- Blanks
@@ -402,11 +444,14 @@ std::optional<DataLetta> DataInCifre(Testo<Ch> testo, const QDate &oggi)
             ++i;
         }
     }
-    if (i != testo.size())
-        return std::nullopt;
     // Day, month, year: the Italian order of the numeric form.
-    if (lunghezze[0] > 2 || lunghezze[1] > 2 || (lunghezze[2] != 2 && lunghezze[2] != 4)) {
-        const std::optional<Giorno> iso = DataIso(testo);
+    const bool giornoPrima =
+        lunghezze[0] <= 2 && lunghezze[1] <= 2 && (lunghezze[2] == 2 || lunghezze[2] == 4);
+    // A time after the date is no part of it.
+    if (i != testo.size() && !Ora(testo.substr(i), !giornoPrima))
+        return std::nullopt;
+    if (!giornoPrima) {
+        const std::optional<Giorno> iso = DataIso(testo.substr(0, i));
         if (!iso)
             return std::nullopt;
         return DataLetta{*iso};

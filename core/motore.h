@@ -155,6 +155,13 @@ struct DataLetta : Giorno
 // digits, the year of four, or of two read by AnnoDaDueCifre as of oggi), or
 // yyyy-mm-dd. The day must exist, in an accepted year. oggi is looked at only
 // for a two-digit year: with four digits the date may lie after it.
+// A time of day after the date is ignored when it is one, as spreadsheets
+// export dates with midnight: after blanks (or a "T" after yyyy-mm-dd),
+// hh:mm or hh:mm:ss, the hour of one or two digits up to 23, minutes and
+// seconds of two up to 59, the seconds with a fraction of one to nine digits
+// after "." or "," or none ("1985-03-12 00:00:00", "12/03/1985 0:00",
+// "1985-03-12T10:30:00.000"). Anything else after the date, a time zone
+// included, makes the text no date.
 template <typename Ch>
 std::optional<DataLetta> DataInCifre(Testo<Ch> testo, const QDate &oggi);
 

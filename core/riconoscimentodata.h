@@ -19,6 +19,8 @@ namespace sorvelo {
 //    first), separated by "/", "-" or "."; one or two digits for day and
 //    month; a year of four digits, or of two;
 //  - ISO "yyyy-mm-dd";
+//  - either of these two followed by a time of day, which is ignored
+//    ("1985-03-12 00:00:00", "12/03/1985 00:00": motore::DataInCifre);
 //  - day, month name and year in Italian, or in the given locale's language
 //    (e.g. "12 marzo 1985", "12 mar 85", "March 12, 1985"): the month full or
 //    abbreviated, in any letter case; day and month in the order of the

@@ -148,6 +148,14 @@ void TestRiconoscimentoData::riconoscimento_data()
         << "en_US" << QString::fromUtf8("Tuesday 12 marzo 1985") << no;
     QTest::newRow("huge number") << "it_IT"
                                  << "99999999999999999999/1/1985" << no;
+    QTest::newRow("it with a time") << "it_IT"
+                                    << "12/03/1985 00:00" << d;
+    QTest::newRow("us ISO with a time") << "en_US"
+                                        << "1985-03-12 00:00:00" << d;
+    QTest::newRow("it a time of 25 hours") << "it_IT"
+                                           << "12/03/1985 25:00" << no;
+    QTest::newRow("it words with a time") << "it_IT"
+                                          << "12 marzo 1985 00:00" << no;
 }
 
 void TestRiconoscimentoData::riconoscimento()
