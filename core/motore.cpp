@@ -2,6 +2,7 @@
 
 #include <QChar>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <type_traits>
@@ -586,6 +587,7 @@ CodiceLetto LeggiCodice(Testo<Ch> testo)
         return buono;
     };
     qsizetype n = 0;
+    bool letto = false; // by the reading of the usual code
     // The check letters of the code as written and of its normal form, when
     // the reading computed them already.
     char controlloScritto = 0;
@@ -599,7 +601,6 @@ CodiceLetto LeggiCodice(Testo<Ch> testo)
         // The usual code, 16 ASCII characters, read without a branch on each:
         // the positions that fail and those that hold omocodia letters are
         // marked, and the first failure found afterwards.
-        n = 16;
         unsigned sbagliati = 0;
         unsigned lettere = 0; // in digit positions: omocodia letters, if valid
         // The check sums of the code as written and of its normal form, added
@@ -631,20 +632,34 @@ CodiceLetto LeggiCodice(Testo<Ch> testo)
             (posizione(std::integral_constant<int, I>()), ...);
         }
         (std::make_integer_sequence<int, 16>());
-        controlloScritto = AlfabetoControllo[sommaScritto % 26];
-        controlloNormale = AlfabetoControllo[sommaNormale % 26];
-        unsigned omocodia = lettere;
-        // Only the letters before the first failure were read.
-        if (sbagliati) {
-            sbagliato = std::countr_zero(sbagliati) + 1;
-            omocodia &= (1u << (sbagliato - 1)) - 1;
+        // A character that cannot stand in its place may be a blank inside
+        // the code, which is then shorter: read as any other text below.
+        letto = !sbagliati || std::none_of(testo.begin(), testo.end(), [](Ch c) {
+            return QChar::isSpace(char32_t(static_cast<Unita<Ch>>(c)));
+        });
+        if (letto) {
+            n = 16;
+            controlloScritto = AlfabetoControllo[sommaScritto % 26];
+            controlloNormale = AlfabetoControllo[sommaNormale % 26];
+            unsigned omocodia = lettere;
+            // Only the letters before the first failure were read.
+            if (sbagliati) {
+                sbagliato = std::countr_zero(sbagliati) + 1;
+                omocodia &= (1u << (sbagliato - 1)) - 1;
+            }
+            esito.omocodico = omocodia != 0;
         }
-        esito.omocodico = omocodia != 0;
-    } else {
-        for (const Ch *p = testo.data(), *fine = p + testo.size(); p < fine; ++n) {
+    }
+    if (!letto) {
+        // Blanks inside the code are passed over: codes are often written in
+        // groups ("RSS MRA 85C12 H501J"), and positions count without them.
+        for (const Ch *p = testo.data(), *fine = p + testo.size(); p < fine;) {
             const char32_t c = Carattere(p, fine);
+            if (QChar::isSpace(c))
+                continue;
             if (n < 16 && !sbagliato && !leggi(int(n), c))
                 sbagliato = int(n) + 1;
+            ++n;
         }
     }
     esito.caratteri = n;

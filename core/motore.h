@@ -227,7 +227,7 @@ enum class Difetto : quint8 {
 struct CodiceLetto
 {
     Difetto difetto = Difetto::Nessuno;
-    qsizetype caratteri = 0; // its length, blanks around not counted
+    qsizetype caratteri = 0; // its length, blanks not counted
     int posizione = 0;       // 1 to 16: the character that failed
     char atteso = 0;         // the check letter the first 15 characters give
     // With digits in every digit position and its own check letter; once the
@@ -248,8 +248,11 @@ struct CodiceLetto
     std::string_view Luogo() const { return {normale + 11, 4}; }
 };
 
-// Reads a code handed over by someone, blanks around it dropped and a to z
-// taken as A to Z. It must have 16 characters: letters in positions 1 to 6,
+// Reads a code handed over by someone, a to z taken as A to Z and blanks
+// (what QChar::isSpace calls one: spaces, tabs, no-break spaces...) passed
+// over wherever they stand, since codes are often written in groups ("RSS MRA
+// 85C12 H501J"): lengths and positions count the other characters only, and
+// the normal form has no blanks. It must have 16 characters: letters in positions 1 to 6,
 // 9, 12 and 16; digits in positions 7, 8, 10, 11 and 13 to 15, or in any of
 // them the letter that stands for a digit in a re-issued code (L=0 M=1 N=2
 // P=3 Q=4 R=5 S=6 T=7 U=8 V=9). The check letter is computed over the first

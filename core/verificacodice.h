@@ -83,8 +83,8 @@ struct EsitoVerifica
 };
 
 // Verifies a fiscal code handed over by someone, and decodes it, with the
-// rules of motore::LeggiCodice and motore::CercaNascita: spaces around the
-// code are dropped and a to z upper-cased; the code must have 16 characters
+// rules of motore::LeggiCodice and motore::CercaNascita: blanks anywhere in
+// the code are passed over and a to z upper-cased; the code must have 16 characters
 // of the right kinds, its own check letter, a month letter, a day that exists
 // in that month, and a place that luoghi knows and that was valid on the day
 // of birth, in the most recent year ending in its digits not after oggi and

@@ -32,9 +32,10 @@ struct TestiVerifica
 };
 
 // Verifies the code typed or pasted into the verification window against the
-// open catalogue, as of the clock's today, and writes out what it says.
-// Blanks anywhere in the text are dropped (codes are often written in groups)
-// and letters are taken in either case.
+// open catalogue, as of the clock's today, and writes out what it says. The
+// code is read as VerificaCodFis reads one: blanks anywhere in the text are
+// passed over (codes are often written in groups) and letters are taken in
+// either case.
 class SchedaVerifica
 {
 public:

@@ -184,6 +184,7 @@ void TestCalcoloPersona::confronto_data()
     const QString rossi = "RSSMRA85C12H501J";
     QTest::newRow("the same") << rossi << rossi << "corrisponde";
     QTest::newRow("omocode, lower case") << " rssmra85c12h50mb" << rossi << "corrisponde";
+    QTest::newRow("in groups") << "RSS MRA 85C12 H501J" << rossi << "corrisponde";
     QTest::newRow("empty") << " " << rossi << "codice_fiscale vuoto (calcolato RSSMRA85C12H501J)";
     QTest::newRow("invalid") << "RSSMRA85C12H501K" << rossi
                              << "codice_fiscale non valido: carattere di controllo errato "

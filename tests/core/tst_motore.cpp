@@ -388,6 +388,18 @@ void TestMotore::codice_data()
     QTest::newRow("omocode, lower case, blanks")
         << "\u00A0rssmra85c12h50mb " << Difetto::Nessuno << "RSSMRA85C12H501J"
         << "";
+    QTest::newRow("in groups, a tab and an ideographic space")
+        << "RSS\tMRA 85C12\u3000H501J" << Difetto::Nessuno << "RSSMRA85C12H501J"
+        << "";
+    QTest::newRow("omocode in groups")
+        << "rss mra ur cmn hrlmq" << Difetto::Nessuno << "RSSMRA85C12H501J"
+        << "";
+    QTest::newRow("16 characters with a blank are 15")
+        << "RSSMRA85C1 H501J" << Difetto::Lunghezza << ""
+        << "lunghezza di 15 caratteri invece di 16";
+    QTest::newRow("positions counted without blanks")
+        << "RSS MRA 85C12 H5O1J" << Difetto::Carattere << ""
+        << "carattere non valido in posizione 14";
     QTest::newRow("accented letter counts one character")
         << "RSSMRÀ85C12H501J" << Difetto::Carattere << ""
         << "carattere non valido in posizione 6";

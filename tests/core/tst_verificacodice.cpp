@@ -59,6 +59,8 @@ void TestVerificaCodice::validi_data()
     QTest::newRow("plain") << rossi << rossi << false << QChar('M') << nascita << "H501";
     QTest::newRow("lower case, blanks around")
         << "  rssmra85c12h501j\t" << rossi << false << QChar('M') << nascita << "H501";
+    QTest::newRow("in groups") << "RSS MRA 85C12 H501J" << rossi << false << QChar('M') << nascita
+                               << "H501";
     QTest::newRow("woman") << "DLCNNA90A45F205O"
                            << "DLCNNA90A45F205O" << false << QChar('F') << QDate(1990, 1, 5)
                            << "F205";
@@ -108,8 +110,8 @@ void TestVerificaCodice::nonValidi_data()
                                    << "lunghezza di 15 caratteri invece di 16";
     QTest::newRow("17 characters") << "RSSMRA85C12H501JJ"
                                    << "lunghezza di 17 caratteri invece di 16";
-    QTest::newRow("blank inside") << "RSSMRA85 12H501J"
-                                  << "carattere non valido in posizione 9";
+    QTest::newRow("a blank for a letter: one short") << "RSSMRA85 12H501J"
+                                                     << "lunghezza di 15 caratteri invece di 16";
     QTest::newRow("digit for a letter") << "1SSMRA85C12H501J"
                                         << "carattere non valido in posizione 1";
     QTest::newRow("letter that stands for no digit") << "RSSMRA8AC12H501J"
