@@ -240,8 +240,13 @@ struct CodiceLetto
     int mese = 0;
     int giorno = 0; // 1 to 31
     Giorno nascita; // once valid
+    // Once valid: an earlier day the code may mean as well, a century or two
+    // before nascita, on which its place was valid too (CercaNascita); none
+    // (anno 0) for a code that fits one century.
+    Giorno altraNascita;
 
     bool Valido() const { return difetto == Difetto::Nessuno; }
+    bool DueSecoli() const { return altraNascita.anno != 0; }
     // Whether the test passo was passed.
     bool Superato(Difetto passo) const { return difetto == Difetto::Nessuno || difetto > passo; }
     std::string_view Normale() const { return {normale, 16}; }
@@ -270,11 +275,18 @@ constexpr Giorno DueSecoliPrima(const Giorno &g)
     return {anno, g.mese, std::min(g.giorno, GiorniDelMese(g.mese, anno))};
 }
 
-// The day of birth of a code read without a failure: the most recent year
-// ending in its two digits, with the day not after oggi (as AnnoDaDueCifre
-// reads a date) and at most two centuries before it, on which the place was
-// valid (validoIl(Giorno)). A place no catalogue knows (luogoNoto false)
-// fails first.
+// The day of birth of a code read without a failure. The days it may mean
+// end in its two year digits and lie in the two centuries up to oggi: the
+// latest is the one AnnoDaDueCifre reads, then one and two centuries before
+// it, none before DueSecoliPrima(oggi). Of these the day of birth is the
+// latest on which the place was valid (validoIl(Giorno)). When the place was
+// valid on an earlier one too, the code fits two centuries and altraNascita
+// is the latest such earlier day: on 1 June 2026, 12 March "25" in Rome (a
+// municipality since 1884) is 12 March 2025 or 12 March 1925, not 1825, more
+// than two centuries back; 12 March "85" there is 1985 or 1885; 12 March "80"
+// in Bolzano (since 1927) is 1980 only. validoIl is asked of those days from
+// the earliest on, so that the last day it says yes to is the day of birth.
+// A place no catalogue knows (luogoNoto false) fails first.
 template <typename ValidoIl>
 void CercaNascita(CodiceLetto &codice, const Giorno &oggi, bool luogoNoto, ValidoIl &&validoIl)
 {
@@ -284,21 +296,26 @@ void CercaNascita(CodiceLetto &codice, const Giorno &oggi, bool luogoNoto, Valid
         codice.difetto = Difetto::LuogoSconosciuto;
         return;
     }
+    Giorno nascita, altra;
     if (Esiste(oggi)) {
         const Giorno limite = DueSecoliPrima(oggi);
-        // From the latest day the date rule reads, a century at a time.
-        for (int anno = AnnoDaDueCifre(codice.anno2, codice.mese, codice.giorno, oggi);
-             anno > 0 && anno >= limite.anno; anno -= 100) {
+        const int ultimo = AnnoDaDueCifre(codice.anno2, codice.mese, codice.giorno, oggi);
+        for (int anno = ultimo - 200; ultimo > 0 && anno <= ultimo; anno += 100) {
             const Giorno g{anno, codice.mese, codice.giorno};
-            if (!Esiste(g) || g < limite)
+            if (!AnnoAccettato(anno) || !Esiste(g) || g < limite)
                 continue;
             if (validoIl(g)) {
-                codice.nascita = g;
-                return;
+                altra = nascita;
+                nascita = g;
             }
         }
     }
-    codice.difetto = Difetto::LuogoNonValido;
+    if (nascita.anno == 0) {
+        codice.difetto = Difetto::LuogoNonValido;
+        return;
+    }
+    codice.nascita = nascita;
+    codice.altraNascita = altra;
 }
 
 // Why a code is not valid, in Italian ("luogo sconosciuto"); empty for a

@@ -111,6 +111,8 @@ TestiVerifica SchedaVerifica::Esamina(QStringView scritto) const
         testi.sesso =
             esito.sesso == u'F' ? QStringLiteral("femminile") : QStringLiteral("maschile");
         testi.dataNascita = DataInLettere(esito.dataNascita);
+        if (esito.altraDataNascita.isValid())
+            testi.dataNascita += QStringLiteral(" o ") + DataInLettere(esito.altraDataNascita);
         testi.luogo = NomeConProvincia(*allaNascita);
         testi.oggi = LuogoOggi(comuni, *allaNascita, oggi);
         testi.daCopiare = esito.normalizzato;

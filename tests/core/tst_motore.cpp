@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+#include <algorithm>
+
 using namespace sorvelo::motore;
 
 // Every rule runs on UTF-8 bytes (sorvelo-cf) and on UTF-16 (the windows):
@@ -59,7 +61,9 @@ private slots:
     void sesso();
     void codice_data();
     void codice();
+    void nascita_data();
     void nascita();
+    void luogoSconosciuto();
     void giornoGiuliano();
     void dueSecoliPrima();
     void controlloDiOgniCarattere();
@@ -432,30 +436,93 @@ void TestMotore::codice()
     }
 }
 
-// The century of a code: the most recent year the place allows, asked latest
-// first; a place no one knows, or no day that fits, is a reason.
+// The century of a code: the most recent year the place allows, and an
+// earlier one in the two centuries before today when the place allows it
+// too. The days are asked from the earliest on, so that the last one the
+// place said yes to is the day of birth (sorvelo-cf verifica takes its place
+// from it).
+void TestMotore::nascita_data()
+{
+    QTest::addColumn<QString>("primi"); // the first 15 characters of the code
+    QTest::addColumn<QDate>("oggi");
+    QTest::addColumn<QDate>("dal"); // the place valid from this day, to al
+    QTest::addColumn<QDate>("al");  // (invalid: open)
+    QTest::addColumn<QDate>("nascita");
+    QTest::addColumn<QDate>("altra"); // invalid: none
+
+    const QDate oggi(2026, 6, 1); // two centuries before: 1 June 1826
+    const QDate roma(1884, 9, 11);
+    const QDate aperto;
+    QTest::newRow("a place since 1884: 1985 or 1885")
+        << "RSSMRA85C12H501" << oggi << roma << aperto << QDate(1985, 3, 12) << QDate(1885, 3, 12);
+    QTest::newRow("2025 or 1925; 1825 more than two centuries back")
+        << "RSSMRA25C12Z110" << oggi << aperto << aperto << QDate(2025, 3, 12)
+        << QDate(1925, 3, 12);
+    QTest::newRow("a place since 1927: one century")
+        << "RSSMRA80A01A952" << oggi << QDate(1927, 1, 12) << aperto << QDate(1980, 1, 1)
+        << QDate();
+    QTest::newRow("a place valid only in the earlier century")
+        << "RSSMRA85C12Z110" << oggi << aperto << QDate(1899, 12, 31) << QDate(1885, 3, 12)
+        << QDate();
+    QTest::newRow("the day after today: 1926, or 1826 just within two centuries")
+        << "RSSMRA26H02Z110" << oggi << aperto << aperto << QDate(1926, 6, 2) << QDate(1826, 6, 2);
+    QTest::newRow("a place ceased: 1926, and 1826 a day past two centuries")
+        << "RSSMRA26E31Z110" << oggi << aperto << QDate(2024, 1, 22) << QDate(1926, 5, 31)
+        << QDate();
+    QTest::newRow("today, a century and two centuries before: the later two")
+        << "RSSMRA26H01Z110" << oggi << aperto << aperto << QDate(2026, 6, 1) << QDate(1926, 6, 1);
+    QTest::newRow("29 February 2000, none in 1900")
+        << "RSSMRA00B29Z110" << QDate(2100, 3, 1) << aperto << aperto << QDate(2000, 2, 29)
+        << QDate();
+    QTest::newRow("no day the place was valid") << "RSSMRA85C12Z110" << oggi << QDate(1950, 1, 1)
+                                                << QDate(1960, 1, 1) << QDate() << QDate();
+    QTest::newRow("no today") << "RSSMRA85C12Z110" << QDate() << aperto << aperto << QDate()
+                              << QDate();
+}
+
 void TestMotore::nascita()
 {
-    const std::string rossi = "RSSMRA85C12H501J";
-    const Giorno oggi{2026, 6, 1};
+    QFETCH(QString, primi);
+    QFETCH(QDate, oggi);
+    QFETCH(QDate, dal);
+    QFETCH(QDate, al);
+    QFETCH(QDate, nascita);
+    QFETCH(QDate, altra);
 
-    CodiceLetto letto = LeggiCodice(std::string_view(rossi));
-    QList<int> chiesti;
-    CercaNascita(letto, oggi, true, [&chiesti](const Giorno &g) {
-        chiesti << g.anno;
-        return g.anno == 1885;
-    });
-    QCOMPARE(chiesti, QList<int>({1985, 1885}));
+    const std::string codice =
+        primi.toStdString() + CarattereControllo(std::string_view(primi.toStdString()));
+    CodiceLetto letto = LeggiCodice(std::string_view(codice));
     QVERIFY(letto.Valido());
-    QCOMPARE(letto.nascita, (Giorno{1885, 3, 12}));
+    QList<QDate> chiesti;
+    QDate ultimoSi;
+    CercaNascita(letto, DaData(oggi), true, [&](const Giorno &g) {
+        chiesti << InData(g);
+        const bool valido =
+            (!dal.isValid() || InData(g) >= dal) && (!al.isValid() || InData(g) <= al);
+        if (valido)
+            ultimoSi = InData(g);
+        return valido;
+    });
+    QVERIFY(std::is_sorted(chiesti.begin(), chiesti.end()));
+    if (!nascita.isValid()) {
+        QCOMPARE(letto.difetto, Difetto::LuogoNonValido);
+        return;
+    }
+    QVERIFY(letto.Valido());
+    QCOMPARE(InData(letto.nascita), nascita);
+    QCOMPARE(ultimoSi, nascita);
+    QCOMPARE(letto.DueSecoli(), altra.isValid());
+    if (altra.isValid())
+        QCOMPARE(InData(letto.altraNascita), altra);
+}
 
-    letto = LeggiCodice(std::string_view(rossi));
-    CercaNascita(letto, oggi, false, [](const Giorno &) { return true; });
+// A place no catalogue knows is a reason of its own.
+void TestMotore::luogoSconosciuto()
+{
+    const std::string rossi = "RSSMRA85C12H501J";
+    CodiceLetto letto = LeggiCodice(std::string_view(rossi));
+    CercaNascita(letto, Giorno{2026, 6, 1}, false, [](const Giorno &) { return true; });
     QCOMPARE(Motivo(letto), QStringLiteral("luogo sconosciuto"));
-
-    letto = LeggiCodice(std::string_view(rossi));
-    CercaNascita(letto, Giorno{}, true, [](const Giorno &) { return true; });
-    QCOMPARE(letto.difetto, Difetto::LuogoNonValido);
 }
 
 // Every day of the years a date of birth may have, against QDate.
