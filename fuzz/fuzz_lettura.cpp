@@ -1,8 +1,9 @@
 // Any text read as a code: no fault, one verdict, the same from UTF-8 and
 // from UTF-16 and the same without the text's blanks, and a reading that
 // holds together: a code that passes is 16 characters of the right kinds
-// whose normal form passes too, as the same person; a code that fails says
-// why.
+// whose normal form passes too, as the same person, born on the latest day
+// its digits may mean on which its place was valid, and the code names the
+// one before it when there is one; a code that fails says why.
 //
 // Input: the text, as UTF-8 bytes (possibly malformed).
 
@@ -31,7 +32,7 @@ bool stessa(const CodiceLetto &a, const CodiceLetto &b)
     return a.difetto == b.difetto && a.caratteri == b.caratteri && a.posizione == b.posizione &&
            a.atteso == b.atteso && a.omocodico == b.omocodico &&
            (!a.Superato(Difetto::Controllo) || a.Normale() == b.Normale()) &&
-           a.nascita == b.nascita;
+           a.nascita == b.nascita && a.altraNascita == b.altraNascita;
 }
 
 // A place valid on the days whose Julian number is even.
@@ -74,6 +75,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *dati, size_t dimensione)
             violata("the same reading without the text's blanks", testo);
     }
 
+    // The days the code's digits, month and day may mean, counted one year at
+    // a time over the two centuries up to today, on which the place was valid:
+    // the day of birth is the last, the earlier day named the one before.
+    if (letto.Superato(Difetto::LuogoSconosciuto)) {
+        Giorno ultimo, penultimo;
+        for (int anno = DueSecoliPrima(oggi).anno; anno <= oggi.anno; ++anno) {
+            const Giorno g{anno, letto.mese, letto.giorno};
+            if (anno % 100 == letto.anno2 && Esiste(g) && g >= DueSecoliPrima(oggi) && g <= oggi &&
+                valido(g)) {
+                penultimo = ultimo;
+                ultimo = g;
+            }
+        }
+        if (letto.Valido() != (ultimo.anno != 0) ||
+            (letto.Valido() && (letto.nascita != ultimo || letto.altraNascita != penultimo)))
+            violata("born on the latest day the place allows, the one before named", testo);
+    }
+
     if (!letto.Valido())
         return 0;
     const std::string_view normale = letto.Normale();
@@ -88,7 +107,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *dati, size_t dimensione)
     CodiceLetto diNuovo = LeggiCodice(normale);
     CercaNascita(diNuovo, oggi, true, valido);
     if (!diNuovo.Valido() || diNuovo.omocodico || diNuovo.Normale() != normale ||
-        diNuovo.nascita != letto.nascita || diNuovo.sesso != letto.sesso)
+        diNuovo.nascita != letto.nascita || diNuovo.altraNascita != letto.altraNascita ||
+        diNuovo.sesso != letto.sesso)
         violata("the normal form reads as the same person", testo);
     return 0;
 }
