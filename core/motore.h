@@ -255,15 +255,16 @@ struct CodiceLetto
 
 // Reads a code handed over by someone, a to z taken as A to Z and blanks
 // (what QChar::isSpace calls one: spaces, tabs, no-break spaces...) passed
-// over wherever they stand, since codes are often written in groups ("RSS MRA
-// 85C12 H501J"): lengths and positions count the other characters only, and
-// the normal form has no blanks. It must have 16 characters: letters in positions 1 to 6,
-// 9, 12 and 16; digits in positions 7, 8, 10, 11 and 13 to 15, or in any of
-// them the letter that stands for a digit in a re-issued code (L=0 M=1 N=2
-// P=3 Q=4 R=5 S=6 T=7 U=8 V=9). The check letter is computed over the first
-// 15 characters as written. Position 9 is a month letter; the day is 1-31
-// for a man, 41-71 for a woman, and must exist in that month of some year
-// ending in the two year digits. The place and the year are CercaNascita's.
+// over wherever they stand, since codes are often written in groups ("RSS
+// MRA 85C12 H501J"): lengths and positions count the other characters only,
+// and the normal form has no blanks. It must have 16 characters: letters in
+// positions 1 to 6, 9, 12 and 16; digits in positions 7, 8, 10, 11 and 13 to
+// 15, or in any of them the letter that stands for a digit in a re-issued
+// code (L=0 M=1 N=2 P=3 Q=4 R=5 S=6 T=7 U=8 V=9). The check letter is
+// computed over the first 15 characters as written. Position 9 is a month
+// letter; the day is 1-31 for a man, 41-71 for a woman, and must exist in
+// that month of some year ending in the two year digits. The place and the
+// year are CercaNascita's.
 template <typename Ch>
 CodiceLetto LeggiCodice(Testo<Ch> testo);
 
