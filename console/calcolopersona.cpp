@@ -55,17 +55,19 @@ EsitoPersona CalcolatorePersone::Calcola(const CampiPersona &campi)
         return esito;
     }
     // Read without the bound of today, so that a birth after today gets a
-    // reason of its own below.
-    const std::optional<QDate> data =
-        RiconosciData(campi.dataNascita, QDate(9999, 12, 31), locale_);
-    if (!data) {
+    // reason of its own below; a two-digit year is read as of today.
+    const std::optional<DataRiconosciuta> letta = LeggiData(campi.dataNascita, oggi_, locale_);
+    if (!letta) {
         esito.motivo =
             Rifila(Vista(campi.dataNascita)).empty()
                 ? QStringLiteral("data_nascita vuota")
                 : QStringLiteral("data_nascita non valida: %1").arg(Citato(campi.dataNascita));
         return esito;
     }
-    if (*data > oggi_) {
+    const QDate data = letta->data;
+    esito.nascita = data;
+    esito.annoDueCifre = letta->annoDueCifre;
+    if (data > oggi_) {
         esito.motivo =
             QStringLiteral("data_nascita successiva a oggi: %1").arg(Citato(campi.dataNascita));
         return esito;
@@ -83,16 +85,15 @@ EsitoPersona CalcolatorePersone::Calcola(const CampiPersona &campi)
         trovati = candidati_.insert(campi.luogo, CandidatiLuogo(elenco_, campi.luogo));
     }
     const LuogoScelto luogo =
-        ScegliLuogo(elenco_, *trovati, campi.luogo, campi.provincia, *data, oggi_);
+        ScegliLuogo(elenco_, *trovati, campi.luogo, campi.provincia, data, oggi_);
     if (!luogo.comune) {
         esito.motivo = luogo.motivo;
         return esito;
     }
 
     esito.luogo = luogo.comune;
-    esito.nascita = *data;
     esito.codice =
-        CalcoloCodFis(campi.cognome, campi.nome, *data,
+        CalcoloCodFis(campi.cognome, campi.nome, data,
                       sesso == motore::Sesso::Femminile ? QStringLiteral("F") : QStringLiteral("M"),
                       luogo.comune->codice);
     return esito;

@@ -28,7 +28,11 @@ struct EsitoPersona
     QString codice; // empty when the person cannot be computed
     QString motivo; // why not, in Italian, naming the field
     std::optional<Comune> luogo;
+    // The date of birth once it was read, and whether its year was written
+    // with two digits (read as of today); kept for a person refused for a
+    // later field too, so that a list can count how its dates were read.
     QDate nascita;
+    bool annoDueCifre = false;
 
     bool calcolato() const { return motivo.isEmpty(); }
 };

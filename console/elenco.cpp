@@ -103,7 +103,7 @@ public:
         // goes to the full computation, which reads every letter.
         if (!LetteraAscii(cognome) || !LetteraAscii(nome))
             return false;
-        const std::optional<Giorno> data = DataInCifre(dataNascita);
+        const std::optional<Giorno> data = DataInCifre(dataNascita, oggi_);
         if (!data)
             return false;
         const QDate nascita = QDate::fromJulianDay(Giuliano(*data));

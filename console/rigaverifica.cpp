@@ -139,6 +139,9 @@ void RigaVerifica(std::string &uscita, std::string_view codice, const motore::Co
         membroJson(uscita, ",\"sesso\":", seValido({&letto.sesso, 1}));
         membroJson(uscita,
                    ",\"data_nascita\":", valido ? data(letto.nascita, giorno) : std::string_view());
+        membroJson(uscita, ",\"altra_data_nascita\":",
+                   valido && letto.DueSecoli() ? data(letto.altraNascita, giorno)
+                                               : std::string_view());
         membroJson(uscita, ",\"codice_luogo\":", seValido(letto.Luogo()));
         membroJson(uscita, ",\"luogo\":", seValido(luogo));
         membroJson(uscita, ",\"provincia\":", seValido(provincia));
@@ -168,9 +171,14 @@ void RigaVerifica(std::string &uscita, std::string_view codice, const motore::Co
         p = inRiga(p, luogo);
         *p++ = '\t';
         p = inRiga(p, provincia);
+        if (letto.DueSecoli()) {
+            p = std::copy_n("\toppure ", 8, p);
+            p = std::copy_n(data(letto.altraNascita, giorno).data(), 10, p);
+        }
         *p = '\n';
     };
-    const size_t lunghezza = codice.size() + 45 + luogo.size() + provincia.size();
+    const size_t lunghezza =
+        codice.size() + 45 + luogo.size() + provincia.size() + (letto.DueSecoli() ? 18 : 0);
     char breve[160];
     if (lunghezza <= sizeof breve) {
         scrivi(breve);

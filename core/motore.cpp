@@ -2,6 +2,7 @@
 
 #include <QChar>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <type_traits>
@@ -317,14 +318,6 @@ constexpr std::array<char, 128> Maiuscole = [] {
     return maiuscole;
 }();
 
-// The most days a month has in some year ending in the two digits anno2:
-// some such year is a leap year exactly when they make a multiple of 4 (00
-// included, for 2000).
-constexpr int GiorniMassimiMese(int mese, int anno2)
-{
-    return mese == 2 ? (anno2 % 4 == 0 ? 29 : 28) : GiorniDelMese(mese, 1);
-}
-
 // ---- Dates in digits
 
 template <typename Ch>
@@ -346,6 +339,48 @@ size_t Numero(Testo<Ch> testo, size_t da, int &valore)
         ++a;
     }
     return a - da;
+}
+
+// A time of day after a date, as spreadsheets export dates (at midnight):
+// blanks, or a "T" after yyyy-mm-dd, then hh:mm or hh:mm:ss, the seconds
+// with a fraction or not; the hour 0 to 23 of one or two digits, minutes and
+// seconds 00 to 59 of two, the fraction of one to nine digits after "." or
+// ",". Nothing may follow it.
+template <typename Ch>
+bool Ora(Testo<Ch> testo, bool dopoIso)
+{
+    size_t i = 0;
+    while (i < testo.size() && (testo[i] == ' ' || testo[i] == '\t'))
+        ++i;
+    if (i == 0) {
+        if (!dopoIso || testo.empty() || testo[0] != 'T')
+            return false;
+        i = 1;
+    }
+    // A field of digits and the separator before it, from i on.
+    const auto campo = [&](Ch separatore, size_t minimo, size_t massimo, int limite) {
+        if (separatore) {
+            if (i >= testo.size() || testo[i] != separatore)
+                return false;
+            ++i;
+        }
+        int valore;
+        const size_t cifre = Numero(testo, i, valore);
+        i += cifre;
+        return cifre >= minimo && cifre <= massimo && valore <= limite;
+    };
+    if (!campo(0, 1, 2, 23) || !campo(':', 2, 2, 59))
+        return false;
+    if (i == testo.size())
+        return true;
+    if (!campo(':', 2, 2, 59))
+        return false;
+    if (i == testo.size())
+        return true;
+    if (testo[i] != '.' && testo[i] != ',')
+        return false;
+    ++i;
+    return campo(0, 1, 9, 999999999) && i == testo.size();
 }
 
 } // namespace
@@ -392,7 +427,7 @@ Testo<Ch> Rifila(Testo<Ch> testo)
 // ---- Dates
 
 template <typename Ch>
-std::optional<Giorno> DataInCifre(Testo<Ch> testo)
+std::optional<DataLetta> DataInCifre(Testo<Ch> testo, const QDate &oggi)
 {
     testo = Rifila(testo);
     // Three runs of digits with a separator between them.
@@ -410,13 +445,25 @@ std::optional<Giorno> DataInCifre(Testo<Ch> testo)
             ++i;
         }
     }
-    if (i != testo.size())
-        return std::nullopt;
     // Day, month, year: the Italian order of the numeric form.
-    if (lunghezze[0] <= 2 && lunghezze[1] <= 2 && (lunghezze[2] == 2 || lunghezze[2] == 4))
-        return GiornoSeEsiste(lunghezze[2] == 4 ? parti[2] : AnnoDaDueCifre(parti[2]), parti[1],
-                              parti[0]);
-    return DataIso(testo);
+    const bool giornoPrima =
+        lunghezze[0] <= 2 && lunghezze[1] <= 2 && (lunghezze[2] == 2 || lunghezze[2] == 4);
+    // A time after the date is no part of it.
+    if (i != testo.size() && !Ora(testo.substr(i), !giornoPrima))
+        return std::nullopt;
+    if (!giornoPrima) {
+        const std::optional<Giorno> iso = DataIso(testo.substr(0, i));
+        if (!iso)
+            return std::nullopt;
+        return DataLetta{*iso};
+    }
+    const bool dueCifre = lunghezze[2] == 2;
+    const int anno =
+        dueCifre ? AnnoDaDueCifre(parti[2], parti[1], parti[0], DaData(oggi)) : parti[2];
+    const std::optional<Giorno> giorno = GiornoSeEsiste(anno, parti[1], parti[0]);
+    if (!giorno)
+        return std::nullopt;
+    return DataLetta{*giorno, dueCifre};
 }
 
 template <typename Ch>
@@ -540,6 +587,7 @@ CodiceLetto LeggiCodice(Testo<Ch> testo)
         return buono;
     };
     qsizetype n = 0;
+    bool letto = false; // by the reading of the usual code
     // The check letters of the code as written and of its normal form, when
     // the reading computed them already.
     char controlloScritto = 0;
@@ -553,7 +601,6 @@ CodiceLetto LeggiCodice(Testo<Ch> testo)
         // The usual code, 16 ASCII characters, read without a branch on each:
         // the positions that fail and those that hold omocodia letters are
         // marked, and the first failure found afterwards.
-        n = 16;
         unsigned sbagliati = 0;
         unsigned lettere = 0; // in digit positions: omocodia letters, if valid
         // The check sums of the code as written and of its normal form, added
@@ -585,20 +632,34 @@ CodiceLetto LeggiCodice(Testo<Ch> testo)
             (posizione(std::integral_constant<int, I>()), ...);
         }
         (std::make_integer_sequence<int, 16>());
-        controlloScritto = AlfabetoControllo[sommaScritto % 26];
-        controlloNormale = AlfabetoControllo[sommaNormale % 26];
-        unsigned omocodia = lettere;
-        // Only the letters before the first failure were read.
-        if (sbagliati) {
-            sbagliato = std::countr_zero(sbagliati) + 1;
-            omocodia &= (1u << (sbagliato - 1)) - 1;
+        // A character that cannot stand in its place may be a blank inside
+        // the code, which is then shorter: read as any other text below.
+        letto = !sbagliati || std::none_of(testo.begin(), testo.end(), [](Ch c) {
+            return QChar::isSpace(char32_t(static_cast<Unita<Ch>>(c)));
+        });
+        if (letto) {
+            n = 16;
+            controlloScritto = AlfabetoControllo[sommaScritto % 26];
+            controlloNormale = AlfabetoControllo[sommaNormale % 26];
+            unsigned omocodia = lettere;
+            // Only the letters before the first failure were read.
+            if (sbagliati) {
+                sbagliato = std::countr_zero(sbagliati) + 1;
+                omocodia &= (1u << (sbagliato - 1)) - 1;
+            }
+            esito.omocodico = omocodia != 0;
         }
-        esito.omocodico = omocodia != 0;
-    } else {
-        for (const Ch *p = testo.data(), *fine = p + testo.size(); p < fine; ++n) {
+    }
+    if (!letto) {
+        // Blanks inside the code are passed over: codes are often written in
+        // groups ("RSS MRA 85C12 H501J"), and positions count without them.
+        for (const Ch *p = testo.data(), *fine = p + testo.size(); p < fine;) {
             const char32_t c = Carattere(p, fine);
+            if (QChar::isSpace(c))
+                continue;
             if (n < 16 && !sbagliato && !leggi(int(n), c))
                 sbagliato = int(n) + 1;
+            ++n;
         }
     }
     esito.caratteri = n;
@@ -678,7 +739,7 @@ QString Motivo(const CodiceLetto &codice)
 // The rules for both kinds of text the programs hold.
 #define SORVELO_MOTORE_PER(Ch)                                                                     \
     template Testo<Ch> Rifila(Testo<Ch>);                                                          \
-    template std::optional<Giorno> DataInCifre(Testo<Ch>);                                         \
+    template std::optional<DataLetta> DataInCifre(Testo<Ch>, const QDate &);                       \
     template std::optional<Giorno> DataIso(Testo<Ch>);                                             \
     template Sesso LeggiSesso(Testo<Ch>);                                                          \
     template void ScriviAnagrafica(Testo<Ch>, Testo<Ch>, const Giorno &, bool, char(&)[11]);       \

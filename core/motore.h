@@ -76,7 +76,9 @@ constexpr qint64 Giuliano(const Giorno &g)
 
 inline Giorno DaData(const QDate &data)
 {
-    return {data.year(), data.month(), data.day()};
+    Giorno g;
+    data.getDate(&g.anno, &g.mese, &g.giorno); // one conversion of the Julian day for all three
+    return g;
 }
 
 inline QDate InData(const Giorno &g)
@@ -99,10 +101,37 @@ constexpr bool AnnoAccettato(int anno)
     return anno >= 100 && anno <= 9999;
 }
 
-// A year written with two digits: 00-29 -> 2000-2029, 30-99 -> 1930-1999.
-constexpr int AnnoDaDueCifre(int cifre)
+// The most days a month has in some year ending in the two digits cifre: some
+// such year is a leap year exactly when they make a multiple of 4 (00
+// included, for 2000); 0 for a month that is not 1 to 12.
+constexpr int GiorniMassimiMese(int mese, int cifre)
 {
-    return cifre < 30 ? 2000 + cifre : 1900 + cifre;
+    return mese == 2 ? (cifre % 4 == 0 ? 29 : 28) : GiorniDelMese(mese, 1);
+}
+
+// The year of a date of birth written with only the last two digits of its
+// year (cifre, 0 to 99): the latest year ending in them in which that day of
+// that month exists and is not after oggi, since nobody is born in the
+// future. The whole day decides, not only the year: on 3 January 2027,
+// 2 January "27" is 2027, and so is 3 January (today itself), but 4 January
+// and 12 March "27" are 1927. 29 February "28" is 1928 until 28 February 2028
+// and 2028 from 29 February 2028 on; 29 February "00" is 2000 even in 2100 to
+// 2399 (2100, 2200 and 2300 have none); no year ending in 27 has one. 0 when
+// there is no such year from 100 on, or the latest is past 9999: no date.
+constexpr int AnnoDaDueCifre(int cifre, int mese, int giorno, const Giorno &oggi)
+{
+    if (cifre < 0 || cifre > 99 || giorno < 1 || giorno > GiorniMassimiMese(mese, cifre))
+        return 0;
+    // From the latest year ending in these digits not after today's year, a
+    // century at a time; a day that exists in some such year is found within
+    // four centuries (29 February "00" in the years divisible by 400).
+    for (int anno = oggi.anno - ((oggi.anno % 100 - cifre) % 100 + 100) % 100; anno >= 100;
+         anno -= 100) {
+        const Giorno g{anno, mese, giorno};
+        if (Esiste(g) && g <= oggi)
+            return AnnoAccettato(anno) ? anno : 0;
+    }
+    return 0;
 }
 
 // The day of these numbers, when it exists and its year is accepted.
@@ -114,12 +143,27 @@ constexpr std::optional<Giorno> GiornoSeEsiste(int anno, int mese, int giorno)
     return g;
 }
 
+// A date of birth as DataInCifre read it: the day, and whether its year was
+// written with two digits (and so read by AnnoDaDueCifre), which a list counts.
+struct DataLetta : Giorno
+{
+    bool annoDueCifre = false;
+};
+
 // A date written in digits, blanks around it ignored: day, month and year in
 // this order, separated by "/", "-" or "." (day and month of one or two
-// digits, the year of four, or of two read by AnnoDaDueCifre), or
-// yyyy-mm-dd. The day must exist, in an accepted year.
+// digits, the year of four, or of two read by AnnoDaDueCifre as of oggi), or
+// yyyy-mm-dd. The day must exist, in an accepted year. oggi is looked at only
+// for a two-digit year: with four digits the date may lie after it.
+// A time of day after the date is ignored when it is one, as spreadsheets
+// export dates with midnight: after blanks (or a "T" after yyyy-mm-dd),
+// hh:mm or hh:mm:ss, the hour of one or two digits up to 23, minutes and
+// seconds of two up to 59, the seconds with a fraction of one to nine digits
+// after "." or "," or none ("1985-03-12 00:00:00", "12/03/1985 0:00",
+// "1985-03-12T10:30:00.000"). Anything else after the date, a time zone
+// included, makes the text no date.
 template <typename Ch>
-std::optional<Giorno> DataInCifre(Testo<Ch> testo);
+std::optional<DataLetta> DataInCifre(Testo<Ch> testo, const QDate &oggi);
 
 // Exactly yyyy-mm-dd, nothing around it: the form the catalogue keeps its
 // days in. The day must exist, in an accepted year.
@@ -183,7 +227,7 @@ enum class Difetto : quint8 {
 struct CodiceLetto
 {
     Difetto difetto = Difetto::Nessuno;
-    qsizetype caratteri = 0; // its length, blanks around not counted
+    qsizetype caratteri = 0; // its length, blanks not counted
     int posizione = 0;       // 1 to 16: the character that failed
     char atteso = 0;         // the check letter the first 15 characters give
     // With digits in every digit position and its own check letter; once the
@@ -196,22 +240,31 @@ struct CodiceLetto
     int mese = 0;
     int giorno = 0; // 1 to 31
     Giorno nascita; // once valid
+    // Once valid: an earlier day the code may mean as well, a century or two
+    // before nascita, on which its place was valid too (CercaNascita); none
+    // (anno 0) for a code that fits one century.
+    Giorno altraNascita;
 
     bool Valido() const { return difetto == Difetto::Nessuno; }
+    bool DueSecoli() const { return altraNascita.anno != 0; }
     // Whether the test passo was passed.
     bool Superato(Difetto passo) const { return difetto == Difetto::Nessuno || difetto > passo; }
     std::string_view Normale() const { return {normale, 16}; }
     std::string_view Luogo() const { return {normale + 11, 4}; }
 };
 
-// Reads a code handed over by someone, blanks around it dropped and a to z
-// taken as A to Z. It must have 16 characters: letters in positions 1 to 6,
-// 9, 12 and 16; digits in positions 7, 8, 10, 11 and 13 to 15, or in any of
-// them the letter that stands for a digit in a re-issued code (L=0 M=1 N=2
-// P=3 Q=4 R=5 S=6 T=7 U=8 V=9). The check letter is computed over the first
-// 15 characters as written. Position 9 is a month letter; the day is 1-31
-// for a man, 41-71 for a woman, and must exist in that month of some year
-// ending in the two year digits. The place and the year are CercaNascita's.
+// Reads a code handed over by someone, a to z taken as A to Z and blanks
+// (what QChar::isSpace calls one: spaces, tabs, no-break spaces...) passed
+// over wherever they stand, since codes are often written in groups ("RSS
+// MRA 85C12 H501J"): lengths and positions count the other characters only,
+// and the normal form has no blanks. It must have 16 characters: letters in
+// positions 1 to 6, 9, 12 and 16; digits in positions 7, 8, 10, 11 and 13 to
+// 15, or in any of them the letter that stands for a digit in a re-issued
+// code (L=0 M=1 N=2 P=3 Q=4 R=5 S=6 T=7 U=8 V=9). The check letter is
+// computed over the first 15 characters as written. Position 9 is a month
+// letter; the day is 1-31 for a man, 41-71 for a woman, and must exist in
+// that month of some year ending in the two year digits. The place and the
+// year are CercaNascita's.
 template <typename Ch>
 CodiceLetto LeggiCodice(Testo<Ch> testo);
 
@@ -223,10 +276,18 @@ constexpr Giorno DueSecoliPrima(const Giorno &g)
     return {anno, g.mese, std::min(g.giorno, GiorniDelMese(g.mese, anno))};
 }
 
-// The day of birth of a code read without a failure: the most recent year
-// ending in its two digits, with the day not after oggi and at most two
-// centuries before it, on which the place was valid (validoIl(Giorno)). A
-// place no catalogue knows (luogoNoto false) fails first.
+// The day of birth of a code read without a failure. The days it may mean
+// end in its two year digits and lie in the two centuries up to oggi: the
+// latest is the one AnnoDaDueCifre reads, then one and two centuries before
+// it, none before DueSecoliPrima(oggi). Of these the day of birth is the
+// latest on which the place was valid (validoIl(Giorno)). When the place was
+// valid on an earlier one too, the code fits two centuries and altraNascita
+// is the latest such earlier day: on 1 June 2026, 12 March "25" in Rome (a
+// municipality since 1884) is 12 March 2025 or 12 March 1925, not 1825, more
+// than two centuries back; 12 March "85" there is 1985 or 1885; 12 March "80"
+// in Bolzano (since 1927) is 1980 only. validoIl is asked of those days from
+// the earliest on, so that the last day it says yes to is the day of birth.
+// A place no catalogue knows (luogoNoto false) fails first.
 template <typename ValidoIl>
 void CercaNascita(CodiceLetto &codice, const Giorno &oggi, bool luogoNoto, ValidoIl &&validoIl)
 {
@@ -236,21 +297,26 @@ void CercaNascita(CodiceLetto &codice, const Giorno &oggi, bool luogoNoto, Valid
         codice.difetto = Difetto::LuogoSconosciuto;
         return;
     }
+    Giorno nascita, altra;
     if (Esiste(oggi)) {
         const Giorno limite = DueSecoliPrima(oggi);
-        // From the latest year ending in these digits, a century at a time.
-        for (int anno = oggi.anno - (oggi.anno % 100 - codice.anno2 + 100) % 100;
-             anno >= limite.anno; anno -= 100) {
+        const int ultimo = AnnoDaDueCifre(codice.anno2, codice.mese, codice.giorno, oggi);
+        for (int anno = ultimo - 200; ultimo > 0 && anno <= ultimo; anno += 100) {
             const Giorno g{anno, codice.mese, codice.giorno};
-            if (!Esiste(g) || g > oggi || g < limite)
+            if (!AnnoAccettato(anno) || !Esiste(g) || g < limite)
                 continue;
             if (validoIl(g)) {
-                codice.nascita = g;
-                return;
+                altra = nascita;
+                nascita = g;
             }
         }
     }
-    codice.difetto = Difetto::LuogoNonValido;
+    if (nascita.anno == 0) {
+        codice.difetto = Difetto::LuogoNonValido;
+        return;
+    }
+    codice.nascita = nascita;
+    codice.altraNascita = altra;
 }
 
 // Why a code is not valid, in Italian ("luogo sconosciuto"); empty for a

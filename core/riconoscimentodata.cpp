@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 
+#include <QCalendar>
 #include <QList>
 
 namespace sorvelo {
@@ -16,11 +17,12 @@ enum class Campo { Giorno, Mese, Anno };
 constexpr std::array<Campo, 3> GiornoMeseAnno{Campo::Giorno, Campo::Mese, Campo::Anno};
 
 // The fields of a date format in their order, and whether the month is
-// written in digits.
+// written in digits and the year with two.
 struct OrdineFormato
 {
     std::array<Campo, 3> campi = GiornoMeseAnno;
     bool meseInCifre = false;
+    bool annoDueCifre = false;
 };
 
 // The order of day, month and year in a date format such as "dd/MM/yy" or
@@ -58,6 +60,8 @@ OrdineFormato ordineCampi(const QString &formato)
             ordine[trovati++] = campo;
             if (campo == Campo::Mese)
                 risultato.meseInCifre = lunghezza <= 2;
+            if (campo == Campo::Anno)
+                risultato.annoDueCifre = lunghezza == 2;
         }
     }
     if (trovati == 3)
@@ -71,22 +75,15 @@ bool soloCifre(QStringView testo)
            std::all_of(testo.begin(), testo.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
-// A year of four digits, or of two as the date rule reads them. 0 for
-// anything else.
-int annoDaCifre(QStringView cifre)
+// The day of these numbers, when it exists in an accepted year; a year of two
+// digits (anno its digits) read by the date rule as of oggi.
+std::optional<DataRiconosciuta> dataSeEsiste(int anno, bool dueCifre, int mese, int giorno,
+                                             const motore::Giorno &oggi)
 {
-    const int valore = cifre.toInt();
-    if (cifre.size() == 2)
-        return motore::AnnoDaDueCifre(valore);
-    if (cifre.size() == 4)
-        return valore;
-    return 0;
-}
-
-std::optional<QDate> dataSeEsiste(int anno, int mese, int giorno)
-{
+    if (dueCifre)
+        anno = motore::AnnoDaDueCifre(anno, mese, giorno, oggi);
     if (const auto g = motore::GiornoSeEsiste(anno, mese, giorno))
-        return motore::InData(*g);
+        return DataRiconosciuta{motore::InData(*g), dueCifre};
     return std::nullopt;
 }
 
@@ -135,10 +132,11 @@ bool eGiornoSettimana(const QString &parola, int giorno, const QLocale &locale)
 }
 
 // Day, month name and year as three words in the given order.
-std::optional<QDate> treParole(const QString *parole, const std::array<Campo, 3> &ordine,
-                               const QLocale &locale)
+std::optional<DataRiconosciuta> treParole(const QString *parole, const std::array<Campo, 3> &ordine,
+                                          const QLocale &locale, const motore::Giorno &oggi)
 {
     int giorno = 0, numeroMese = 0, anno = 0;
+    bool dueCifre = false;
     for (int i = 0; i < 3; ++i) {
         const QString &parola = parole[i];
         switch (ordine[i]) {
@@ -153,21 +151,21 @@ std::optional<QDate> treParole(const QString *parole, const std::array<Campo, 3>
                 return std::nullopt;
             break;
         case Campo::Anno:
-            if (!soloCifre(parola))
+            if (!soloCifre(parola) || (parola.size() != 2 && parola.size() != 4))
                 return std::nullopt;
-            anno = annoDaCifre(parola);
-            if (anno == 0)
-                return std::nullopt;
+            anno = parola.toInt();
+            dueCifre = parola.size() == 2;
             break;
         }
     }
-    return dataSeEsiste(anno, numeroMese, giorno);
+    return dataSeEsiste(anno, dueCifre, numeroMese, giorno, oggi);
 }
 
 // Day, month name and year in the order of the locale's long date format; as
 // the month is a word, day-month-year and month-day-year are also taken, year
 // last. The first order that reads a date wins.
-std::optional<QDate> treParole(const QString *parole, const QLocale &locale)
+std::optional<DataRiconosciuta> treParole(const QString *parole, const QLocale &locale,
+                                          const motore::Giorno &oggi)
 {
     const std::array<Campo, 3> ordini[] = {
         ordineCampi(locale.dateFormat(QLocale::LongFormat)).campi,
@@ -175,7 +173,7 @@ std::optional<QDate> treParole(const QString *parole, const QLocale &locale)
         {Campo::Mese, Campo::Giorno, Campo::Anno},
     };
     for (const auto &ordine : ordini)
-        if (auto data = treParole(parole, ordine, locale))
+        if (auto data = treParole(parole, ordine, locale, oggi))
             return data;
     return std::nullopt;
 }
@@ -208,20 +206,21 @@ bool dividiParole(const QString &testo, QList<QString> &parole)
 // A date written in words: day, month name (full or abbreviated) and year,
 // optionally with the weekday first or last (the Italian and English long
 // formats put it first, the Turkish one last), which must then be the date's.
-std::optional<QDate> aParole(const QString &testo, const QLocale &locale)
+std::optional<DataRiconosciuta> aParole(const QString &testo, const QLocale &locale,
+                                        const motore::Giorno &oggi)
 {
     QList<QString> parole;
     if (!dividiParole(testo, parole))
         return std::nullopt;
     if (parole.size() == 3)
-        return treParole(parole.constData(), locale);
+        return treParole(parole.constData(), locale, oggi);
     if (parole.size() != 4)
         return std::nullopt;
-    if (auto data = treParole(parole.constData() + 1, locale);
-        data && eGiornoSettimana(parole[0], data->dayOfWeek(), locale))
+    if (auto data = treParole(parole.constData() + 1, locale, oggi);
+        data && eGiornoSettimana(parole[0], data->data.dayOfWeek(), locale))
         return data;
-    if (auto data = treParole(parole.constData(), locale);
-        data && eGiornoSettimana(parole[3], data->dayOfWeek(), locale))
+    if (auto data = treParole(parole.constData(), locale, oggi);
+        data && eGiornoSettimana(parole[3], data->data.dayOfWeek(), locale))
         return data;
     return std::nullopt;
 }
@@ -230,8 +229,8 @@ std::optional<QDate> aParole(const QString &testo, const QLocale &locale)
 // with the year not first: such a format would read "12/03/1985" as 3
 // December, and a text the numeric form refuses, such as "3/25/85", month
 // first. Year-first formats ("yyyy/MM/dd") read no text the other way round.
-std::optional<QDate> formatoLocale(const QString &testo, const QLocale &locale,
-                                   QLocale::FormatType tipo)
+std::optional<DataRiconosciuta> formatoLocale(const QString &testo, const QLocale &locale,
+                                              QLocale::FormatType tipo, const motore::Giorno &oggi)
 {
     const QString formato = locale.dateFormat(tipo);
     const OrdineFormato ordine = ordineCampi(formato);
@@ -241,43 +240,59 @@ std::optional<QDate> formatoLocale(const QString &testo, const QLocale &locale,
     };
     if (ordine.meseInCifre && ordine.campi[0] != Campo::Anno && primo(Campo::Mese, Campo::Giorno))
         return std::nullopt;
-    const QDate data = locale.toDate(testo, formato);
-    if (!data.isValid() || !motore::AnnoAccettato(data.year()))
+    if (!ordine.annoDueCifre) {
+        const QDate data = locale.toDate(testo, formato);
+        if (!data.isValid() || !motore::AnnoAccettato(data.year()))
+            return std::nullopt;
+        return DataRiconosciuta{data};
+    }
+    // Qt puts a two-digit year in the 1900s; the date rule reads it as of
+    // today. The text is read in the Julian calendar, where 1900 is a leap
+    // year, so that 29 February of two digits that make a multiple of 4 ("00"
+    // as well, for 2000) is read too; its digits, month and day then go
+    // through the rule.
+    const QCalendar giuliano(QCalendar::System::Julian);
+    const QDate data = locale.toDate(testo, formato, giuliano);
+    if (!data.isValid())
         return std::nullopt;
-    return data;
+    const QCalendar::YearMonthDay letta = giuliano.partsFromDate(data);
+    return dataSeEsiste(letta.year % 100, true, letta.month, letta.day, oggi);
 }
 
-// The date the text is, whether or not it lies in the future.
-std::optional<QDate> dataDelTesto(const QString &testo, const QLocale &locale)
+} // namespace
+
+std::optional<DataRiconosciuta> LeggiData(const QString &testo, const QDate &oggi,
+                                          const QLocale &locale)
 {
+    if (!oggi.isValid())
+        return std::nullopt;
+    const motore::Giorno giornoOggi = motore::DaData(oggi);
     // Composed form, so that an accented weekday typed as letter and accent
     // matches the locale's name.
     const QString pulito = testo.trimmed().normalized(QString::NormalizationForm_C);
     if (pulito.isEmpty())
         return std::nullopt;
-    // The numeric form comes first: it settles two-digit years by its own
-    // window, where the locale's parser would put them in the 1900s.
-    if (const auto giorno = motore::DataInCifre(motore::Vista(pulito)))
-        return motore::InData(*giorno);
+    // The numeric form comes first: day, month and year in this order under
+    // every setting.
+    if (const auto giorno = motore::DataInCifre(motore::Vista(pulito), oggi))
+        return DataRiconosciuta{motore::InData(*giorno), giorno->annoDueCifre};
     static const QLocale italiano(QLocale::Italian, QLocale::Italy);
-    if (auto data = aParole(pulito, italiano))
-        return data;
+    if (auto letta = aParole(pulito, italiano, giornoOggi))
+        return letta;
     if (locale.language() != QLocale::Italian)
-        if (auto data = aParole(pulito, locale))
-            return data;
-    if (auto data = formatoLocale(pulito, locale, QLocale::ShortFormat))
-        return data;
-    return formatoLocale(pulito, locale, QLocale::LongFormat);
+        if (auto letta = aParole(pulito, locale, giornoOggi))
+            return letta;
+    if (auto letta = formatoLocale(pulito, locale, QLocale::ShortFormat, giornoOggi))
+        return letta;
+    return formatoLocale(pulito, locale, QLocale::LongFormat, giornoOggi);
 }
-
-} // namespace
 
 std::optional<QDate> RiconosciData(const QString &testo, const QDate &oggi, const QLocale &locale)
 {
-    const auto data = dataDelTesto(testo, locale);
-    if (!data || !oggi.isValid() || *data > oggi)
+    const auto letta = LeggiData(testo, oggi, locale);
+    if (!letta || letta->data > oggi)
         return std::nullopt;
-    return data;
+    return letta->data;
 }
 
 } // namespace sorvelo

@@ -27,8 +27,11 @@ EsitoVerifica VerificaCodFis(QStringView codice, const ValiditaLuoghi &luoghi, c
         });
     }
     esito.valido = letto.Valido();
-    if (esito.valido)
+    if (esito.valido) {
         esito.dataNascita = InData(letto.nascita);
+        if (letto.DueSecoli())
+            esito.altraDataNascita = InData(letto.altraNascita);
+    }
     esito.motivo = Motivo(letto);
     return esito;
 }

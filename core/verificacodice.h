@@ -79,17 +79,21 @@ struct EsitoVerifica
     bool omocodico = false;
     QChar sesso; // 'M' or 'F'
     QDate dataNascita;
+    // An earlier day of birth the code may mean as well, a century or two
+    // before, on which the place was valid too (motore::CercaNascita); an
+    // invalid date for a code that fits one century.
+    QDate altraDataNascita;
     QString codiceCatastale; // positions 12 to 15 in normal form
 };
 
 // Verifies a fiscal code handed over by someone, and decodes it, with the
-// rules of motore::LeggiCodice and motore::CercaNascita: spaces around the
-// code are dropped and a to z upper-cased; the code must have 16 characters
+// rules of motore::LeggiCodice and motore::CercaNascita: blanks anywhere in
+// the code are passed over and a to z upper-cased; the code must have 16 characters
 // of the right kinds, its own check letter, a month letter, a day that exists
 // in that month, and a place that luoghi knows and that was valid on the day
 // of birth, in the most recent year ending in its digits not after oggi and
-// at most two centuries before it. The first test that fails is named in
-// motivo.
+// at most two centuries before it (and an earlier such year too, when the
+// place was valid then). The first test that fails is named in motivo.
 EsitoVerifica VerificaCodFis(QStringView codice, const ValiditaLuoghi &luoghi, const QDate &oggi);
 
 } // namespace sorvelo

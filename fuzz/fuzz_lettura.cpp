@@ -1,7 +1,9 @@
 // Any text read as a code: no fault, one verdict, the same from UTF-8 and
-// from UTF-16, and a reading that holds together: a code that passes is 16
-// characters of the right kinds whose normal form passes too, as the same
-// person; a code that fails says why.
+// from UTF-16 and the same without the text's blanks, and a reading that
+// holds together: a code that passes is 16 characters of the right kinds
+// whose normal form passes too, as the same person, born on the latest day
+// its digits may mean on which its place was valid, and the code names the
+// one before it when there is one; a code that fails says why.
 //
 // Input: the text, as UTF-8 bytes (possibly malformed).
 
@@ -22,6 +24,15 @@ namespace {
 {
     std::fprintf(stderr, "Property broken: %s\n%.*s\n", proprieta, int(testo.size()), testo.data());
     std::abort();
+}
+
+// The same reading: the same verdict and what the code says.
+bool stessa(const CodiceLetto &a, const CodiceLetto &b)
+{
+    return a.difetto == b.difetto && a.caratteri == b.caratteri && a.posizione == b.posizione &&
+           a.atteso == b.atteso && a.omocodico == b.omocodico &&
+           (!a.Superato(Difetto::Controllo) || a.Normale() == b.Normale()) &&
+           a.nascita == b.nascita && a.altraNascita == b.altraNascita;
 }
 
 // A place valid on the days whose Julian number is even.
@@ -50,12 +61,36 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *dati, size_t dimensione)
         CodiceLetto altro = LeggiCodice(Vista(utf16));
         CercaNascita(altro, oggi, altro.Superato(Difetto::Giorno) && altro.normale[11] != 'Z',
                      valido);
-        if (altro.difetto != letto.difetto || altro.caratteri != letto.caratteri ||
-            altro.posizione != letto.posizione || altro.atteso != letto.atteso ||
-            altro.omocodico != letto.omocodico ||
-            (letto.Superato(Difetto::Controllo) && altro.Normale() != letto.Normale()) ||
-            altro.nascita != letto.nascita)
+        if (!stessa(altro, letto))
             violata("the same reading from UTF-8 and from UTF-16", testo);
+
+        // Blanks are passed over wherever they stand.
+        QString senzaSpazi = utf16;
+        senzaSpazi.removeIf([](QChar c) { return c.isSpace(); });
+        const std::string compatto = senzaSpazi.toStdString();
+        CodiceLetto compattato = LeggiCodice(std::string_view(compatto));
+        CercaNascita(compattato, oggi,
+                     compattato.Superato(Difetto::Giorno) && compattato.normale[11] != 'Z', valido);
+        if (!stessa(compattato, letto))
+            violata("the same reading without the text's blanks", testo);
+    }
+
+    // The days the code's digits, month and day may mean, counted one year at
+    // a time over the two centuries up to today, on which the place was valid:
+    // the day of birth is the last, the earlier day named the one before.
+    if (letto.Superato(Difetto::LuogoSconosciuto)) {
+        Giorno ultimo, penultimo;
+        for (int anno = DueSecoliPrima(oggi).anno; anno <= oggi.anno; ++anno) {
+            const Giorno g{anno, letto.mese, letto.giorno};
+            if (anno % 100 == letto.anno2 && Esiste(g) && g >= DueSecoliPrima(oggi) && g <= oggi &&
+                valido(g)) {
+                penultimo = ultimo;
+                ultimo = g;
+            }
+        }
+        if (letto.Valido() != (ultimo.anno != 0) ||
+            (letto.Valido() && (letto.nascita != ultimo || letto.altraNascita != penultimo)))
+            violata("born on the latest day the place allows, the one before named", testo);
     }
 
     if (!letto.Valido())
@@ -72,7 +107,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *dati, size_t dimensione)
     CodiceLetto diNuovo = LeggiCodice(normale);
     CercaNascita(diNuovo, oggi, true, valido);
     if (!diNuovo.Valido() || diNuovo.omocodico || diNuovo.Normale() != normale ||
-        diNuovo.nascita != letto.nascita || diNuovo.sesso != letto.sesso)
+        diNuovo.nascita != letto.nascita || diNuovo.altraNascita != letto.altraNascita ||
+        diNuovo.sesso != letto.sesso)
         violata("the normal form reads as the same person", testo);
     return 0;
 }

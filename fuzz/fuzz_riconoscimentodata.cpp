@@ -1,10 +1,13 @@
-// The date rule on any text, under several locales.
+// The date rule on any text, under several locales, as of two todays: a
+// fixed one and one the text picks.
 //
 // Input: a line whose first character picks the locale, then the text.
 
 #include "ingressofuzz.h"
+#include "motore.h"
 #include "riconoscimentodata.h"
 
+#include <QHash>
 #include <QList>
 
 using namespace sorvelo;
@@ -29,6 +32,33 @@ QList<std::pair<int, qsizetype>> numeri(const QString &testo)
     return risultato;
 }
 
+// A year of two digits as of a today: the latest year ending in them whose
+// day is not after today (no later such year has the day on or before it),
+// and a year of four is typed as it is.
+void dueCifre(const QString &testo, const QLocale &locale, const QDate &oggi)
+{
+    const auto letta = LeggiData(testo, oggi, locale);
+    if (!letta)
+        return;
+    const QDate &data = letta->data;
+    const QString dettaglio = locale.name() + QStringLiteral(" [") + testo +
+                              QStringLiteral("] as of ") + oggi.toString(Qt::ISODate) +
+                              QStringLiteral(" -> ") + data.toString(Qt::ISODate);
+    const auto n = numeri(testo);
+    const bool scritto = std::any_of(n.begin(), n.end(), [&](const auto &x) {
+        return letta->annoDueCifre ? x.second == 2 && x.first == data.year() % 100
+                                   : x.second == 4 && x.first == data.year();
+    });
+    VERIFICA(scritto, dettaglio);
+    if (!letta->annoDueCifre)
+        return;
+    VERIFICA(data <= oggi, dettaglio);
+    for (int anno = data.year() + 100; anno <= oggi.year(); anno += 100) {
+        const QDate dopo(anno, data.month(), data.day());
+        VERIFICA(!dopo.isValid() || dopo > oggi, dettaglio);
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *dati, size_t dimensione)
@@ -36,6 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *dati, size_t dimensione)
     const QStringList c = fuzz::Campi(dati, dimensione, 2);
     const QLocale locale(fuzz::NomeLocale(c[0]));
     const QString &testo = c[1];
+    dueCifre(testo, locale, QDate(1900, 1, 1).addDays(qint64(qHash(testo) % 109500)));
     // A today late enough to leave most dates typed in the past, early enough
     // that two-digit years and typed years reach past it.
     const QDate oggi(2026, 12, 15);
@@ -68,5 +99,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *dati, size_t dimensione)
     VERIFICA(RiconosciData(locale.toString(*data, QLocale::LongFormat), oggi, locale) == data,
              dettaglio);
     VERIFICA(RiconosciData(data->toString(Qt::ISODate), oggi, locale) == data, dettaglio);
+    // A date in digits without a time reads the same with one after it.
+    if (!testo.contains(u':') &&
+        sorvelo::motore::DataInCifre(sorvelo::motore::Vista(testo.trimmed()), oggi))
+        VERIFICA(RiconosciData(testo.trimmed() + QStringLiteral(" 00:00:00.000"), oggi, locale) ==
+                     data,
+                 dettaglio);
     return 0;
 }

@@ -54,10 +54,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *dati, size_t dimensione)
                  esito.dataNascita >= oggi.addYears(-200),
              dettaglio);
     VERIFICA(esito.sesso == u'M' || esito.sesso == u'F', dettaglio);
-    bool valido = false;
-    for (const PeriodoValidita &p : luoghi.Periodi(esito.codiceCatastale))
-        valido = valido || p.Contiene(esito.dataNascita);
-    VERIFICA(valido, dettaglio);
+    const auto validoIl = [&](const QDate &giorno) {
+        bool valido = false;
+        for (const PeriodoValidita &p : luoghi.Periodi(esito.codiceCatastale))
+            valido = valido || p.Contiene(giorno);
+        return valido;
+    };
+    VERIFICA(validoIl(esito.dataNascita), dettaglio);
+    // An earlier day the code may mean: the same day of a year a century or
+    // two before, in the two centuries, on which the place was valid too.
+    if (esito.altraDataNascita.isValid()) {
+        const QDate &altra = esito.altraDataNascita;
+        VERIFICA(altra < esito.dataNascita && altra >= oggi.addYears(-200) &&
+                     (esito.dataNascita.year() - altra.year()) % 100 == 0 &&
+                     altra.month() == esito.dataNascita.month() &&
+                     altra.day() == esito.dataNascita.day() && validoIl(altra),
+                 dettaglio + u' ' + altra.toString(Qt::ISODate));
+    }
 
     // The computation writes the same year, month, day and place; for a code
     // whose letters it would write too (surname and name of X only), the same
@@ -71,7 +84,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *dati, size_t dimensione)
     // The normal form is valid, the same person, and no omocode.
     const EsitoVerifica normale = VerificaCodFis(esito.normalizzato, luoghi, oggi);
     VERIFICA(normale.valido && !normale.omocodico && normale.normalizzato == esito.normalizzato &&
-                 normale.dataNascita == esito.dataNascita && normale.sesso == esito.sesso,
+                 normale.dataNascita == esito.dataNascita &&
+                 normale.altraDataNascita == esito.altraDataNascita && normale.sesso == esito.sesso,
              dettaglio);
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "catalogo.h"
 #include "elencocomuni.h"
+#include "motore.h"
 #include "orologio.h"
 #include "verificacodice.h"
 
@@ -85,18 +86,13 @@ QString DataInLettere(const QDate &giorno)
 
 TestiVerifica SchedaVerifica::Esamina(QStringView scritto) const
 {
-    QString codice;
-    codice.reserve(scritto.size());
-    for (const QChar c : scritto)
-        if (!c.isSpace())
-            codice.append(c);
-    if (codice.isEmpty())
+    if (motore::Rifila(motore::Vista(scritto)).empty())
         return {};
 
     TestiVerifica testi;
     const QDate oggi = orologio_.Oggi();
     try {
-        const EsitoVerifica esito = VerificaCodFis(codice, DalCatalogo(catalogo_), oggi);
+        const EsitoVerifica esito = VerificaCodFis(scritto, DalCatalogo(catalogo_), oggi);
         if (!esito.valido) {
             testi.esito = QStringLiteral("Codice non valido: ") + esito.motivo;
             return testi;
@@ -115,6 +111,8 @@ TestiVerifica SchedaVerifica::Esamina(QStringView scritto) const
         testi.sesso =
             esito.sesso == u'F' ? QStringLiteral("femminile") : QStringLiteral("maschile");
         testi.dataNascita = DataInLettere(esito.dataNascita);
+        if (esito.altraDataNascita.isValid())
+            testi.dataNascita += QStringLiteral(" o ") + DataInLettere(esito.altraDataNascita);
         testi.luogo = NomeConProvincia(*allaNascita);
         testi.oggi = LuogoOggi(comuni, *allaNascita, oggi);
         testi.daCopiare = esito.normalizzato;

@@ -20,9 +20,11 @@ struct TestiVerifica
     // The code with digits in every digit position: shown for an omocode
     // only, since for any other code it is the code itself.
     QString formaNormale;
-    QString sesso;       // "maschile" or "femminile"
-    QString dataNascita; // "12 marzo 1985"
-    QString luogo;       // "Roma (RM)", or "Francia (Stato estero)"
+    QString sesso; // "maschile" or "femminile"
+    // "12 marzo 1985"; for a code that fits two centuries both days, the
+    // later first: "12 marzo 2025 o 12 marzo 1925".
+    QString dataNascita;
+    QString luogo; // "Roma (RM)", or "Francia (Stato estero)"
     // The place today: "esiste ancora", the name it has now, or the day it
     // ceased to exist.
     QString oggi;
@@ -32,9 +34,10 @@ struct TestiVerifica
 };
 
 // Verifies the code typed or pasted into the verification window against the
-// open catalogue, as of the clock's today, and writes out what it says.
-// Blanks anywhere in the text are dropped (codes are often written in groups)
-// and letters are taken in either case.
+// open catalogue, as of the clock's today, and writes out what it says. The
+// code is read as VerificaCodFis reads one: blanks anywhere in the text are
+// passed over (codes are often written in groups) and letters are taken in
+// either case.
 class SchedaVerifica
 {
 public:

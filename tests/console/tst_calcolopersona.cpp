@@ -26,6 +26,8 @@ class TestCalcoloPersona : public QObject
 private slots:
     void calcolatore_data();
     void calcolatore();
+    void dueCifre_data();
+    void dueCifre();
     void sceltaLuogo_data();
     void sceltaLuogo();
     void confronto_data();
@@ -79,6 +81,42 @@ void TestCalcoloPersona::calcolatore()
     QTEST(esito.codice, "codice");
     QTEST(esito.motivo, "motivo");
     QCOMPARE(esito.calcolato(), esito.motivo.isEmpty());
+}
+
+// A year of two digits is read as of today, and said to be so, also for a
+// person refused for a later field: a two-digit year is never after today.
+void TestCalcoloPersona::dueCifre_data()
+{
+    QTest::addColumn<QString>("data");
+    QTest::addColumn<QString>("sesso");
+    QTest::addColumn<QDate>("nascita");
+    QTest::addColumn<bool>("dueCifre");
+    QTest::addColumn<QString>("motivo");
+
+    QTest::newRow("today") << "01/06/26"
+                           << "M" << QDate(2026, 6, 1) << true << "";
+    QTest::newRow("the day after today, a century before")
+        << "02/06/26"
+        << "M" << QDate(1926, 6, 2) << true << "";
+    QTest::newRow("in words") << "2 giugno 26"
+                              << "M" << QDate(1926, 6, 2) << true << "";
+    QTest::newRow("refused for its sex")
+        << "12/03/85"
+        << "X" << QDate(1985, 3, 12) << true << "sesso non valido: X (M o F)";
+    QTest::newRow("four digits, after today")
+        << "02/06/2026"
+        << "M" << QDate(2026, 6, 2) << false << "data_nascita successiva a oggi: 02/06/2026";
+}
+
+void TestCalcoloPersona::dueCifre()
+{
+    QFETCH(QString, data);
+    QFETCH(QString, sesso);
+    CalcolatorePersone calcolatore(Luoghi(), Oggi);
+    const EsitoPersona esito = calcolatore.Calcola({"Rossi", "Mario", data, sesso, "Roma", ""});
+    QTEST(esito.nascita, "nascita");
+    QTEST(esito.annoDueCifre, "dueCifre");
+    QTEST(esito.motivo, "motivo");
 }
 
 // Of the places a name may mean, the one valid on the day of birth, the
@@ -155,6 +193,7 @@ void TestCalcoloPersona::confronto_data()
     const QString rossi = "RSSMRA85C12H501J";
     QTest::newRow("the same") << rossi << rossi << "corrisponde";
     QTest::newRow("omocode, lower case") << " rssmra85c12h50mb" << rossi << "corrisponde";
+    QTest::newRow("in groups") << "RSS MRA 85C12 H501J" << rossi << "corrisponde";
     QTest::newRow("empty") << " " << rossi << "codice_fiscale vuoto (calcolato RSSMRA85C12H501J)";
     QTest::newRow("invalid") << "RSSMRA85C12H501K" << rossi
                              << "codice_fiscale non valido: carattere di controllo errato "

@@ -122,7 +122,7 @@ void TestLuoghiStorici::persone()
     const Esecuzione verifica = Esegui({"verifica", codice});
     QCOMPARE(verifica.stato, 0);
     const QStringList campi = verifica.uscita.trimmed().split(u'\t');
-    QCOMPARE(campi.size(), 8);
+    QCOMPARE(campi.size(), campi.value(8).startsWith(u"oppure ") ? 9 : 8);
     QCOMPARE(campi[1], QStringLiteral("valido"));
     QCOMPARE(campi[4], QDate::fromString(data, QStringLiteral("dd/MM/yyyy")).toString(Qt::ISODate));
     QCOMPARE(campi[6], luogo);

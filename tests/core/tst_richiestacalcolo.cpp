@@ -65,6 +65,13 @@ void TestRichiestaCalcolo::rifiuti_data()
     c.luogoScelto = LuogoCompletato{"Calliano", {QDate(1920, 10, 17), {}}};
     QTest::newRow("chosen place created the day after")
         << c << QString::fromUtf8("Calliano non è un luogo di nascita valido il 16/10/1920.");
+    // A two-digit year is the latest whose date is not after today: the day
+    // after today in "26" is of 1926, when Novella did not exist.
+    c.dataNascita = "16/12/26";
+    c.codiceCatastale = "M430";
+    c.luogoScelto = LuogoCompletato{"Novella", {QDate(2020, 1, 1), {}}};
+    QTest::newRow("two-digit year after today, a century back")
+        << c << QString::fromUtf8("Novella non è un luogo di nascita valido il 16/12/1926.");
 }
 
 void TestRichiestaCalcolo::rifiuti()

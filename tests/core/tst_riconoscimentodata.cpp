@@ -2,6 +2,7 @@
 
 #include <QTest>
 
+using sorvelo::LeggiData;
 using sorvelo::RiconosciData;
 
 class TestRiconoscimentoData : public QObject
@@ -13,13 +14,14 @@ private slots:
     void riconoscimento();
     void ogniImpostazione_data();
     void ogniImpostazione();
+    void dueCifre_data();
+    void dueCifre();
 };
 
 namespace {
 
-// Today, for the rows whose dates are all in the past: far enough that the
-// text alone decides.
-const QDate Lontano(9999, 12, 31);
+// Today, for the rows whose dates are all in the past.
+const QDate Oggi(2026, 12, 15);
 
 } // namespace
 
@@ -43,7 +45,7 @@ void TestRiconoscimentoData::riconoscimento_data()
     QTest::newRow("it two-digit year 85") << "it_IT"
                                           << "12/03/85" << d;
     QTest::newRow("it two-digit year 29") << "it_IT"
-                                          << "1/1/29" << QDate(2029, 1, 1);
+                                          << "1/1/29" << QDate(1929, 1, 1);
     QTest::newRow("it two-digit year 30") << "it_IT"
                                           << "1/1/30" << QDate(1930, 1, 1);
     QTest::newRow("it two-digit year 00") << "it_IT"
@@ -68,7 +70,7 @@ void TestRiconoscimentoData::riconoscimento_data()
     QTest::newRow("it words, two-digit year 85") << "it_IT"
                                                  << "12 marzo 85" << d;
     QTest::newRow("it words, two-digit year 29") << "it_IT"
-                                                 << "1 gen 29" << QDate(2029, 1, 1);
+                                                 << "1 gen 29" << QDate(1929, 1, 1);
     QTest::newRow("us month in words") << "en_US"
                                        << "March 12, 1985" << d;
     QTest::newRow("us abbreviated, no comma") << "en_US"
@@ -146,6 +148,14 @@ void TestRiconoscimentoData::riconoscimento_data()
         << "en_US" << QString::fromUtf8("Tuesday 12 marzo 1985") << no;
     QTest::newRow("huge number") << "it_IT"
                                  << "99999999999999999999/1/1985" << no;
+    QTest::newRow("it with a time") << "it_IT"
+                                    << "12/03/1985 00:00" << d;
+    QTest::newRow("us ISO with a time") << "en_US"
+                                        << "1985-03-12 00:00:00" << d;
+    QTest::newRow("it a time of 25 hours") << "it_IT"
+                                           << "12/03/1985 25:00" << no;
+    QTest::newRow("it words with a time") << "it_IT"
+                                          << "12 marzo 1985 00:00" << no;
 }
 
 void TestRiconoscimentoData::riconoscimento()
@@ -154,7 +164,7 @@ void TestRiconoscimentoData::riconoscimento()
     QFETCH(QString, testo);
     QFETCH(QDate, attesa);
 
-    const auto data = RiconosciData(testo, Lontano, QLocale(locale));
+    const auto data = RiconosciData(testo, Oggi, QLocale(locale));
     QCOMPARE(data.value_or(QDate()), attesa);
 }
 
@@ -192,7 +202,7 @@ void TestRiconoscimentoData::ogniImpostazione_data()
         {"2026-12-16", no},
         {"16 dicembre 2026", no},
         {"01/01/2030", no},
-        {"1/1/27", no},
+        {"1/1/27", QDate(1927, 1, 1)},
         {"31/12/9999", no},
     };
     for (const char *locale : {"it_IT", "en_US", "en_GB", "de_DE", "C"})
@@ -206,9 +216,65 @@ void TestRiconoscimentoData::ogniImpostazione()
     QFETCH(QString, testo);
     QFETCH(QDate, attesa);
 
-    const QDate oggi(2026, 12, 15);
-    const auto data = RiconosciData(testo, oggi, QLocale(locale));
+    const auto data = RiconosciData(testo, Oggi, QLocale(locale));
     QCOMPARE(data.value_or(QDate()), attesa);
+}
+
+// A year of two digits in every form the window reads, as of a today early
+// in its year: the latest year whose whole date is not after today. A
+// weekday typed with the date must be that year's. LeggiData tells that the
+// year had two digits, and reads a four-digit date after today, which
+// RiconosciData refuses.
+void TestRiconoscimentoData::dueCifre_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("testo");
+    QTest::addColumn<QDate>("oggi");
+    QTest::addColumn<QDate>("letta");        // by LeggiData; invalid: not a date
+    QTest::addColumn<bool>("dueCifre");      // by LeggiData
+    QTest::addColumn<QDate>("riconosciuta"); // by RiconosciData
+
+    const QDate oggi(2027, 1, 3);
+    const auto riga = [&](const char *nome, const char *locale, const char *testo,
+                          const QDate &giorno, const QDate &letta, bool dueCifre = true) {
+        QTest::newRow(nome) << locale << QString::fromUtf8(testo) << giorno << letta << dueCifre
+                            << (letta <= giorno ? letta : QDate());
+    };
+    riga("the day before today", "it_IT", "02/01/27", oggi, QDate(2027, 1, 2));
+    riga("today", "it_IT", "3/1/27", oggi, QDate(2027, 1, 3));
+    riga("the day after today", "it_IT", "04.01.27", oggi, QDate(1927, 1, 4));
+    riga("months after today", "it_IT", "12-03-27", oggi, QDate(1927, 3, 12));
+    riga("29 February the day before it comes", "it_IT", "29/02/28", QDate(2028, 2, 28),
+         QDate(1928, 2, 29));
+    riga("29 February on the day", "it_IT", "29/02/28", QDate(2028, 2, 29), QDate(2028, 2, 29));
+    riga("in words, before today", "it_IT", "2 gennaio 27", oggi, QDate(2027, 1, 2));
+    riga("in words, after today", "it_IT", "12 mar 27", oggi, QDate(1927, 3, 12));
+    riga("in words, the weekday of 1927", "it_IT", "martedì 4 gennaio 27", oggi, QDate(1927, 1, 4));
+    riga("in words, the weekday of 2027", "it_IT", "lunedì 4 gennaio 27", oggi, QDate());
+    riga("US words", "en_US", "January 4, 27", oggi, QDate(1927, 1, 4));
+    // The Korean short format is year first, with a two-digit year.
+    riga("locale format, before today", "ko_KR", "27. 1. 2.", oggi, QDate(2027, 1, 2));
+    riga("locale format, after today", "ko_KR", "27. 1. 4.", oggi, QDate(1927, 1, 4));
+    riga("locale format, 29 February 00", "ko_KR", "00. 2. 29.", oggi, QDate(2000, 2, 29));
+    riga("locale format, 29 February 27", "ko_KR", "27. 2. 29.", oggi, QDate());
+    riga("four digits", "it_IT", "12/03/1985", oggi, QDate(1985, 3, 12), false);
+    riga("four digits in words", "it_IT", "12 marzo 1985", oggi, QDate(1985, 3, 12), false);
+    riga("four digits, after today", "it_IT", "12/03/2027", oggi, QDate(2027, 3, 12), false);
+    riga("no today", "it_IT", "12/03/1985", QDate(), QDate());
+}
+
+void TestRiconoscimentoData::dueCifre()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, testo);
+    QFETCH(QDate, oggi);
+    QFETCH(QDate, letta);
+
+    const auto data = LeggiData(testo, oggi, QLocale(locale));
+    QCOMPARE(data ? data->data : QDate(), letta);
+    if (data)
+        QTEST(data->annoDueCifre, "dueCifre");
+    QTEST(RiconosciData(testo, oggi, QLocale(locale)).value_or(QDate()), "riconosciuta");
 }
 
 QTEST_GUILESS_MAIN(TestRiconoscimentoData)

@@ -59,6 +59,8 @@ void TestVerificaCodice::validi_data()
     QTest::newRow("plain") << rossi << rossi << false << QChar('M') << nascita << "H501";
     QTest::newRow("lower case, blanks around")
         << "  rssmra85c12h501j\t" << rossi << false << QChar('M') << nascita << "H501";
+    QTest::newRow("in groups") << "RSS MRA 85C12 H501J" << rossi << false << QChar('M') << nascita
+                               << "H501";
     QTest::newRow("woman") << "DLCNNA90A45F205O"
                            << "DLCNNA90A45F205O" << false << QChar('F') << QDate(1990, 1, 5)
                            << "F205";
@@ -108,8 +110,8 @@ void TestVerificaCodice::nonValidi_data()
                                    << "lunghezza di 15 caratteri invece di 16";
     QTest::newRow("17 characters") << "RSSMRA85C12H501JJ"
                                    << "lunghezza di 17 caratteri invece di 16";
-    QTest::newRow("blank inside") << "RSSMRA85 12H501J"
-                                  << "carattere non valido in posizione 9";
+    QTest::newRow("a blank for a letter: one short") << "RSSMRA85 12H501J"
+                                                     << "lunghezza di 15 caratteri invece di 16";
     QTest::newRow("digit for a letter") << "1SSMRA85C12H501J"
                                         << "carattere non valido in posizione 1";
     QTest::newRow("letter that stands for no digit") << "RSSMRA8AC12H501J"
@@ -161,22 +163,29 @@ void TestVerificaCodice::secolo_data()
 {
     QTest::addColumn<QString>("codice");
     QTest::addColumn<QDate>("oggi");
-    QTest::addColumn<QDate>("data"); // invalid: no year fits
+    QTest::addColumn<QDate>("data");  // invalid: no year fits
+    QTest::addColumn<QDate>("altra"); // the earlier day it may mean too; invalid: none
 
-    QTest::newRow("this year, before today") << "XXXXXX26A01H501U" << Oggi << QDate(2026, 1, 1);
-    QTest::newRow("this year, after today") << "XXXXXX26T31H501K" << Oggi << QDate(1926, 12, 31);
-    QTest::newRow("born today") << "XXXXXX26H01H501K" << Oggi << QDate(2026, 6, 1);
-    QTest::newRow("ceased place, recent year") << "XXXXXX80H15A121O" << Oggi << QDate(1980, 6, 15);
+    QTest::newRow("this year, before today")
+        << "XXXXXX26A01H501U" << Oggi << QDate(2026, 1, 1) << QDate(1926, 1, 1);
+    QTest::newRow("this year, after today")
+        << "XXXXXX26T31H501K" << Oggi << QDate(1926, 12, 31) << QDate();
+    QTest::newRow("born today") << "XXXXXX26H01H501K" << Oggi << QDate(2026, 6, 1)
+                                << QDate(1926, 6, 1);
+    QTest::newRow("ceased place, recent year")
+        << "XXXXXX80H15A121O" << Oggi << QDate(1980, 6, 15) << QDate(1880, 6, 15);
     QTest::newRow("ceased place, year after it ceased")
-        << "XXXXXX25H15A121F" << Oggi << QDate(1925, 6, 15);
+        << "XXXXXX25H15A121F" << Oggi << QDate(1925, 6, 15) << QDate();
     QTest::newRow("place valid two centuries back")
-        << "XXXXXX70H15A003S" << QDate(2070, 6, 14) << QDate(1870, 6, 15);
+        << "XXXXXX70H15A003S" << QDate(2070, 6, 14) << QDate(1870, 6, 15) << QDate();
     QTest::newRow("place valid only beyond two centuries")
-        << "XXXXXX70H15A003S" << QDate(2070, 6, 16) << QDate();
+        << "XXXXXX70H15A003S" << QDate(2070, 6, 16) << QDate() << QDate();
     QTest::newRow("created place, after its creation")
-        << "XXXXXX21A01M430U" << Oggi << QDate(2021, 1, 1);
+        << "XXXXXX21A01M430U" << Oggi << QDate(2021, 1, 1) << QDate();
+    QTest::newRow("a foreign state: always two centuries")
+        << "XXXXXX85C12Z404O" << Oggi << QDate(1985, 3, 12) << QDate(1885, 3, 12);
     QTest::newRow("date after today, place not yet valid a century before")
-        << "XXXXXX84L01H501J" << QDate(1984, 6, 1) << QDate();
+        << "XXXXXX84L01H501J" << QDate(1984, 6, 1) << QDate() << QDate();
 }
 
 void TestVerificaCodice::secolo()
@@ -188,9 +197,11 @@ void TestVerificaCodice::secolo()
     if (data.isValid()) {
         QVERIFY2(esito.valido, qPrintable(esito.motivo));
         QCOMPARE(esito.dataNascita, data);
+        QTEST(esito.altraDataNascita, "altra");
     } else {
         QVERIFY(!esito.valido);
         QCOMPARE(esito.motivo, QStringLiteral("luogo non valido alla data di nascita"));
+        QVERIFY(!esito.altraDataNascita.isValid());
     }
 }
 

@@ -92,6 +92,7 @@ private slots:
     void initTestCase();
     void codici_data();
     void codici();
+    void dueSecoliInUnaRiga();
     void copia();
     void tastiera();
     void senzaCatalogo();
@@ -115,24 +116,29 @@ void TestFrmVerifica::codici_data()
     // Verdict, normal form, sex, date of birth, place, the place today, copy.
     QTest::addColumn<QStringList>("mostrato");
 
-    const QStringList roma{"Codice valido", "",     "maschile", "12 marzo 1985", "Roma (RM)",
-                           "esiste ancora", "copia"};
+    const QStringList roma{
+        "Codice valido", "",     "maschile", "12 marzo 1985 o 12 marzo 1885", "Roma (RM)",
+        "esiste ancora", "copia"};
     QTest::newRow("valid") << "RSSMRA85C12H501J" << roma;
     QTest::newRow("pasted in groups, lower case") << " rss mra 85c12 h501j " << roma;
     QTest::newRow("omocode") << "RSSMRAURCMNHRLMQ"
-                             << QStringList{"Codice valido", "RSSMRA85C12H501J", "maschile",
-                                            "12 marzo 1985", "Roma (RM)",        "esiste ancora",
+                             << QStringList{"Codice valido", "RSSMRA85C12H501J",
+                                            "maschile",      "12 marzo 1985 o 12 marzo 1885",
+                                            "Roma (RM)",     "esiste ancora",
                                             "copia"};
     QTest::newRow("woman born abroad")
-        << "XXXXXX90A45Z110C"
-        << QStringList{
-               "Codice valido", "",     "femminile", "5 gennaio 1990", "Francia (Stato estero)",
-               "esiste ancora", "copia"};
+        << "XXXXXX90A45Z110C" << QStringList{"Codice valido",
+                                             "",
+                                             "femminile",
+                                             "5 gennaio 1990 o 5 gennaio 1890",
+                                             "Francia (Stato estero)",
+                                             "esiste ancora",
+                                             "copia"};
     QTest::newRow("ceased place") << "XXXXXX80H15A121O"
                                   << QStringList{"Codice valido",
                                                  "",
                                                  "maschile",
-                                                 "15 giugno 1980",
+                                                 "15 giugno 1980 o 15 giugno 1880",
                                                  "Alano di Piave (BL)",
                                                  "non esiste più (valido fino al 22 gennaio 2024)",
                                                  "copia"};
@@ -140,7 +146,7 @@ void TestFrmVerifica::codici_data()
                                    << QStringList{"Codice valido",
                                                   "",
                                                   "maschile",
-                                                  "1 gennaio 1980",
+                                                  "1 gennaio 1980 o 1 gennaio 1880",
                                                   "Vecchiano di Sopra (PI)",
                                                   "si chiama Borgonuovo (PI)",
                                                   "copia"};
@@ -148,7 +154,7 @@ void TestFrmVerifica::codici_data()
                                              << QStringList{"Codice valido",
                                                             "",
                                                             "maschile",
-                                                            "1 gennaio 1980",
+                                                            "1 gennaio 1980 o 1 gennaio 1880",
                                                             "Castelnuovo (FO)",
                                                             "esiste ancora, in provincia di RN",
                                                             "copia"};
@@ -187,6 +193,19 @@ void TestFrmVerifica::codici()
     QTest::keyClicks(Fuoco(), codice);
     QTEST(f.Mostrato(), "mostrato");
     QVERIFY(f.avvisi.eventi.isEmpty());
+}
+
+// The longest date of birth of a code of two centuries, a woman's of 30
+// September, fits the one line its row has.
+void TestFrmVerifica::dueSecoliInUnaRiga()
+{
+    Finestra f(catalogo_);
+    QVERIFY(MostraAttiva(f.finestra));
+    QTest::keyClicks(Fuoco(), QStringLiteral("RSSMRA85P70H501J"));
+    const QLabel *data = f.controllo<QLabel>("lblDataNascita");
+    QCOMPARE(data->text(), QStringLiteral("30 settembre 1985 o 30 settembre 1885"));
+    QVERIFY2(data->fontMetrics().horizontalAdvance(data->text()) <= data->contentsRect().width(),
+             qPrintable(QString::number(data->contentsRect().width())));
 }
 
 // A code pasted with blanks of any kind; the button copies its normal form.

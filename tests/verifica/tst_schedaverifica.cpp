@@ -70,19 +70,32 @@ void TestSchedaVerifica::esamina_data()
                            "valido",
                            nessuno,
                            "maschile",
-                           "15 giugno 1980",
+                           "15 giugno 1980 o 15 giugno 1880",
                            "Alano di Piave (BL)",
                            QString::fromUtf8(oggiLuogo),
                            "XXXXXX80H15A121O"};
     };
 
-    QTest::newRow("valid") << roma << oggi << true
-                           << QStringList{"Codice valido", "valido",    nessuno,         "maschile",
-                                          "12 marzo 1985", "Roma (RM)", "esiste ancora", roma};
+    // Rome is a municipality since 1884: a code of 1985 may be one of 1885.
+    const QString dueDate = QStringLiteral("12 marzo 1985 o 12 marzo 1885");
+    QTest::newRow("valid, of two centuries")
+        << roma << oggi << true
+        << QStringList{"Codice valido", "valido",    nessuno,         "maschile",
+                       dueDate,         "Roma (RM)", "esiste ancora", roma};
     QTest::newRow("omocode in groups, lower case: its normal form shown and copied")
         << "rss mra ur cmn hrlmq" << oggi << true
-        << QStringList{"Codice valido", "valido",        roma, "maschile", "12 marzo 1985",
+        << QStringList{"Codice valido", "valido",        roma, "maschile", dueDate,
                        "Roma (RM)",     "esiste ancora", roma};
+    QTest::newRow("2025 or 1925; 1825 is more than two centuries back")
+        << "RSSMRA25C12H501V" << oggi << true << QStringList{"Codice valido",
+                                                             "valido",
+                                                             nessuno,
+                                                             "maschile",
+                                                             "12 marzo 2025 o 12 marzo 1925",
+                                                             "Roma (RM)",
+                                                             "esiste ancora",
+                                                             "RSSMRA25C12H501V"};
+    // Bolzano is a municipality since 1927: a code of 1980 is of 1980 only.
     QTest::newRow("a place of two languages: both names")
         << "RSSMRA80A01A952F" << oggi << true
         << QStringList{"Codice valido", "valido",          nessuno,
