@@ -276,18 +276,23 @@ constexpr Giorno DueSecoliPrima(const Giorno &g)
     return {anno, g.mese, std::min(g.giorno, GiorniDelMese(g.mese, anno))};
 }
 
+// The most years a person's age is reckoned with: the earlier day a code may
+// mean is named only where someone born on it could be alive.
+inline constexpr int AnniDiVita = 120;
+
 // The day of birth of a code read without a failure. The days it may mean
 // end in its two year digits and lie in the two centuries up to oggi: the
 // latest is the one AnnoDaDueCifre reads, then one and two centuries before
 // it, none before DueSecoliPrima(oggi). Of these the day of birth is the
 // latest on which the place was valid (validoIl(Giorno)). When the place was
-// valid on an earlier one too, the code fits two centuries and altraNascita
-// is the latest such earlier day: on 1 June 2026, 12 March "25" in Rome (a
-// municipality since 1884) is 12 March 2025 or 12 March 1925, not 1825, more
-// than two centuries back; 12 March "85" there is 1985 or 1885; 12 March "80"
-// in Bolzano (since 1927) is 1980 only. validoIl is asked of those days from
-// the earliest on, so that the last day it says yes to is the day of birth.
-// A place no catalogue knows (luogoNoto false) fails first.
+// valid on an earlier one too, not more than AnniDiVita years before oggi,
+// the code fits two centuries and altraNascita is the latest such earlier
+// day: on 1 June 2026, 12 March "25" in Rome (a municipality since 1884) is
+// 12 March 2025 or 12 March 1925, not 1825, more than two centuries back;
+// 12 March "85" there is 1985, as 1885 is more than 120 years back; 12 March
+// "20" in Bolzano (since 1927) is 2020 only. validoIl is asked of those days
+// from the earliest on, so that the last day it says yes to is the day of
+// birth. A place no catalogue knows (luogoNoto false) fails first.
 template <typename ValidoIl>
 void CercaNascita(CodiceLetto &codice, const Giorno &oggi, bool luogoNoto, ValidoIl &&validoIl)
 {
@@ -316,7 +321,9 @@ void CercaNascita(CodiceLetto &codice, const Giorno &oggi, bool luogoNoto, Valid
         return;
     }
     codice.nascita = nascita;
-    codice.altraNascita = altra;
+    const Giorno vita{oggi.anno - AnniDiVita, oggi.mese,
+                      std::min(oggi.giorno, GiorniDelMese(oggi.mese, oggi.anno - AnniDiVita))};
+    codice.altraNascita = altra.anno != 0 && !(altra < vita) ? altra : Giorno{};
 }
 
 // Why a code is not valid, in Italian ("luogo sconosciuto"); empty for a

@@ -77,7 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *dati, size_t dimensione)
 
     // The days the code's digits, month and day may mean, counted one year at
     // a time over the two centuries up to today, on which the place was valid:
-    // the day of birth is the last, the earlier day named the one before.
+    // the day of birth is the last, the earlier day named the one before,
+    // where it is not more than a life's years back.
     if (letto.Superato(Difetto::LuogoSconosciuto)) {
         Giorno ultimo, penultimo;
         for (int anno = DueSecoliPrima(oggi).anno; anno <= oggi.anno; ++anno) {
@@ -88,6 +89,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *dati, size_t dimensione)
                 ultimo = g;
             }
         }
+        const QDate vita = InData(oggi).addYears(-AnniDiVita);
+        if (penultimo.anno != 0 && InData(penultimo) < vita)
+            penultimo = Giorno{};
         if (letto.Valido() != (ultimo.anno != 0) ||
             (letto.Valido() && (letto.nascita != ultimo || letto.altraNascita != penultimo)))
             violata("born on the latest day the place allows, the one before named", testo);

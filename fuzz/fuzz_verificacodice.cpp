@@ -8,6 +8,7 @@
 
 #include "codicefiscale.h"
 #include "ingressofuzz.h"
+#include "motore.h"
 #include "verificacodice.h"
 
 using namespace sorvelo;
@@ -62,10 +63,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *dati, size_t dimensione)
     };
     VERIFICA(validoIl(esito.dataNascita), dettaglio);
     // An earlier day the code may mean: the same day of a year a century or
-    // two before, in the two centuries, on which the place was valid too.
+    // two before, not more than a life's years back, on which the place was
+    // valid too.
     if (esito.altraDataNascita.isValid()) {
         const QDate &altra = esito.altraDataNascita;
-        VERIFICA(altra < esito.dataNascita && altra >= oggi.addYears(-200) &&
+        VERIFICA(altra < esito.dataNascita && altra >= oggi.addYears(-motore::AnniDiVita) &&
                      (esito.dataNascita.year() - altra.year()) % 100 == 0 &&
                      altra.month() == esito.dataNascita.month() &&
                      altra.day() == esito.dataNascita.day() && validoIl(altra),

@@ -165,17 +165,16 @@ void TestProgrammaCf::verifica_data()
 
     QTest::newRow("valid") << QStringList{"verifica", "RSSMRA85C12H501J"} << 0
                            << "RSSMRA85C12H501J\tvalido\tRSSMRA85C12H501J\tM\t1985-03-12\tH501\t"
-                              "Roma\tRM\toppure 1885-03-12\n";
+                              "Roma\tRM\n";
     QTest::newRow("omocode and invalid")
         << QStringList{"verifica", "rssmra85c12h50mb", "RSSMRA85C12H501K"} << 1
-        << "rssmra85c12h50mb\tvalido\tRSSMRA85C12H501J\tM\t1985-03-12\tH501\tRoma\tRM\toppure "
-           "1885-03-12\n"
+        << "rssmra85c12h50mb\tvalido\tRSSMRA85C12H501J\tM\t1985-03-12\tH501\tRoma\tRM\n"
            "RSSMRA85C12H501K\tnon valido\tcarattere di controllo errato (atteso J)\n";
     QTest::newRow("json, valid omocode")
         << QStringList{"verifica", "--json", "RSSMRA85C12H50MB"} << 0
         << "{\"codice\":\"RSSMRA85C12H50MB\",\"valido\":true,\"normalizzato\":\"RSSMRA85C12H501J\","
            "\"omocodico\":true,\"sesso\":\"M\",\"data_nascita\":\"1985-03-12\","
-           "\"altra_data_nascita\":\"1885-03-12\",\"codice_luogo\":"
+           "\"altra_data_nascita\":null,\"codice_luogo\":"
            "\"H501\",\"luogo\":\"Roma\",\"provincia\":\"RM\"}\n";
     QTest::newRow("json, invalid, quote in the code")
         << QStringList{"verifica", "--json", "AB\"C"} << 1
@@ -214,8 +213,7 @@ void TestProgrammaCf::verifica()
 void TestProgrammaCf::verificaDaIngresso()
 {
     const QByteArray valido =
-        "RSSMRA85C12H501J\tvalido\tRSSMRA85C12H501J\tM\t1985-03-12\tH501\tRoma\tRM\toppure "
-        "1885-03-12\n";
+        "RSSMRA85C12H501J\tvalido\tRSSMRA85C12H501J\tM\t1985-03-12\tH501\tRoma\tRM\n";
     for (const int volte : {1, 20000}) {
         const Esecuzione e =
             esegui({"verifica"},
@@ -242,8 +240,7 @@ void TestProgrammaCf::verificaCatalogoDisordinato()
     const QStringList catalogo = {"verifica", "--catalogo", "Disordinato.mdb"};
     const Esecuzione daArgomenti = esegui(catalogo + QStringList{codice});
     QCOMPARE(daArgomenti.stato, 0);
-    QVERIFY2(daArgomenti.uscita.endsWith("\tZ200\tAlfa\tEE\toppure 1885-03-12\n"),
-             daArgomenti.uscita.constData());
+    QVERIFY2(daArgomenti.uscita.endsWith("\tZ200\tAlfa\tEE\n"), daArgomenti.uscita.constData());
     const Esecuzione daIngresso = esegui(catalogo, codice.toLatin1() + "\n");
     QCOMPARE(daIngresso.stato, 0);
     QCOMPARE(daIngresso.uscita, daArgomenti.uscita);

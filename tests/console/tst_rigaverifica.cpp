@@ -91,13 +91,20 @@ void TestRigaVerifica::riga_data()
 
     const QString roma = QStringLiteral("RSSMRA85C12H501J");
     QTest::newRow("two centuries: the earlier date last")
+        << "RSSMRA20C12H501Q" << QDate(1884, 9, 11)
+        << "RSSMRA20C12H501Q\tvalido\tRSSMRA20C12H501Q\tM\t2020-03-12\tH501\tRoma\tRM\toppure "
+           "1920-03-12\n"
+        << "{\"codice\":\"RSSMRA20C12H501Q\",\"valido\":true,\"normalizzato\":"
+           "\"RSSMRA20C12H501Q\",\"omocodico\":false,\"sesso\":\"M\",\"data_nascita\":"
+           "\"2020-03-12\",\"altra_data_nascita\":\"1920-03-12\",\"codice_luogo\":\"H501\","
+           "\"luogo\":\"Roma\",\"provincia\":\"RM\"}";
+    QTest::newRow("the earlier century past a life's years: one date")
         << roma << QDate(1884, 9, 11)
-        << "RSSMRA85C12H501J\tvalido\tRSSMRA85C12H501J\tM\t1985-03-12\tH501\tRoma\tRM\toppure "
-           "1885-03-12\n"
+        << "RSSMRA85C12H501J\tvalido\tRSSMRA85C12H501J\tM\t1985-03-12\tH501\tRoma\tRM\n"
         << "{\"codice\":\"RSSMRA85C12H501J\",\"valido\":true,\"normalizzato\":"
            "\"RSSMRA85C12H501J\",\"omocodico\":false,\"sesso\":\"M\",\"data_nascita\":"
-           "\"1985-03-12\",\"altra_data_nascita\":\"1885-03-12\",\"codice_luogo\":\"H501\","
-           "\"luogo\":\"Roma\",\"provincia\":\"RM\"}";
+           "\"1985-03-12\",\"altra_data_nascita\":null,\"codice_luogo\":\"H501\",\"luogo\":"
+           "\"Roma\",\"provincia\":\"RM\"}";
     QTest::newRow("one century: the fields of every line")
         << roma << QDate(1927, 1, 12)
         << "RSSMRA85C12H501J\tvalido\tRSSMRA85C12H501J\tM\t1985-03-12\tH501\tRoma\tRM\n"
@@ -107,11 +114,10 @@ void TestRigaVerifica::riga_data()
            "\"Roma\",\"provincia\":\"RM\"}";
     QTest::newRow("in groups: the code as given, its normal form without blanks")
         << "rss mra 85c12 h50mb" << QDate(1884, 9, 11)
-        << "rss mra 85c12 h50mb\tvalido\tRSSMRA85C12H501J\tM\t1985-03-12\tH501\tRoma\tRM\toppure "
-           "1885-03-12\n"
+        << "rss mra 85c12 h50mb\tvalido\tRSSMRA85C12H501J\tM\t1985-03-12\tH501\tRoma\tRM\n"
         << "{\"codice\":\"rss mra 85c12 h50mb\",\"valido\":true,\"normalizzato\":"
            "\"RSSMRA85C12H501J\",\"omocodico\":true,\"sesso\":\"M\",\"data_nascita\":"
-           "\"1985-03-12\",\"altra_data_nascita\":\"1885-03-12\",\"codice_luogo\":\"H501\","
+           "\"1985-03-12\",\"altra_data_nascita\":null,\"codice_luogo\":\"H501\","
            "\"luogo\":\"Roma\",\"provincia\":\"RM\"}";
     QTest::newRow("not valid") << "RSSMRA85C12H501K" << QDate(1884, 9, 11)
                                << "RSSMRA85C12H501K\tnon valido\tcarattere di controllo errato "
@@ -138,13 +144,13 @@ void TestRigaVerifica::riga()
 // put together in, and longer: the earlier date is there, whole, either way.
 void TestRigaVerifica::rigaLunga()
 {
-    const QString roma = QStringLiteral("RSSMRA85C12H501J");
+    const QString roma = QStringLiteral("RSSMRA20C12H501Q");
     const QString prima =
-        roma + QStringLiteral("\tvalido\t") + roma + QStringLiteral("\tM\t1985-03-12\tH501\t");
+        roma + QStringLiteral("\tvalido\t") + roma + QStringLiteral("\tM\t2020-03-12\tH501\t");
     for (qsizetype lunghezza = 70; lunghezza <= 90; ++lunghezza) {
         const QString luogo(lunghezza, u'a');
         QCOMPARE(Riga(roma, QDate(1884, 9, 11), luogo, false),
-                 prima + luogo + QStringLiteral("\tRM\toppure 1885-03-12\n"));
+                 prima + luogo + QStringLiteral("\tRM\toppure 1920-03-12\n"));
     }
 }
 
@@ -157,16 +163,16 @@ void TestRigaVerifica::luogoDelGiornoDiNascita()
         {"Borgo Vecchio", "AA", "L998", QDate(1861, 3, 17), QDate(1950, 12, 31)},
         {"Borgo Nuovo", "BB", "L998", QDate(1951, 1, 1), {}},
     };
-    const QString codice = Codice("RSSMRA85C12L998");
+    const QString codice = Codice("RSSMRA20C12L998");
     const QString attesa = codice + QStringLiteral("\tvalido\t") + codice +
-                           QStringLiteral("\tM\t1985-03-12\tL998\tBorgo Nuovo\tBB\toppure "
-                                          "1885-03-12\n");
+                           QStringLiteral("\tM\t2020-03-12\tL998\tBorgo Nuovo\tBB\toppure "
+                                          "1920-03-12\n");
     QCOMPARE(Esegui({"verifica", codice}, luoghi), attesa);
     QCOMPARE(Esegui({"verifica"}, luoghi, (codice + u'\n').toLatin1()), attesa);
     const QJsonObject json = Oggetto(Esegui({"verifica", "--json", codice}, luoghi));
     QCOMPARE(json.value("luogo").toString(), QStringLiteral("Borgo Nuovo"));
-    QCOMPARE(json.value("data_nascita").toString(), QStringLiteral("1985-03-12"));
-    QCOMPARE(json.value("altra_data_nascita").toString(), QStringLiteral("1885-03-12"));
+    QCOMPARE(json.value("data_nascita").toString(), QStringLiteral("2020-03-12"));
+    QCOMPARE(json.value("altra_data_nascita").toString(), QStringLiteral("1920-03-12"));
 }
 
 QTEST_GUILESS_MAIN(TestRigaVerifica)

@@ -438,9 +438,8 @@ void TestMotore::codice()
 
 // The century of a code: the most recent year the place allows, and an
 // earlier one in the two centuries before today when the place allows it
-// too. The days are asked from the earliest on, so that the last one the
-// place said yes to is the day of birth (sorvelo-cf verifica takes its place
-// from it).
+// too and someone born then could be alive. The days are asked from the earliest on, so that the
+// last one the place said yes to is the day of birth (sorvelo-cf verifica takes its place from it).
 void TestMotore::nascita_data()
 {
     QTest::addColumn<QString>("primi"); // the first 15 characters of the code
@@ -453,8 +452,14 @@ void TestMotore::nascita_data()
     const QDate oggi(2026, 6, 1); // two centuries before: 1 June 1826
     const QDate roma(1884, 9, 11);
     const QDate aperto;
-    QTest::newRow("a place since 1884: 1985 or 1885")
-        << "RSSMRA85C12H501" << oggi << roma << aperto << QDate(1985, 3, 12) << QDate(1885, 3, 12);
+    QTest::newRow("a place since 1884: 1985, 1885 being past a life's years")
+        << "RSSMRA85C12H501" << oggi << roma << aperto << QDate(1985, 3, 12) << QDate();
+    QTest::newRow("a place since 1884: 2020 or 1920")
+        << "RSSMRA20C12H501" << oggi << roma << aperto << QDate(2020, 3, 12) << QDate(1920, 3, 12);
+    QTest::newRow("the earlier day 120 years back to the day: named")
+        << "RSSMRA06H01Z110" << oggi << aperto << aperto << QDate(2006, 6, 1) << QDate(1906, 6, 1);
+    QTest::newRow("the earlier day a day more than 120 years back: not named")
+        << "RSSMRA06E31Z110" << oggi << aperto << aperto << QDate(2006, 5, 31) << QDate();
     QTest::newRow("2025 or 1925; 1825 more than two centuries back")
         << "RSSMRA25C12Z110" << oggi << aperto << aperto << QDate(2025, 3, 12)
         << QDate(1925, 3, 12);
@@ -464,8 +469,8 @@ void TestMotore::nascita_data()
     QTest::newRow("a place valid only in the earlier century")
         << "RSSMRA85C12Z110" << oggi << aperto << QDate(1899, 12, 31) << QDate(1885, 3, 12)
         << QDate();
-    QTest::newRow("the day after today: 1926, or 1826 just within two centuries")
-        << "RSSMRA26H02Z110" << oggi << aperto << aperto << QDate(1926, 6, 2) << QDate(1826, 6, 2);
+    QTest::newRow("the day after today: 1926, 1826 past a life's years")
+        << "RSSMRA26H02Z110" << oggi << aperto << aperto << QDate(1926, 6, 2) << QDate();
     QTest::newRow("a place ceased: 1926, and 1826 a day past two centuries")
         << "RSSMRA26E31Z110" << oggi << aperto << QDate(2024, 1, 22) << QDate(1926, 5, 31)
         << QDate();

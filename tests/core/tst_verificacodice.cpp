@@ -172,8 +172,8 @@ void TestVerificaCodice::secolo_data()
         << "XXXXXX26T31H501K" << Oggi << QDate(1926, 12, 31) << QDate();
     QTest::newRow("born today") << "XXXXXX26H01H501K" << Oggi << QDate(2026, 6, 1)
                                 << QDate(1926, 6, 1);
-    QTest::newRow("ceased place, recent year")
-        << "XXXXXX80H15A121O" << Oggi << QDate(1980, 6, 15) << QDate(1880, 6, 15);
+    QTest::newRow("ceased place, recent year: 1880 past a life's years")
+        << "XXXXXX80H15A121O" << Oggi << QDate(1980, 6, 15) << QDate();
     QTest::newRow("ceased place, year after it ceased")
         << "XXXXXX25H15A121F" << Oggi << QDate(1925, 6, 15) << QDate();
     QTest::newRow("place valid two centuries back")
@@ -182,8 +182,8 @@ void TestVerificaCodice::secolo_data()
         << "XXXXXX70H15A003S" << QDate(2070, 6, 16) << QDate() << QDate();
     QTest::newRow("created place, after its creation")
         << "XXXXXX21A01M430U" << Oggi << QDate(2021, 1, 1) << QDate();
-    QTest::newRow("a foreign state: always two centuries")
-        << "XXXXXX85C12Z404O" << Oggi << QDate(1985, 3, 12) << QDate(1885, 3, 12);
+    QTest::newRow("a foreign state: two centuries within a life's years")
+        << "XXXXXX25C12Z404A" << Oggi << QDate(2025, 3, 12) << QDate(1925, 3, 12);
     QTest::newRow("date after today, place not yet valid a century before")
         << "XXXXXX84L01H501J" << QDate(1984, 6, 1) << QDate() << QDate();
 }

@@ -79,7 +79,7 @@ metadati() {
     [ -f "$installato/usr/share/man/man1/sorvelo-cf.1.gz" ] || fallisci "no manual page sorvelo-cf(1)"
     uscita=$("$installato/usr/bin/sorvelo-cf" verifica RSSMRA85C12H501J 2>&1) ||
         fallisci "sorvelo-cf verifica: $uscita"
-    [ "$uscita" = "$(printf 'RSSMRA85C12H501J\tvalido\tRSSMRA85C12H501J\tM\t1985-03-12\tH501\tRoma\tRM\toppure 1885-03-12')" ] ||
+    [ "$uscita" = "$(printf 'RSSMRA85C12H501J\tvalido\tRSSMRA85C12H501J\tM\t1985-03-12\tH501\tRoma\tRM')" ] ||
         fallisci "sorvelo-cf verifica printed: $uscita"
     local n
     for n in 16 22 24 32 48 64 128 256; do

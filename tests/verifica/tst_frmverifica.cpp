@@ -116,29 +116,24 @@ void TestFrmVerifica::codici_data()
     // Verdict, normal form, sex, date of birth, place, the place today, copy.
     QTest::addColumn<QStringList>("mostrato");
 
-    const QStringList roma{
-        "Codice valido", "",     "maschile", "12 marzo 1985 o 12 marzo 1885", "Roma (RM)",
-        "esiste ancora", "copia"};
+    const QStringList roma{"Codice valido", "",     "maschile", "12 marzo 1985", "Roma (RM)",
+                           "esiste ancora", "copia"};
     QTest::newRow("valid") << "RSSMRA85C12H501J" << roma;
     QTest::newRow("pasted in groups, lower case") << " rss mra 85c12 h501j " << roma;
     QTest::newRow("omocode") << "RSSMRAURCMNHRLMQ"
-                             << QStringList{"Codice valido", "RSSMRA85C12H501J",
-                                            "maschile",      "12 marzo 1985 o 12 marzo 1885",
-                                            "Roma (RM)",     "esiste ancora",
+                             << QStringList{"Codice valido", "RSSMRA85C12H501J", "maschile",
+                                            "12 marzo 1985", "Roma (RM)",        "esiste ancora",
                                             "copia"};
     QTest::newRow("woman born abroad")
-        << "XXXXXX90A45Z110C" << QStringList{"Codice valido",
-                                             "",
-                                             "femminile",
-                                             "5 gennaio 1990 o 5 gennaio 1890",
-                                             "Francia (Stato estero)",
-                                             "esiste ancora",
-                                             "copia"};
+        << "XXXXXX90A45Z110C"
+        << QStringList{
+               "Codice valido", "",     "femminile", "5 gennaio 1990", "Francia (Stato estero)",
+               "esiste ancora", "copia"};
     QTest::newRow("ceased place") << "XXXXXX80H15A121O"
                                   << QStringList{"Codice valido",
                                                  "",
                                                  "maschile",
-                                                 "15 giugno 1980 o 15 giugno 1880",
+                                                 "15 giugno 1980",
                                                  "Alano di Piave (BL)",
                                                  "non esiste più (valido fino al 22 gennaio 2024)",
                                                  "copia"};
@@ -146,7 +141,7 @@ void TestFrmVerifica::codici_data()
                                    << QStringList{"Codice valido",
                                                   "",
                                                   "maschile",
-                                                  "1 gennaio 1980 o 1 gennaio 1880",
+                                                  "1 gennaio 1980",
                                                   "Vecchiano di Sopra (PI)",
                                                   "si chiama Borgonuovo (PI)",
                                                   "copia"};
@@ -154,7 +149,7 @@ void TestFrmVerifica::codici_data()
                                              << QStringList{"Codice valido",
                                                             "",
                                                             "maschile",
-                                                            "1 gennaio 1980 o 1 gennaio 1880",
+                                                            "1 gennaio 1980",
                                                             "Castelnuovo (FO)",
                                                             "esiste ancora, in provincia di RN",
                                                             "copia"};
@@ -201,9 +196,9 @@ void TestFrmVerifica::dueSecoliInUnaRiga()
 {
     Finestra f(catalogo_);
     QVERIFY(MostraAttiva(f.finestra));
-    QTest::keyClicks(Fuoco(), QStringLiteral("RSSMRA85P70H501J"));
+    QTest::keyClicks(Fuoco(), QStringLiteral("RSSMRA25P70H501V"));
     const QLabel *data = f.controllo<QLabel>("lblDataNascita");
-    QCOMPARE(data->text(), QStringLiteral("30 settembre 1985 o 30 settembre 1885"));
+    QCOMPARE(data->text(), QStringLiteral("30 settembre 2025 o 30 settembre 1925"));
     QVERIFY2(data->fontMetrics().horizontalAdvance(data->text()) <= data->contentsRect().width(),
              qPrintable(QString::number(data->contentsRect().width())));
 }

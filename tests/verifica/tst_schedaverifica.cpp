@@ -70,18 +70,18 @@ void TestSchedaVerifica::esamina_data()
                            "valido",
                            nessuno,
                            "maschile",
-                           "15 giugno 1980 o 15 giugno 1880",
+                           "15 giugno 1980",
                            "Alano di Piave (BL)",
                            QString::fromUtf8(oggiLuogo),
                            "XXXXXX80H15A121O"};
     };
 
-    // Rome is a municipality since 1884: a code of 1985 may be one of 1885.
-    const QString dueDate = QStringLiteral("12 marzo 1985 o 12 marzo 1885");
-    QTest::newRow("valid, of two centuries")
-        << roma << oggi << true
-        << QStringList{"Codice valido", "valido",    nessuno,         "maschile",
-                       dueDate,         "Roma (RM)", "esiste ancora", roma};
+    // Rome is a municipality since 1884; no one born in 1885 is reckoned
+    // with.
+    const QString dueDate = QStringLiteral("12 marzo 1985");
+    QTest::newRow("valid") << roma << oggi << true
+                           << QStringList{"Codice valido", "valido",    nessuno,         "maschile",
+                                          dueDate,         "Roma (RM)", "esiste ancora", roma};
     QTest::newRow("omocode in groups, lower case: its normal form shown and copied")
         << "rss mra ur cmn hrlmq" << oggi << true
         << QStringList{"Codice valido", "valido",        roma, "maschile", dueDate,
