@@ -183,6 +183,18 @@ int ComandoElenco(const QStringList &parametri, AmbienteCf &ambiente)
                                 .arg(riepilogo.lette)
                                 .arg(riepilogo.calcolate)
                                 .arg(riepilogo.conMotivo));
+    // Years of two digits are read as the latest not after today: said, so
+    // that a list of the old is not taken for one of the young unawares.
+    if (riepilogo.anniDueCifre > 0)
+        Scrivi(ambiente.errori,
+               QStringLiteral("date di nascita con l'anno di due cifre: %1, lette come il più "
+                              "recente non dopo oggi (%2)\n")
+                   .arg(riepilogo.anniDueCifre)
+                   .arg(riepilogo.primoAnno == riepilogo.ultimoAnno
+                            ? QString::number(riepilogo.primoAnno)
+                            : QStringLiteral("dal %1 al %2")
+                                  .arg(riepilogo.primoAnno)
+                                  .arg(riepilogo.ultimoAnno)));
     return riepilogo.conMotivo > 0 ? ConMotivi : Riuscito;
 }
 

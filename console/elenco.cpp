@@ -94,18 +94,21 @@ public:
         chiavi_.reserve(luoghi * 24);
     }
 
+    // The code of the row, and through annoDueCifre the year of a date
+    // written with two digits (0 for four).
     bool Calcola(std::string_view cognome, std::string_view nome, std::string_view dataNascita,
                  std::string_view sesso, std::string_view luogo, std::string_view provincia,
-                 char (&codice)[16])
+                 char (&codice)[16], int &annoDueCifre)
     {
         using namespace motore;
         // A name without a letter of A to Z (or only letters beyond ASCII)
         // goes to the full computation, which reads every letter.
         if (!LetteraAscii(cognome) || !LetteraAscii(nome))
             return false;
-        const std::optional<Giorno> data = DataInCifre(dataNascita, oggi_);
+        const auto data = DataInCifre(dataNascita, oggi_);
         if (!data)
             return false;
+        annoDueCifre = data->annoDueCifre ? data->anno : 0;
         const QDate nascita = QDate::fromJulianDay(Giuliano(*data));
         if (nascita > oggi_)
             return false;
@@ -447,10 +450,13 @@ private:
         // The usual row: its bytes as they are, then its code and an empty
         // esito.
         char codice[16];
+        int annoDueCifre = 0;
         if (!esistente && !conEsito && allineata && !riga_.virgoletteAperte &&
             rapido_.Calcola(campo(Cognome), campo(Nome), campo(DataNascita), campo(Sesso),
-                            campo(Luogo), campo(Provincia), codice)) {
+                            campo(Luogo), campo(Provincia), codice, annoDueCifre)) {
             ++blocco.conti.calcolate;
+            if (annoDueCifre != 0)
+                blocco.conti.AnnoDueCifre(annoDueCifre);
             uscita.append(riga_.grezza);
             uscita += separatore;
             uscita.append(codice, 16);
@@ -475,6 +481,8 @@ private:
             const CampiPersona persona{valore(Cognome), valore(Nome),  valore(DataNascita),
                                        valore(Sesso),   valore(Luogo), valore(Provincia)};
             const EsitoPersona esitoPersona = calcolatore_.Calcola(persona);
+            if (esitoPersona.annoDueCifre && esitoPersona.nascita.isValid())
+                blocco.conti.AnnoDueCifre(esitoPersona.nascita.year());
             if (!esitoPersona.calcolato()) {
                 esito = esitoPersona.motivo;
             } else {
@@ -636,8 +644,8 @@ bool Elenco::Esegui(QIODevice &ingresso, QIODevice &uscita, RiepilogoElenco &rie
                 while (blocco.righe.size() < perBlocco &&
                        (blocco.righe.empty() || !lettore.Attesa()) && lettore.LeggiRecord(riga))
                     blocco.Aggiungi(riga);
-                altro = !blocco.righe.empty() &&
-                        (blocco.righe.size() == perBlocco || lettore.Attesa());
+                altro =
+                    !blocco.righe.empty() && (blocco.righe.size() == perBlocco || lettore.Attesa());
             }
             maggiore = std::max(maggiore, blocco.testo.size());
             RiservaBlocco(blocco.uscita, 2 * blocco.testo.size());
@@ -648,9 +656,7 @@ bool Elenco::Esegui(QIODevice &ingresso, QIODevice &uscita, RiepilogoElenco &rie
         [&](const Blocco &blocco) {
             scrittore.Grezzo(blocco.uscita);
             const qint64 prima = riepilogo.lette;
-            riepilogo.lette += blocco.conti.lette;
-            riepilogo.calcolate += blocco.conti.calcolate;
-            riepilogo.conMotivo += blocco.conti.conMotivo;
+            riepilogo.Aggiungi(blocco.conti);
             if (avanzamento && prima / 4096 != riepilogo.lette / 4096)
                 avanzamento(riepilogo.lette, blocco.byteLetti);
             // The rows of a stream go out as they are done, for a reader at

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QString>
 
+#include <algorithm>
 #include <functional>
 
 class QIODevice;
@@ -16,6 +17,30 @@ struct RiepilogoElenco
     qint64 lette = 0;     // rows of persons read
     qint64 calcolate = 0; // computed, or whose existing code matched
     qint64 conMotivo = 0; // rows whose esito holds a reason
+    // Dates of birth written with a two-digit year, and the first and last
+    // year they were read as (the latest not after today).
+    qint64 anniDueCifre = 0;
+    int primoAnno = 0;
+    int ultimoAnno = 0;
+
+    void AnnoDueCifre(int anno)
+    {
+        primoAnno = anniDueCifre == 0 ? anno : std::min(primoAnno, anno);
+        ultimoAnno = anniDueCifre == 0 ? anno : std::max(ultimoAnno, anno);
+        ++anniDueCifre;
+    }
+    void Aggiungi(const RiepilogoElenco &altro)
+    {
+        lette += altro.lette;
+        calcolate += altro.calcolate;
+        conMotivo += altro.conMotivo;
+        if (altro.anniDueCifre > 0) {
+            primoAnno = anniDueCifre == 0 ? altro.primoAnno : std::min(primoAnno, altro.primoAnno);
+            ultimoAnno =
+                anniDueCifre == 0 ? altro.ultimoAnno : std::max(ultimoAnno, altro.ultimoAnno);
+            anniDueCifre += altro.anniDueCifre;
+        }
+    }
 };
 
 // Reads a CSV of persons and writes it back with their codes: every input

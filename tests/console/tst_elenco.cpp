@@ -263,8 +263,7 @@ void TestElenco::codifiche_data()
     for (const char *codifica : {"UTF-8", "UTF-8 con BOM", "Windows-1252", "UTF-16LE", "UTF-16BE"})
         for (const char *separatore : {";", ",", "\t"})
             for (const char *fineRiga : {"\n", "\r\n"})
-                QTest::addRow("%s, %s, %s", codifica,
-                              *separatore == '\t' ? "tab" : separatore,
+                QTest::addRow("%s, %s, %s", codifica, *separatore == '\t' ? "tab" : separatore,
                               fineRiga[0] == '\r' ? "CRLF" : "LF")
                     << codifica << QByteArray(separatore) << QByteArray(fineRiga);
 }

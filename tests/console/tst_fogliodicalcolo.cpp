@@ -82,10 +82,10 @@ void TestFoglioDiCalcolo::initTestCase()
     persone.write(Persone);
     persone.close();
     // The list opened in Calc (dates read as dates) and saved as a workbook.
-    QVERIFY(Calc({QStringLiteral("--infilter=Text - txt - csv (StarCalc):59,34,76,1,,1040"),
-                  QStringLiteral("--convert-to"), QStringLiteral("xlsx"),
-                  QStringLiteral("--outdir"), QStringLiteral("libro"),
-                  QStringLiteral("persone.csv")}));
+    QVERIFY(
+        Calc({QStringLiteral("--infilter=Text - txt - csv (StarCalc):59,34,76,1,,1040"),
+              QStringLiteral("--convert-to"), QStringLiteral("xlsx"), QStringLiteral("--outdir"),
+              QStringLiteral("libro"), QStringLiteral("persone.csv")}));
     QVERIFY2(!Leggi(Percorso(QStringLiteral("libro/persone.xlsx"))).isEmpty(),
              "Calc wrote no workbook");
 }
@@ -98,10 +98,11 @@ void TestFoglioDiCalcolo::salvatoDalFoglio_data()
     QTest::addColumn<int>("codifica");
     QTest::addColumn<QByteArray>("segno"); // bytes of "ù" in that encoding
 
-    QTest::newRow("Windows-1252, semicolons")
-        << "cp1252" << "csv" << 59 << 1 << QByteArray("\xF9");
+    QTest::newRow("Windows-1252, semicolons") << "cp1252"
+                                              << "csv" << 59 << 1 << QByteArray("\xF9");
     QTest::newRow("UTF-16 with tabs (Testo Unicode)")
-        << "utf16" << "txt" << 9 << 65535 << QByteArray("\xF9\x00", 2);
+        << "utf16"
+        << "txt" << 9 << 65535 << QByteArray("\xF9\x00", 2);
 }
 
 void TestFoglioDiCalcolo::salvatoDalFoglio()
@@ -120,8 +121,8 @@ void TestFoglioDiCalcolo::salvatoDalFoglio()
     // sorvelo-cf reads it and writes it back in the same encoding.
     const QString risultato = Percorso(cartella + QStringLiteral("/codici.") + formato);
     QProcess cf;
-    cf.start(QStringLiteral(SORVELO_CF), {QStringLiteral("elenco"), QStringLiteral("--output"),
-                                          risultato, salvato});
+    cf.start(QStringLiteral(SORVELO_CF),
+             {QStringLiteral("elenco"), QStringLiteral("--output"), risultato, salvato});
     QVERIFY(cf.waitForFinished(60000));
     QCOMPARE(cf.exitCode(), 0);
     const QByteArray scritto = Leggi(risultato);

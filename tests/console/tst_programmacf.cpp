@@ -85,6 +85,7 @@ private slots:
     void elencoSuFile();
     void elencoNonScrivibile();
     void suTerminale();
+    void anniDiDueCifre();
     void errori_data();
     void errori();
 };
@@ -317,6 +318,27 @@ void TestProgrammaCf::suTerminale()
     QCOMPARE(e.stato, 0);
     QVERIFY2(e.errori.contains("\r4096 righe, ") && e.errori.contains("%, mancano circa "),
              e.errori.constData());
+}
+
+// A list with years of two digits says how many, and how they were read: the
+// latest year not after today (1 June 2026), on the fast path and the full
+// computation alike.
+void TestProgrammaCf::anniDiDueCifre()
+{
+    const Esecuzione e = esegui({"elenco"}, "cognome;nome;data_nascita;sesso;luogo\n"
+                                            "Rossi;Mario;12/03/85;M;Roma\n"
+                                            "Rossi;Mario;02/06/26;M;Roma\n"
+                                            "Rossi;Mario;01/06/26;M;Roma\n"
+                                            "Rossi;Mario;12 marzo 85;M;Roma\n"
+                                            "Rossi;Mario;12/03/1985;M;Roma\n");
+    QCOMPARE(e.stato, 0);
+    QVERIFY2(e.uscita.contains(";02/06/26;M;Roma;RSSMRA26H02H501") &&
+                 e.uscita.contains(";01/06/26;M;Roma;RSSMRA26H01H501"),
+             e.uscita.constData());
+    QCOMPARE(e.errori, QString::fromUtf8("righe lette: 5, calcolate: 5, con un motivo: 0\n"
+                                         "date di nascita con l'anno di due cifre: 4, lette come "
+                                         "il più recente non dopo oggi (dal 1926 al 2026)\n")
+                           .toUtf8());
 }
 
 void TestProgrammaCf::errori_data()
