@@ -290,9 +290,12 @@ inline constexpr int AnniDiVita = 120;
 // day: on 1 June 2026, 12 March "25" in Rome (a municipality since 1884) is
 // 12 March 2025 or 12 March 1925, not 1825, more than two centuries back;
 // 12 March "85" there is 1985, as 1885 is more than 120 years back; 12 March
-// "20" in Bolzano (since 1927) is 2020 only. validoIl is asked of those days
-// from the earliest on, so that the last day it says yes to is the day of
-// birth. A place no catalogue knows (luogoNoto false) fails first.
+// "20" in Bolzano (since 1927) is 2020 only. validoIl is asked first of the
+// days within a life's years, the earliest first, and only when the place
+// was valid on none of them of the older ones, the earliest first again: the
+// last day it says yes to is the day of birth, and the usual code, of a
+// place valid then, is settled by one question. A place no catalogue knows
+// (luogoNoto false) fails first.
 template <typename ValidoIl>
 void CercaNascita(CodiceLetto &codice, const Giorno &oggi, bool luogoNoto, ValidoIl &&validoIl)
 {
@@ -304,26 +307,40 @@ void CercaNascita(CodiceLetto &codice, const Giorno &oggi, bool luogoNoto, Valid
     }
     Giorno nascita, altra;
     if (Esiste(oggi)) {
+        // The days the code may mean, the latest first.
+        Giorno giorni[3];
+        int quanti = 0;
         const Giorno limite = DueSecoliPrima(oggi);
         const int ultimo = AnnoDaDueCifre(codice.anno2, codice.mese, codice.giorno, oggi);
-        for (int anno = ultimo - 200; ultimo > 0 && anno <= ultimo; anno += 100) {
+        for (int anno = ultimo; ultimo > 0 && anno >= ultimo - 200; anno -= 100) {
             const Giorno g{anno, codice.mese, codice.giorno};
-            if (!AnnoAccettato(anno) || !Esiste(g) || g < limite)
-                continue;
-            if (validoIl(g)) {
+            if (AnnoAccettato(anno) && Esiste(g) && !(g < limite))
+                giorni[quanti++] = g;
+        }
+        const int annoVita = oggi.anno - AnniDiVita;
+        const Giorno vita{annoVita, oggi.mese,
+                          std::min(oggi.giorno, GiorniDelMese(oggi.mese, annoVita))};
+        int vivi = 0; // those within a life's years
+        while (vivi < quanti && !(giorni[vivi] < vita))
+            ++vivi;
+        for (int i = vivi - 1; i >= 0; --i) {
+            if (validoIl(giorni[i])) {
                 altra = nascita;
-                nascita = g;
+                nascita = giorni[i];
             }
         }
+        // None within a life's years: the latest older one, asked last.
+        if (nascita.anno == 0)
+            for (int i = quanti - 1; i >= vivi; --i)
+                if (validoIl(giorni[i]))
+                    nascita = giorni[i];
     }
     if (nascita.anno == 0) {
         codice.difetto = Difetto::LuogoNonValido;
         return;
     }
     codice.nascita = nascita;
-    const Giorno vita{oggi.anno - AnniDiVita, oggi.mese,
-                      std::min(oggi.giorno, GiorniDelMese(oggi.mese, oggi.anno - AnniDiVita))};
-    codice.altraNascita = altra.anno != 0 && !(altra < vita) ? altra : Giorno{};
+    codice.altraNascita = altra;
 }
 
 // Why a code is not valid, in Italian ("luogo sconosciuto"); empty for a
