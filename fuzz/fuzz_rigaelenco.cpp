@@ -1,8 +1,8 @@
 // Any line of a list of persons gives one row of result: read after a
 // header by the list's computation, over a small catalogue, one line (up to
 // its first line break) yields one row, counted once, which is the line's
-// values with a code and an outcome after them; where the outcome is empty
-// the code is a valid one.
+// values under the header's columns with a code and an outcome after them;
+// where the outcome is empty the code is a valid one.
 //
 // Input: the line, as bytes.
 
@@ -13,6 +13,7 @@
 
 #include <QBuffer>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
@@ -42,13 +43,14 @@ const ElencoComuni &Luoghi()
     return indice;
 }
 
-// The records of a CSV text, each as its values; aperte tells whether a
-// quoted value ran to the end of the text.
+// The records of a CSV text as a list's computation reads them (its encoding
+// found, stray bytes of UTF-8 read as Windows-1252), each as its values in
+// UTF-8; aperte tells whether a quoted value was left open.
 QList<QList<QByteArray>> records(QByteArray testo, bool *aperte = nullptr)
 {
     QBuffer dispositivo(&testo);
     dispositivo.open(QIODevice::ReadOnly);
-    LettoreCsv lettore(dispositivo);
+    LettoreCsv lettore(dispositivo, OpzioniCsv::FoglioDiCalcolo());
     QList<QList<QByteArray>> tutti;
     RigaCsv riga;
     while (lettore.Leggi(riga)) {
@@ -99,12 +101,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *dati, size_t dimensione)
             violata("a quote left open is a reason", ingresso, risultato);
         return 0;
     }
+    // The row stays aligned with the header: a short one is filled with
+    // empty values, the code and outcome come under their headings, and the
+    // values beyond the header's come after them.
     const QList<QList<QByteArray>> scritti = records(risultato);
-    if (scritti.size() != 2 || scritti[1].size() != letti[1].size() + 2 ||
-        scritti[1].mid(0, letti[1].size()) != letti[1])
-        violata("one row written: the line's values, a code and an outcome", ingresso, risultato);
-    const QByteArray &codice = scritti[1].at(scritti[1].size() - 2);
-    const QByteArray &esito = scritti[1].last();
+    const qsizetype colonne = 6;
+    const QList<QByteArray> &valori = letti[1];
+    const qsizetype comuni = std::min(valori.size(), colonne);
+    bool allineata = scritti.size() == 2 &&
+                     scritti[1].size() == std::max(valori.size(), colonne) + 2 &&
+                     scritti[1].mid(0, comuni) == valori.mid(0, comuni) &&
+                     scritti[1].mid(colonne + 2) == valori.mid(comuni);
+    for (qsizetype i = comuni; allineata && i < colonne; ++i)
+        allineata = scritti[1].at(i).isEmpty();
+    if (!allineata)
+        violata("one row written under the header: its values, a code and an outcome", ingresso,
+                risultato);
+    if (valori.size() != colonne && riepilogo.conMotivo != 1)
+        violata("a row of another number of values is a reason", ingresso, risultato);
+    const QByteArray &codice = scritti[1].at(colonne);
+    const QByteArray &esito = scritti[1].at(colonne + 1);
     if (esito.isEmpty() != (riepilogo.calcolate == 1))
         violata("an empty outcome is a computed row", ingresso, risultato);
     if (esito.isEmpty() && (codice.size() != 16 ||
