@@ -29,7 +29,6 @@ enum Colonna { Cognome, Nome, DataNascita, Sesso, Luogo, Provincia, CodiceFiscal
 // The names the output writes, and messages use.
 constexpr std::array<const char *, Colonne> NomiColonne = {
     "cognome", "nome", "data_nascita", "sesso", "luogo", "provincia", "codice_fiscale", "esito"};
-constexpr int Obbligatorie = Provincia; // the columns before provincia
 
 // The headings each column is known by, as ChiaveIntestazione writes them:
 // the output's own names and those Italian lists use ("Data di nascita",
@@ -66,6 +65,15 @@ QString ChiaveIntestazione(QStringView intestazione)
 QString testo(std::string_view valore)
 {
     return QString::fromUtf8(valore.data(), qsizetype(valore.size()));
+}
+
+QStringList testi(const std::vector<std::string_view> &valori)
+{
+    QStringList lista;
+    lista.reserve(qsizetype(valori.size()));
+    for (const std::string_view v : valori)
+        lista.append(testo(v));
+    return lista;
 }
 
 std::string_view vista(const QByteArray &testo)
@@ -366,6 +374,7 @@ struct Blocco
         righe.clear();
         uscita.clear();
         conti = {};
+        motivi.clear();
     }
 
     std::string testo;
@@ -375,6 +384,10 @@ struct Blocco
     std::vector<Riga> righe;
     std::string uscita;
     RiepilogoElenco conti;
+    // The rows with a reason, when they are asked for.
+    std::vector<RigaConMotivo> motivi;
+    // The line the block's first record starts on.
+    qint64 primaRiga = 0;
     // How far the input had been read when the block was: its position, or
     // -1 for a stream.
     qint64 byteLetti = -1;
@@ -391,6 +404,7 @@ public:
         qsizetype campi; // those of the header
         char separatore;
         std::string fineRigaPredefinita;
+        bool motivi = false; // the rows with a reason are gathered
     };
 
     Corsia(const ElencoComuni &elenco, const QDate &oggi, const Forma &forma)
@@ -405,8 +419,9 @@ public:
     void Calcola(Blocco &blocco)
     {
         if (blocco.soloRighe) {
+            // One line a record, empty ones too.
             RigheIntere righe(blocco.testo, true);
-            while (righe.Prossima(riga_)) {
+            for (numero_ = blocco.primaRiga; righe.Prossima(riga_); ++numero_) {
                 if (!riga_.vuota)
                     DividiCsv(riga_.grezza, forma_.separatore, riga_, copie_);
                 riga(blocco);
@@ -415,6 +430,7 @@ public:
         }
         for (const Blocco::Riga &r : blocco.righe) {
             blocco.Leggi(r, forma_.separatore, riga_, copie_);
+            numero_ = riga_.riga;
             riga(blocco);
         }
     }
@@ -496,8 +512,16 @@ private:
         // Its values may run on in the next rows: computed, and said.
         if (riga_.virgoletteAperte)
             esito = QStringLiteral("virgolette non chiuse dalla riga %1").arg(riga_.riga);
-        const bool buona = esito.isEmpty() || esito == u"corrisponde";
+        const bool corrisponde = esito == u"corrisponde";
+        const bool buona = esito.isEmpty() || corrisponde;
         ++(buona ? blocco.conti.calcolate : blocco.conti.conMotivo);
+        if (corrisponde)
+            ++blocco.conti.corrispondenti;
+        if (!buona) {
+            ++blocco.conti.perTipo[size_t(TipoDiMotivo(esito))];
+            if (forma_.motivi)
+                blocco.motivi.push_back({numero_, testi(riga_.campi), esito});
+        }
         const QByteArray codiceUtf8 = calcolato.toLatin1();
         const QByteArray esitoUtf8 = esito.toUtf8();
 
@@ -553,10 +577,58 @@ private:
     CalcolatorePersone calcolatore_;
     CalcoloRapido rapido_;
     RigaCsv riga_;
+    qint64 numero_ = 0; // the line riga_ starts on
     std::string copie_;
 };
 
 } // namespace
+
+QString NomeColonnaElenco(ColonnaElenco colonna)
+{
+    return QString::fromLatin1(NomiColonne[size_t(colonna)]);
+}
+
+ColonneElenco ColonneElenco::Riconosci(const QStringList &intestazione)
+{
+    ColonneElenco colonne;
+    for (qsizetype i = 0; i < intestazione.size(); ++i) {
+        const QString chiave = ChiaveIntestazione(intestazione.at(i));
+        for (size_t c = 0; c < colonne.posizione.size(); ++c) {
+            const std::vector<QString> &nomi = Intestazioni()[c];
+            if (colonne.posizione[c] < 0 &&
+                std::find(nomi.begin(), nomi.end(), chiave) != nomi.end())
+                colonne.posizione[c] = i;
+        }
+    }
+    return colonne;
+}
+
+QStringList ColonneElenco::Mancanti() const
+{
+    QStringList mancanti;
+    for (int c = 0; c < ColonneObbligatorie; ++c)
+        if (posizione[size_t(c)] < 0)
+            mancanti << NomeColonnaElenco(ColonnaElenco(c));
+    return mancanti;
+}
+
+TipoMotivo TipoDiMotivo(QStringView motivo)
+{
+    // Each reason about a value begins with its column's name.
+    static const std::array<std::pair<QLatin1StringView, TipoMotivo>, 6> inizi = {{
+        {QLatin1StringView("cognome"), TipoMotivo::Cognome},
+        {QLatin1StringView("nome"), TipoMotivo::Nome},
+        {QLatin1StringView("data_nascita"), TipoMotivo::DataNascita},
+        {QLatin1StringView("sesso"), TipoMotivo::Sesso},
+        {QLatin1StringView("luogo"), TipoMotivo::Luogo},
+        {QLatin1StringView("codice_fiscale"), TipoMotivo::CodiceFiscale},
+    }};
+    for (const auto &[inizio, tipo] : inizi)
+        if (motivo.startsWith(inizio) &&
+            (motivo.size() == inizio.size() || !motivo.at(inizio.size()).isLetter()))
+            return tipo;
+    return TipoMotivo::Riga;
+}
 
 Elenco::Elenco(const ElencoComuni &elenco, const QDate &oggi)
     : elenco_(elenco)
@@ -586,21 +658,23 @@ bool Elenco::Esegui(QIODevice &ingresso, QIODevice &uscita, RiepilogoElenco &rie
     }
 
     Corsia::Forma forma;
-    forma.posizione.fill(-1);
     forma.campi = qsizetype(riga.campi.size());
-    for (qsizetype i = 0; i < qsizetype(riga.campi.size()); ++i) {
-        const QString chiave = ChiaveIntestazione(testo(riga.campi[size_t(i)]));
-        for (int c = 0; c < Colonne; ++c) {
-            const std::vector<QString> &nomi = Intestazioni()[size_t(c)];
-            if (forma.posizione[size_t(c)] < 0 &&
-                std::find(nomi.begin(), nomi.end(), chiave) != nomi.end())
-                forma.posizione[size_t(c)] = i;
-        }
+    const QStringList intestazione = testi(riga.campi);
+    ColonneElenco trovate = ColonneElenco::Riconosci(intestazione);
+    if (colonne) {
+        trovate = *colonne;
+        for (const qsizetype p : trovate.posizione)
+            if (p >= forma.campi) {
+                errore =
+                    QStringLiteral("la colonna scelta %1 non è nell'intestazione, che ne ha %2")
+                        .arg(p + 1)
+                        .arg(forma.campi);
+                return false;
+            }
     }
-    QStringList mancanti;
-    for (int c = 0; c < Obbligatorie; ++c)
-        if (forma.posizione[size_t(c)] < 0)
-            mancanti << QString::fromLatin1(NomiColonne[size_t(c)]);
+    for (size_t c = 0; c < forma.posizione.size(); ++c)
+        forma.posizione[c] = trovate.posizione[c];
+    const QStringList mancanti = trovate.Mancanti();
     if (!mancanti.isEmpty()) {
         const QChar separatore = QLatin1Char(lettore.Separatore());
         errore =
@@ -612,6 +686,7 @@ bool Elenco::Esegui(QIODevice &ingresso, QIODevice &uscita, RiepilogoElenco &rie
                      separatore == u'\t' ? QStringLiteral("tabulazione") : QString(separatore));
         return false;
     }
+    forma.motivi = bool(conMotivo);
     forma.separatore = lettore.Separatore();
     forma.fineRigaPredefinita = riga.fineRiga.empty() ? "\n" : riga.fineRiga;
 
@@ -626,6 +701,8 @@ bool Elenco::Esegui(QIODevice &ingresso, QIODevice &uscita, RiepilogoElenco &rie
         scrittore.Campo("esito");
     scrittore.Grezzo(forma.fineRigaPredefinita);
 
+    fermato_ = false;
+    const auto fermare = [this] { return ferma && ferma->load(std::memory_order_relaxed); };
     const size_t perBlocco = size_t(std::max(righePerBlocco, 1));
     size_t maggiore = 0; // the most bytes a block has held
     LavoroABlocchi<Blocco>(
@@ -635,6 +712,11 @@ bool Elenco::Esegui(QIODevice &ingresso, QIODevice &uscita, RiepilogoElenco &rie
             // touch about twice the memory it keeps, and on some machines
             // every fresh page is costly. Room not used is never touched.
             RiservaBlocco(blocco.testo, maggiore);
+            if (fermare()) {
+                fermato_ = true;
+                return false;
+            }
+            blocco.primaRiga = lettore.Riga();
             bool altro = true;
             // Lines without quotes, the usual case, go over whole.
             if (lettore.LeggiRighe(blocco.testo, qsizetype(perBlocco)) > 0) {
@@ -654,9 +736,15 @@ bool Elenco::Esegui(QIODevice &ingresso, QIODevice &uscita, RiepilogoElenco &rie
         },
         [&] { return Corsia(elenco_, oggi_, forma); },
         [&](const Blocco &blocco) {
+            if (fermare()) {
+                fermato_ = true;
+                return false;
+            }
             scrittore.Grezzo(blocco.uscita);
             const qint64 prima = riepilogo.lette;
             riepilogo.Aggiungi(blocco.conti);
+            for (const RigaConMotivo &r : blocco.motivi)
+                conMotivo(r);
             if (avanzamento && prima / 4096 != riepilogo.lette / 4096)
                 avanzamento(riepilogo.lette, blocco.byteLetti);
             // The rows of a stream go out as they are done, for a reader at
@@ -667,6 +755,10 @@ bool Elenco::Esegui(QIODevice &ingresso, QIODevice &uscita, RiepilogoElenco &rie
             return scrittore.Errore().isEmpty();
         });
 
+    if (fermato_) {
+        errore = QStringLiteral("elaborazione fermata");
+        return false;
+    }
     if (!lettore.Errore().isEmpty()) {
         errore = QStringLiteral("lettura non riuscita: %1").arg(InItaliano(lettore.Errore()));
         return false;

@@ -5,18 +5,75 @@
 #include <QDate>
 #include <QString>
 
+#include <QStringList>
+
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <functional>
+#include <optional>
 
 class QIODevice;
 
 namespace sorvelo {
 
+// The columns of a list of persons, in the order the output names them.
+enum class ColonnaElenco {
+    Cognome,
+    Nome,
+    DataNascita,
+    Sesso,
+    Luogo,
+    Provincia,
+    CodiceFiscale,
+    Esito
+};
+inline constexpr int NumeroColonneElenco = 8;
+// The columns a list must have: those before provincia.
+inline constexpr int ColonneObbligatorie = int(ColonnaElenco::Provincia);
+
+// The name the output writes for a column: "cognome", "data_nascita", ...
+QString NomeColonnaElenco(ColonnaElenco colonna);
+
+// Where each column of a list is: its position in the header, -1 where it
+// has none.
+struct ColonneElenco
+{
+    std::array<qsizetype, NumeroColonneElenco> posizione;
+
+    ColonneElenco() { posizione.fill(-1); }
+    qsizetype operator[](ColonnaElenco c) const { return posizione[size_t(c)]; }
+    qsizetype &operator[](ColonnaElenco c) { return posizione[size_t(c)]; }
+
+    // The columns of a header as elenco finds them: by their headings,
+    // without regard to case, accents, blanks, dots and underscores, and by
+    // the names Italian lists use ("Data di nascita", "Comune di nascita",
+    // "Prov.", "Cod. fiscale", "CF"); the first heading of a column wins.
+    static ColonneElenco Riconosci(const QStringList &intestazione);
+    // The names of the columns required and not found (NomeColonnaElenco).
+    QStringList Mancanti() const;
+};
+
+// What a reason in esito is about: the value it names, or the row itself.
+enum class TipoMotivo { Cognome, Nome, DataNascita, Sesso, Luogo, CodiceFiscale, Riga };
+inline constexpr int NumeroTipiMotivo = 7;
+TipoMotivo TipoDiMotivo(QStringView motivo);
+
+// A row whose esito holds a reason, as Elenco::conMotivo hands it over.
+struct RigaConMotivo
+{
+    qint64 riga = 0;    // the line of the input it starts on, from 1
+    QStringList valori; // the row's values as read
+    QString motivo;
+};
+
 struct RiepilogoElenco
 {
-    qint64 lette = 0;     // rows of persons read
-    qint64 calcolate = 0; // computed, or whose existing code matched
-    qint64 conMotivo = 0; // rows whose esito holds a reason
+    qint64 lette = 0;          // rows of persons read
+    qint64 calcolate = 0;      // computed, or whose existing code matched
+    qint64 conMotivo = 0;      // rows whose esito holds a reason
+    qint64 corrispondenti = 0; // of calcolate, those whose existing code matched
+    std::array<qint64, NumeroTipiMotivo> perTipo{}; // conMotivo by TipoMotivo
     // Dates of birth written with a two-digit year, and the first and last
     // year they were read as (the latest not after today).
     qint64 anniDueCifre = 0;
@@ -34,6 +91,9 @@ struct RiepilogoElenco
         lette += altro.lette;
         calcolate += altro.calcolate;
         conMotivo += altro.conMotivo;
+        corrispondenti += altro.corrispondenti;
+        for (size_t i = 0; i < perTipo.size(); ++i)
+            perTipo[i] += altro.perTipo[i];
         if (altro.anniDueCifre > 0) {
             primoAnno = anniDueCifre == 0 ? altro.primoAnno : std::min(primoAnno, altro.primoAnno);
             ultimoAnno =
@@ -46,8 +106,9 @@ struct RiepilogoElenco
 // Reads a CSV of persons and writes it back with their codes: every input
 // column unchanged and in order, then codice_fiscale (unless the input has
 // it) and esito, with the input's separator, line ends and byte-order mark.
-// Columns are found by header name without regard to case: cognome, nome,
-// data_nascita, sesso, luogo, and optionally provincia and codice_fiscale.
+// Columns are found by ColonneElenco::Riconosci, or given by colonne:
+// cognome, nome, data_nascita, sesso, luogo, and optionally provincia,
+// codice_fiscale and esito.
 // An existing codice_fiscale is not overwritten but compared with the one
 // computed. A row that cannot be computed gets the reason in esito; it never
 // stops the run.
@@ -68,6 +129,16 @@ public:
     // The rows read, computed and written together: the share of work each
     // of the two threads takes at a time.
     int righePerBlocco = 4096;
+    // The columns to take, instead of those the header names; each position
+    // must be one of the header's.
+    std::optional<ColonneElenco> colonne;
+    // Set from another thread to stop the run: nothing more is read, and
+    // Esegui returns false with Fermato() true.
+    const std::atomic_bool *ferma = nullptr;
+    // Called, in the input's order, for each row whose esito holds a reason.
+    std::function<void(const RigaConMotivo &)> conMotivo;
+
+    bool Fermato() const { return fermato_; }
 
     bool Esegui(QIODevice &ingresso, QIODevice &uscita, RiepilogoElenco &riepilogo,
                 QString &errore);
@@ -75,6 +146,7 @@ public:
 private:
     const ElencoComuni &elenco_;
     QDate oggi_;
+    bool fermato_ = false;
 };
 
 } // namespace sorvelo

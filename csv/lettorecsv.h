@@ -170,6 +170,8 @@ public:
     qint64 NonValidi() const { return nonValidi_; }
     qint64 RigaNonValida() const { return rigaNonValida_; }
     QString Errore() const { return errore_; }
+    // The line the next record starts on, from 1.
+    qint64 Riga() const { return riga_; }
 
 private:
     enum class Esito { Fine, Manca, Aperta, Lunga };

@@ -4,6 +4,9 @@
 #include <QBuffer>
 #include <QTest>
 
+#include <atomic>
+#include <functional>
+
 using namespace sorvelo;
 
 namespace {
@@ -17,11 +20,14 @@ struct Esecuzione
     QString errore;
 };
 
-Esecuzione esegui(QByteArray ingresso, int righePerBlocco = 4096)
+Esecuzione esegui(QByteArray ingresso, int righePerBlocco = 4096,
+                  const std::function<void(Elenco &)> &prepara = {})
 {
     const ElencoComuni luoghi(LuoghiProva());
     Elenco elenco(luoghi, QDate(2026, 6, 1));
     elenco.righePerBlocco = righePerBlocco;
+    if (prepara)
+        prepara(elenco);
     QBuffer in(&ingresso);
     in.open(QIODevice::ReadOnly);
     Esecuzione e;
@@ -49,6 +55,10 @@ private slots:
     void codifiche();
     void righeStrane_data();
     void righeStrane();
+    void righeConMotivo_data();
+    void righeConMotivo();
+    void colonneScelte();
+    void fermato();
 };
 
 void TestElenco::elenco_data()
@@ -324,6 +334,98 @@ void TestElenco::righeStrane()
     const Esecuzione e = esegui(ingresso);
     QVERIFY2(e.riuscita, qPrintable(e.errore));
     QTEST(e.scritto, "atteso");
+}
+
+void TestElenco::righeConMotivo_data()
+{
+    QTest::addColumn<int>("righePerBlocco");
+    QTest::newRow("a row a block") << 1;
+    QTest::newRow("one block") << 4096;
+}
+
+// The rows with a reason handed over in order, each with the line it starts
+// on as the file counts them (empty lines and a value over two lines
+// included), its values and its reason; counted by kind.
+void TestElenco::righeConMotivo()
+{
+    QFETCH(int, righePerBlocco);
+    QList<RigaConMotivo> righe;
+    const Esecuzione e = esegui("cognome;nome;data_nascita;sesso;luogo;codice_fiscale\n"
+                                "Rossi;Mario;12/03/1985;M;Roma;\n"
+                                "\n"
+                                "Rossi;Mario;12/03/1985;M;Atlantide;\n"
+                                "\"Ros\nsi\";Mario;12/03/1985;X;Roma;\n"
+                                "Rossi;Mario;12/03/1985;M;Roma;RSSMRA85C12H501J\n"
+                                "Rossi;Mario;12/03/1985;M;Roma;RSSMRA85C12H501K\n"
+                                "Rossi;Mario;12/03/1985;M\n",
+                                righePerBlocco, [&](Elenco &elenco) {
+                                    elenco.conMotivo = [&](const RigaConMotivo &r) { righe << r; };
+                                });
+    QVERIFY2(e.riuscita, qPrintable(e.errore));
+    QCOMPARE(righe.size(), 4);
+    QCOMPARE(righe[0].riga, 4);
+    QCOMPARE(righe[0].valori, QStringList({"Rossi", "Mario", "12/03/1985", "M", "Atlantide", ""}));
+    QCOMPARE(righe[0].motivo, QStringLiteral("luogo non trovato: Atlantide"));
+    QCOMPARE(righe[1].riga, 5);
+    QCOMPARE(righe[1].valori.first(), QStringLiteral("Ros\nsi"));
+    QVERIFY(righe[1].motivo.startsWith(u"sesso non valido"));
+    QCOMPARE(righe[2].riga, 8);
+    QVERIFY(righe[2].motivo.startsWith(u"codice_fiscale non valido"));
+    QCOMPARE(righe[3].riga, 9);
+    QCOMPARE(righe[3].motivo, QStringLiteral("4 campi invece di 6"));
+    QCOMPARE(e.riepilogo.lette, 6);
+    QCOMPARE(e.riepilogo.calcolate, 2);
+    QCOMPARE(e.riepilogo.corrispondenti, 1);
+    QCOMPARE(e.riepilogo.conMotivo, 4);
+    std::array<qint64, NumeroTipiMotivo> perTipo{};
+    perTipo[size_t(TipoMotivo::Luogo)] = 1;
+    perTipo[size_t(TipoMotivo::Sesso)] = 1;
+    perTipo[size_t(TipoMotivo::CodiceFiscale)] = 1;
+    perTipo[size_t(TipoMotivo::Riga)] = 1;
+    QVERIFY(e.riepilogo.perTipo == perTipo);
+}
+
+// Columns chosen by their place: headings nobody would recognise are taken,
+// and a choice beyond the header is refused before anything is written.
+void TestElenco::colonneScelte()
+{
+    ColonneElenco colonne;
+    colonne[ColonnaElenco::Cognome] = 4;
+    colonne[ColonnaElenco::Nome] = 3;
+    colonne[ColonnaElenco::DataNascita] = 2;
+    colonne[ColonnaElenco::Sesso] = 1;
+    colonne[ColonnaElenco::Luogo] = 0;
+    const QByteArray ingresso = "a;b;c;d;e\nRoma;M;12/03/1985;Mario;Rossi\n";
+    const Esecuzione e = esegui(ingresso, 4096, [&](Elenco &elenco) { elenco.colonne = colonne; });
+    QVERIFY2(e.riuscita, qPrintable(e.errore));
+    QCOMPARE(e.scritto, QByteArray("a;b;c;d;e;codice_fiscale;esito\n"
+                                   "Roma;M;12/03/1985;Mario;Rossi;RSSMRA85C12H501J;\n"));
+
+    colonne[ColonnaElenco::Provincia] = 5;
+    const Esecuzione fuori =
+        esegui(ingresso, 4096, [&](Elenco &elenco) { elenco.colonne = colonne; });
+    QVERIFY(!fuori.riuscita);
+    QCOMPARE(fuori.errore,
+             QStringLiteral("la colonna scelta 6 non è nell'intestazione, che ne ha 5"));
+    QCOMPARE(fuori.scritto, QByteArray());
+}
+
+// Stopped from the hand-over of a row: nothing after its block is read or
+// counted, and the run says it was stopped.
+void TestElenco::fermato()
+{
+    std::atomic_bool ferma = false;
+    QByteArray ingresso = "cognome;nome;data_nascita;sesso;luogo\n";
+    for (int i = 0; i < 50; ++i)
+        ingresso +=
+            i == 2 ? "Rossi;Mario;12/03/1985;M;Atlantide\n" : "Rossi;Mario;12/03/1985;M;Roma\n";
+    const Esecuzione e = esegui(ingresso, 1, [&](Elenco &elenco) {
+        elenco.ferma = &ferma;
+        elenco.conMotivo = [&](const RigaConMotivo &) { ferma = true; };
+    });
+    QVERIFY(!e.riuscita);
+    QCOMPARE(e.errore, QStringLiteral("elaborazione fermata"));
+    QCOMPARE(e.riepilogo.lette, 3);
 }
 
 // A missing column stops the run before anything is written.
