@@ -102,11 +102,15 @@ int Aggiorna(AmbienteCf &ambiente, const QString &file)
 
     // Not older than the data in use: an update never goes back in time. A
     // catalogue in use that cannot be read says nothing against the archive.
-    const CatalogoInUso inUso = CatalogoInUso::Scegli(ambiente.posti);
+    // It is closed again before the update is written: Windows replaces no
+    // file that is open.
     QDate dataInUso;
-    try {
-        dataInUso = LeggiCatalogo(ambiente, inUso).DataDati();
-    } catch (const ErroreCatalogo &) {
+    {
+        const CatalogoInUso inUso = CatalogoInUso::Scegli(ambiente.posti);
+        try {
+            dataInUso = LeggiCatalogo(ambiente, inUso).DataDati();
+        } catch (const ErroreCatalogo &) {
+        }
     }
     if (dataInUso.isValid() && archivio.DataAggiornamento() < dataInUso)
         return Errore(ambiente,

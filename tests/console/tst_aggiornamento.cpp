@@ -136,8 +136,10 @@ void TestAggiornamento::aggiornaEUsa()
     QVERIFY2(mostra.uscita.contains("Origine: aggiornamento dell'utente\nDati al: 01/01/2026\n"),
              qPrintable(mostra.uscita));
 
-    // The same archive again is not older: accepted.
-    QCOMPARE(Esegui({"catalogo", "aggiorna", Archivio("nuovo.csv")}).stato, 0);
+    // The same archive again is not older: accepted, over the update in use.
+    const Esecuzione ancora = Esegui({"catalogo", "aggiorna", Archivio("nuovo.csv")});
+    QCOMPARE(ancora.errori, QString());
+    QCOMPARE(ancora.stato, 0);
 
     const Esecuzione ripristina = Esegui({"catalogo", "ripristina"});
     QCOMPARE(ripristina.stato, 0);
