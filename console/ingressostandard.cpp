@@ -4,7 +4,10 @@
 #include <cstring>
 
 #ifdef Q_OS_WIN
+#include <QString>
+
 #include <io.h>
+#include <windows.h>
 #else
 #include <unistd.h>
 #endif
@@ -44,5 +47,47 @@ qint64 UscitaChiusa::writeData(const char *, qint64)
     tentata_ = true;
     return -1;
 }
+
+#ifdef Q_OS_WIN
+ConsoleWindows::ConsoleWindows(void *handle)
+    : handle_(handle)
+{
+    DWORD modo = 0;
+    usabile_ = handle != nullptr && handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &modo);
+    open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+}
+
+qint64 ConsoleWindows::writeData(const char *dati, qint64 quanti)
+{
+    resto_.append(dati, qsizetype(quanti));
+    // Up to the last whole character: a lead byte near the end whose
+    // sequence is not complete yet stays for the next write.
+    qsizetype intero = resto_.size();
+    for (qsizetype k = 1; k <= 3 && k <= resto_.size(); ++k) {
+        const auto c = static_cast<unsigned char>(resto_.at(resto_.size() - k));
+        if ((c & 0xC0) == 0x80)
+            continue; // a continuation byte: look further back
+        const qsizetype lunghezza = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+        if (lunghezza > k)
+            intero = resto_.size() - k;
+        break;
+    }
+    const QString testo = QString::fromUtf8(resto_.constData(), intero);
+    resto_.remove(0, intero);
+    const wchar_t *p = reinterpret_cast<const wchar_t *>(testo.utf16());
+    qsizetype mancano = testo.size();
+    while (mancano > 0) {
+        DWORD scritti = 0;
+        const DWORD parte = DWORD(qMin<qsizetype>(mancano, 1 << 14));
+        if (!WriteConsoleW(handle_, p, parte, &scritti, nullptr) || scritti == 0) {
+            setErrorString(QStringLiteral("scrittura sulla console non riuscita"));
+            return -1;
+        }
+        p += scritti;
+        mancano -= qsizetype(scritti);
+    }
+    return quanti;
+}
+#endif
 
 } // namespace sorvelo

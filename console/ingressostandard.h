@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QIODevice>
 
 namespace sorvelo {
@@ -38,5 +39,31 @@ protected:
 private:
     bool tentata_ = false;
 };
+
+#ifdef Q_OS_WIN
+// A Windows console as standard output or error: the program's UTF-8 is
+// handed to it as UTF-16 (WriteConsoleW), so that "Cantù" shows as written
+// whatever the console's code page, and however the C library would split
+// the bytes. A character cut between two writes waits for its end.
+class ConsoleWindows : public QIODevice
+{
+public:
+    // handle: the console's (GetStdHandle); Usabile() is false when it is no
+    // console, and the stream is then written as bytes.
+    explicit ConsoleWindows(void *handle);
+
+    bool Usabile() const { return usabile_; }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *dati, qint64 quanti) override;
+
+private:
+    void *handle_;
+    bool usabile_ = false;
+    QByteArray resto_; // the start of a character not yet ended
+};
+#endif
 
 } // namespace sorvelo

@@ -9,7 +9,6 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QScopeGuard>
 
 #include <cstdio>
 
@@ -50,16 +49,6 @@ int main(int argc, char *argv[])
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
     const bool terminale = _isatty(_fileno(stderr));
-    // The program writes UTF-8: a console shows it as such for the run (its
-    // own code page, 850 on an Italian Windows, would show "├¿" for "è"), and
-    // gets its code page back at the end. A pipe or a file gets the UTF-8
-    // bytes whatever the console's code page.
-    const UINT codePagePrima = GetConsoleOutputCP();
-    const bool console = codePagePrima != 0 && SetConsoleOutputCP(CP_UTF8);
-    const auto ripristina = qScopeGuard([&] {
-        if (console)
-            SetConsoleOutputCP(codePagePrima);
-    });
 #else
     const bool terminale = isatty(fileno(stderr));
 #endif
@@ -70,8 +59,22 @@ int main(int argc, char *argv[])
     QFile errori;
     if (uscitaAperta)
         standardOutput.open(stdout, QIODevice::WriteOnly);
-    QIODevice &uscita = uscitaAperta ? static_cast<QIODevice &>(standardOutput) : chiusa;
     errori.open(stderr, QIODevice::WriteOnly | QIODevice::Unbuffered);
+#ifdef Q_OS_WIN
+    // The program writes UTF-8: a console is handed text, which it shows
+    // whatever its code page (850 on an Italian Windows would show "├╣" for
+    // "ù"); a pipe or a file gets the UTF-8 bytes.
+    sorvelo::ConsoleWindows consoleUscita(GetStdHandle(STD_OUTPUT_HANDLE));
+    sorvelo::ConsoleWindows consoleErrori(GetStdHandle(STD_ERROR_HANDLE));
+    QIODevice &uscita = !uscitaAperta             ? static_cast<QIODevice &>(chiusa)
+                        : consoleUscita.Usabile() ? static_cast<QIODevice &>(consoleUscita)
+                                                  : standardOutput;
+    QIODevice &erroriUsati = consoleErrori.Usabile() ? static_cast<QIODevice &>(consoleErrori)
+                                                     : static_cast<QIODevice &>(errori);
+#else
+    QIODevice &uscita = uscitaAperta ? static_cast<QIODevice &>(standardOutput) : chiusa;
+    QIODevice &erroriUsati = errori;
+#endif
 
     // The places of the catalogue built with the program are compiled in:
     // recognised by its digest, that file is not opened at all. Any other
@@ -81,7 +84,7 @@ int main(int argc, char *argv[])
     sorvelo::AmbienteCf ambiente{
         .ingresso = ingresso,
         .uscita = uscita,
-        .errori = errori,
+        .errori = erroriUsati,
         .orologio = orologio,
         .posti = sorvelo::PostiCatalogo::Predefiniti(),
         .caricaCatalogo = sorvelo::ElencoComuni::Carica,

@@ -148,6 +148,14 @@ case $verifica in
     "$CODICE_ATTESO"$'\t'valido$'\t'*) ok "sorvelo-cf.exe verifica: $CODICE_ATTESO is valid" ;;
     *) ko "sorvelo-cf.exe verifica: '$verifica'" ;;
 esac
+# On a console (a terminal, as script(1) gives it), the text the console
+# shows: "Cantù" as written, whatever the console's code page.
+console=$(LC_ALL=C.UTF-8 script -qc "wine '$CF' verifica RSSMRA85C52B639H" /dev/null 2>/dev/null |
+    sed 's/\x1b\[[?0-9;]*[a-zA-Z]//g' | tr -d '\r') || true
+case $console in
+    *"B639 "*"Cantù"*) ok "sorvelo-cf.exe on a console shows 'Cantù'" ;;
+    *) ko "sorvelo-cf.exe on a console shows: '$console'" ;;
+esac
 printf 'cognome;nome;data_nascita;sesso;luogo\r\n%s\r\n%s\r\n' 'Bianchi;Anna;02/03/1990;F;Milano' \
     'Verdi;Anna;02/03/1990;F;Milano' > "$LAVORO/persone.csv"
 if wine "$CF" elenco --output "$(percorso_windows "$LAVORO")\\codici.csv" \
