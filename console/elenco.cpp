@@ -393,26 +393,141 @@ struct Blocco
     qint64 byteLetti = -1;
 };
 
-// One of the two threads that compute blocks: its own caches, so that the
-// two share only the catalogue, which they only read.
-class Corsia
+// Where a list's columns are, as every row of it is judged by.
+struct FormaElenco
+{
+    std::array<qsizetype, Colonne> posizione;
+    qsizetype campi;     // those of the header
+    bool motivi = false; // the rows with a reason are gathered
+    bool Esistente() const { return posizione[CodiceFiscale] >= 0; }
+    bool ConEsito() const { return posizione[Esito] >= 0; }
+};
+
+// What a row of persons gets: its code, and its esito.
+struct Giudizio
+{
+    // The usual row: its code in codice, an empty esito, nothing else to
+    // write but those two.
+    bool rapido = false;
+    char codice[16];
+    QString calcolato; // the code otherwise, when one was computed
+    QString esito;
+    bool riempi = false; // an empty codice_fiscale cell gets the code computed
+};
+
+// Judges the rows of a list, whatever file they come from: a CSV's or a
+// workbook's rows are given as RigaCsv, their values in campi. Its own
+// caches, so that two of them in two threads share only the catalogue, which
+// they only read.
+class Giudice
 {
 public:
-    struct Forma
-    {
-        std::array<qsizetype, Colonne> posizione;
-        qsizetype campi; // those of the header
-        char separatore;
-        std::string fineRigaPredefinita;
-        bool motivi = false; // the rows with a reason are gathered
-    };
-
-    Corsia(const ElencoComuni &elenco, const QDate &oggi, const Forma &forma)
+    Giudice(const ElencoComuni &elenco, const QDate &oggi, const FormaElenco &forma)
         : elenco_(elenco)
         , oggi_(oggi)
         , forma_(forma)
         , calcolatore_(elenco, oggi)
         , rapido_(elenco, oggi)
+    {
+    }
+
+    // The row riga, starting on line numero; allineata when it has as many
+    // values as the header (a row that has not cannot be told apart). Counts
+    // it in conti, and gathers it in motivi when it has a reason.
+    void Giudica(const RigaCsv &riga, qint64 numero, bool allineata, RiepilogoElenco &conti,
+                 std::vector<RigaConMotivo> &motivi, Giudizio &g)
+    {
+        riga_ = &riga;
+        ++conti.lette;
+        g.rapido = false;
+        g.riempi = false;
+        g.calcolato.clear();
+        g.esito.clear();
+        int annoDueCifre = 0;
+        if (!forma_.Esistente() && !forma_.ConEsito() && allineata && !riga.virgoletteAperte &&
+            rapido_.Calcola(campo(Cognome), campo(Nome), campo(DataNascita), campo(Sesso),
+                            campo(Luogo), campo(Provincia), g.codice, annoDueCifre)) {
+            g.rapido = true;
+            ++conti.calcolate;
+            if (annoDueCifre != 0)
+                conti.AnnoDueCifre(annoDueCifre);
+            return;
+        }
+
+        if (riga.troppoLunga) {
+            // Only its beginning was read: none of its values is taken, and
+            // none is written back cut.
+            g.esito = QStringLiteral("riga %1 di oltre %2 MiB, non letta")
+                          .arg(riga.riga)
+                          .arg(OpzioniCsv().lunghezzaMassima >> 20);
+        } else if (!allineata && !riga.virgoletteAperte) {
+            // Its values cannot be told apart: none is taken as a person's.
+            g.esito = QStringLiteral("%1 campi invece di %2")
+                          .arg(qsizetype(riga.campi.size()))
+                          .arg(forma_.campi);
+        } else {
+            const CampiPersona persona{valore(Cognome), valore(Nome),  valore(DataNascita),
+                                       valore(Sesso),   valore(Luogo), valore(Provincia)};
+            const EsitoPersona esitoPersona = calcolatore_.Calcola(persona);
+            if (esitoPersona.annoDueCifre && esitoPersona.nascita.isValid())
+                conti.AnnoDueCifre(esitoPersona.nascita.year());
+            if (!esitoPersona.calcolato()) {
+                g.esito = esitoPersona.motivo;
+            } else {
+                g.calcolato = esitoPersona.codice;
+                const QString esistito = valore(CodiceFiscale);
+                g.riempi = forma_.Esistente() && motore::Rifila(motore::Vista(esistito)).empty();
+                if (forma_.Esistente() && !g.riempi)
+                    g.esito = ConfrontaCodice(esistito, g.calcolato, elenco_, oggi_);
+            }
+        }
+        // Its values may run on in the next rows: computed, and said.
+        if (riga.virgoletteAperte)
+            g.esito = QStringLiteral("virgolette non chiuse dalla riga %1").arg(riga.riga);
+        const bool corrisponde = g.esito == u"corrisponde";
+        const bool buona = g.esito.isEmpty() || corrisponde;
+        ++(buona ? conti.calcolate : conti.conMotivo);
+        if (corrisponde)
+            ++conti.corrispondenti;
+        if (!buona) {
+            ++conti.perTipo[size_t(TipoDiMotivo(g.esito))];
+            if (forma_.motivi)
+                motivi.push_back({numero, testi(riga.campi), g.esito});
+        }
+    }
+
+private:
+    std::string_view campo(Colonna c) const
+    {
+        const qsizetype p = forma_.posizione[c];
+        return p >= 0 && p < qsizetype(riga_->campi.size()) ? riga_->campi[size_t(p)]
+                                                            : std::string_view();
+    }
+
+    QString valore(Colonna c) const { return testo(campo(c)); }
+
+    const ElencoComuni &elenco_;
+    QDate oggi_;
+    const FormaElenco &forma_;
+    CalcolatorePersone calcolatore_;
+    CalcoloRapido rapido_;
+    const RigaCsv *riga_ = nullptr;
+};
+
+// One of the two threads that compute a CSV's blocks: each row judged, and
+// the line written for it.
+class Corsia
+{
+public:
+    struct Forma : FormaElenco
+    {
+        char separatore;
+        std::string fineRigaPredefinita;
+    };
+
+    Corsia(const ElencoComuni &elenco, const QDate &oggi, const Forma &forma)
+        : forma_(forma)
+        , giudice_(elenco, oggi, forma)
     {
     }
 
@@ -436,19 +551,8 @@ public:
     }
 
 private:
-    std::string_view campo(Colonna c) const
-    {
-        const qsizetype p = forma_.posizione[c];
-        return p >= 0 && p < qsizetype(riga_.campi.size()) ? riga_.campi[size_t(p)]
-                                                           : std::string_view();
-    }
-
-    QString valore(Colonna c) const { return testo(campo(c)); }
-
     void riga(Blocco &blocco)
     {
-        const bool esistente = forma_.posizione[CodiceFiscale] >= 0;
-        const bool conEsito = forma_.posizione[Esito] >= 0;
         const qsizetype campi = qsizetype(riga_.campi.size());
         const bool allineata = campi == forma_.campi;
         const char separatore = forma_.separatore;
@@ -461,69 +565,24 @@ private:
             uscita.append(riga_.fineRiga);
             return;
         }
-        ++blocco.conti.lette;
+        giudice_.Giudica(riga_, numero_, allineata, blocco.conti, blocco.motivi, giudizio_);
 
         // The usual row: its bytes as they are, then its code and an empty
         // esito.
-        char codice[16];
-        int annoDueCifre = 0;
-        if (!esistente && !conEsito && allineata && !riga_.virgoletteAperte &&
-            rapido_.Calcola(campo(Cognome), campo(Nome), campo(DataNascita), campo(Sesso),
-                            campo(Luogo), campo(Provincia), codice, annoDueCifre)) {
-            ++blocco.conti.calcolate;
-            if (annoDueCifre != 0)
-                blocco.conti.AnnoDueCifre(annoDueCifre);
+        if (giudizio_.rapido) {
             uscita.append(riga_.grezza);
             uscita += separatore;
-            uscita.append(codice, 16);
+            uscita.append(giudizio_.codice, 16);
             uscita += separatore;
             uscita.append(fineRiga);
             return;
         }
 
-        QString calcolato;
-        QString esito;
-        bool riempi = false; // an empty codice_fiscale cell gets the code computed
-        if (riga_.troppoLunga) {
-            // Only its beginning was read: none of its values is taken, and
-            // none is written back cut.
-            esito = QStringLiteral("riga %1 di oltre %2 MiB, non letta")
-                        .arg(riga_.riga)
-                        .arg(OpzioniCsv().lunghezzaMassima >> 20);
-        } else if (!allineata && !riga_.virgoletteAperte) {
-            // Its values cannot be told apart: none is taken as a person's.
-            esito = QStringLiteral("%1 campi invece di %2").arg(campi).arg(forma_.campi);
-        } else {
-            const CampiPersona persona{valore(Cognome), valore(Nome),  valore(DataNascita),
-                                       valore(Sesso),   valore(Luogo), valore(Provincia)};
-            const EsitoPersona esitoPersona = calcolatore_.Calcola(persona);
-            if (esitoPersona.annoDueCifre && esitoPersona.nascita.isValid())
-                blocco.conti.AnnoDueCifre(esitoPersona.nascita.year());
-            if (!esitoPersona.calcolato()) {
-                esito = esitoPersona.motivo;
-            } else {
-                calcolato = esitoPersona.codice;
-                const QString esistito = valore(CodiceFiscale);
-                riempi = esistente && motore::Rifila(motore::Vista(esistito)).empty();
-                if (esistente && !riempi)
-                    esito = ConfrontaCodice(esistito, calcolato, elenco_, oggi_);
-            }
-        }
-        // Its values may run on in the next rows: computed, and said.
-        if (riga_.virgoletteAperte)
-            esito = QStringLiteral("virgolette non chiuse dalla riga %1").arg(riga_.riga);
-        const bool corrisponde = esito == u"corrisponde";
-        const bool buona = esito.isEmpty() || corrisponde;
-        ++(buona ? blocco.conti.calcolate : blocco.conti.conMotivo);
-        if (corrisponde)
-            ++blocco.conti.corrispondenti;
-        if (!buona) {
-            ++blocco.conti.perTipo[size_t(TipoDiMotivo(esito))];
-            if (forma_.motivi)
-                blocco.motivi.push_back({numero_, testi(riga_.campi), esito});
-        }
-        const QByteArray codiceUtf8 = calcolato.toLatin1();
-        const QByteArray esitoUtf8 = esito.toUtf8();
+        const bool esistente = forma_.Esistente();
+        const bool conEsito = forma_.ConEsito();
+        const bool riempi = giudizio_.riempi;
+        const QByteArray codiceUtf8 = giudizio_.calcolato.toLatin1();
+        const QByteArray esitoUtf8 = giudizio_.esito.toUtf8();
 
         // A value left open is written back closed: the output reads again
         // as the same rows.
@@ -571,11 +630,9 @@ private:
         uscita.append(fineRiga);
     }
 
-    const ElencoComuni &elenco_;
-    QDate oggi_;
     const Forma &forma_;
-    CalcolatorePersone calcolatore_;
-    CalcoloRapido rapido_;
+    Giudice giudice_;
+    Giudizio giudizio_;
     RigaCsv riga_;
     qint64 numero_ = 0; // the line riga_ starts on
     std::string copie_;
