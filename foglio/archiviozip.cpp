@@ -132,7 +132,8 @@ bool ZipInLettura::Leggi(qint64 indice, QByteArray &contenuto, QString &errore)
     contenuto.resize(dimensione);
     qint64 letti = 0;
     while (letti < dimensione) {
-        const zip_int64_t n = zip_fread(file, contenuto.data() + letti, zip_uint64_t(dimensione - letti));
+        const zip_int64_t n =
+            zip_fread(file, contenuto.data() + letti, zip_uint64_t(dimensione - letti));
         if (n < 0) {
             const QString perche = Motivo(zip_file_get_error(file));
             zip_fclose(file);
@@ -174,8 +175,7 @@ ZipInScrittura::~ZipInScrittura()
         zip_source_free(sorgente_);
 }
 
-bool ZipInScrittura::Aggiungi(const char *nome, const std::vector<QByteArray> &pezzi,
-                              bool comprimi)
+bool ZipInScrittura::Aggiungi(const char *nome, const std::vector<QByteArray> &pezzi, bool comprimi)
 {
     if (!zip_)
         return false;
@@ -183,8 +183,9 @@ bool ZipInScrittura::Aggiungi(const char *nome, const std::vector<QByteArray> &p
     std::vector<zip_buffer_fragment_t> frammenti;
     for (const QByteArray &pezzo : tenuti_.back())
         if (!pezzo.isEmpty())
-            frammenti.push_back({reinterpret_cast<zip_uint8_t *>(const_cast<char *>(pezzo.constData())),
-                                 zip_uint64_t(pezzo.size())});
+            frammenti.push_back(
+                {reinterpret_cast<zip_uint8_t *>(const_cast<char *>(pezzo.constData())),
+                 zip_uint64_t(pezzo.size())});
     zip_source_t *sorgente =
         zip_source_buffer_fragment(zip_, frammenti.data(), frammenti.size(), 0);
     if (!sorgente) {
@@ -198,7 +199,8 @@ bool ZipInScrittura::Aggiungi(const char *nome, const std::vector<QByteArray> &p
         return false;
     }
     if (zip_set_file_compression(zip_, zip_uint64_t(indice),
-                                 comprimi ? ZIP_CM_DEFLATE : ZIP_CM_STORE, comprimi ? 1 : 0) != 0) {
+                                 comprimi ? ZIP_CM_DEFLATE : ZIP_CM_STORE,
+                                 comprimi ? zip_uint32_t(livello) : 0) != 0) {
         errore_ = QStringLiteral("archivio zip: ") + Motivo(zip_get_error(zip_));
         return false;
     }

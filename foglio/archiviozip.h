@@ -61,6 +61,9 @@ class ZipInScrittura
 public:
     ZipInScrittura();
     ~ZipInScrittura();
+
+    // The deflate level of the entries added from now on.
+    int livello = 1;
     ZipInScrittura(const ZipInScrittura &) = delete;
     ZipInScrittura &operator=(const ZipInScrittura &) = delete;
 

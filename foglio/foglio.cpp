@@ -74,14 +74,16 @@ bool Foglio::Leggi(QIODevice &file)
     d_.reset();
     errore_.clear();
     if (!file.isSequential() && file.size() - file.pos() > MassimoFile) {
-        errore_ = QStringLiteral("il file è più grande di %1 MiB, il limite di un foglio di calcolo")
-                      .arg(MassimoFile >> 20);
+        errore_ =
+            QStringLiteral("il file è più grande di %1 MiB, il limite di un foglio di calcolo")
+                .arg(MassimoFile >> 20);
         return false;
     }
     const QByteArray dati = file.read(MassimoFile + 1);
     if (dati.size() > MassimoFile) {
-        errore_ = QStringLiteral("il file è più grande di %1 MiB, il limite di un foglio di calcolo")
-                      .arg(MassimoFile >> 20);
+        errore_ =
+            QStringLiteral("il file è più grande di %1 MiB, il limite di un foglio di calcolo")
+                .arg(MassimoFile >> 20);
         return false;
     }
     ZipInLettura zip;
@@ -205,7 +207,8 @@ void Foglio::TestiRiga(qsizetype riga, RigaFoglio &uscita) const
         if (cella.tipo == TipoCella::Testo || cella.tipo == TipoCella::Errore)
             uscita.testi[size_t(c)] = d_->TestoDi(cella);
         else if (cella.tipo != TipoCella::Vuota)
-            uscita.testi[size_t(c)] = appoggio.substr(fatti[size_t(c)].first, fatti[size_t(c)].second);
+            uscita.testi[size_t(c)] =
+                appoggio.substr(fatti[size_t(c)].first, fatti[size_t(c)].second);
     }
 }
 

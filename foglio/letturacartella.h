@@ -11,7 +11,7 @@ namespace sorvelo {
 
 struct OpzioniLettura
 {
-    int lavoratori = 1;               // threads for the sheet's rows
+    int lavoratori = 1; // threads for the sheet's rows
     qint64 bytePerLavoratore = 4 << 20;
 };
 

@@ -79,8 +79,11 @@ void Registra(QXmlStreamReader &r, std::vector<Nodo> &nodi)
     do {
         switch (r.tokenType()) {
         case QXmlStreamReader::StartElement:
-            nodi.push_back({QXmlStreamReader::StartElement, r.namespaceUri().toString(),
-                            r.name().toString(), r.attributes(), {}});
+            nodi.push_back({QXmlStreamReader::StartElement,
+                            r.namespaceUri().toString(),
+                            r.name().toString(),
+                            r.attributes(),
+                            {}});
             ++profondita;
             break;
         case QXmlStreamReader::EndElement:
@@ -160,7 +163,7 @@ Forma FormaDi(const QString &nome, const StatoOds &stato)
             if (saltati > 0) {
                 saltati += n.tipo == QXmlStreamReader::StartElement ? 1
                            : n.tipo == QXmlStreamReader::EndElement ? -1
-                                                                     : 0;
+                                                                    : 0;
                 continue;
             }
             if (n.tipo == QXmlStreamReader::StartElement && n.nome == u"map" &&
@@ -403,8 +406,7 @@ public:
         std::vector<Chiave> formati;
     };
 
-    bool LeggiRiga(QXmlStreamReader &r, BloccoRighe &blocco, Bilancio &bilancio,
-                   Stato &stato) const
+    bool LeggiRiga(QXmlStreamReader &r, BloccoRighe &blocco, Bilancio &bilancio, Stato &stato) const
     {
         BloccoRighe::Riga riga;
         int stileRiga = -1;
@@ -458,10 +460,10 @@ public:
                 }
             }
             const auto rifiuta = [&](const QString &perche) {
-                blocco.errore = QStringLiteral("la cella %1 ")
-                                    .arg(NomeCella(stato.riga,
-                                                   qMin<qint64>(colonna, Foglio::MassimoColonne))) +
-                                perche;
+                blocco.errore =
+                    QStringLiteral("la cella %1 ")
+                        .arg(NomeCella(stato.riga, qMin<qint64>(colonna, Foglio::MassimoColonne))) +
+                    perche;
                 return false;
             };
 
@@ -508,8 +510,8 @@ public:
             case Valore::Valuta: {
                 double n = 0;
                 if (!LeggiNumero(numero, n))
-                    return rifiuta(QStringLiteral("non ha un numero valido: \"%1\"")
-                                       .arg(numero.left(40)));
+                    return rifiuta(
+                        QStringLiteral("non ha un numero valido: \"%1\"").arg(numero.left(40)));
                 cella = Cella::DiNumero(TipoCella::Numero, n, 0);
                 break;
             }
@@ -518,24 +520,25 @@ public:
                 Scomposto parti;
                 if (!SerialeDaIso(data, SistemaDate::Ods, s) ||
                     !ScomponiSeriale(s, SistemaDate::Ods, 1000, parti))
-                    return rifiuta(QStringLiteral("non ha una data valida: \"%1\"")
-                                       .arg(data.left(40)));
-                cella = Cella::DiNumero(parti.parte == 0 ? TipoCella::Data : TipoCella::DataOra,
-                                        s, 0);
+                    return rifiuta(
+                        QStringLiteral("non ha una data valida: \"%1\"").arg(data.left(40)));
+                cella =
+                    Cella::DiNumero(parti.parte == 0 ? TipoCella::Data : TipoCella::DataOra, s, 0);
                 break;
             }
             case Valore::Ora: {
                 double giorni = 0;
                 if (!GiorniDaDurata(ora, giorni))
-                    return rifiuta(QStringLiteral("non ha un'ora valida: \"%1\"").arg(ora.left(40)));
+                    return rifiuta(
+                        QStringLiteral("non ha un'ora valida: \"%1\"").arg(ora.left(40)));
                 cella = Cella::DiNumero(TipoCella::Ora, giorni, 0);
                 break;
             }
             case Valore::Booleano: {
                 const QStringView b = booleano.trimmed();
                 if (b != u"true" && b != u"false" && b != u"1" && b != u"0")
-                    return rifiuta(QStringLiteral("non ha un valore booleano: \"%1\"")
-                                       .arg(booleano.left(20)));
+                    return rifiuta(
+                        QStringLiteral("non ha un valore booleano: \"%1\"").arg(booleano.left(20)));
                 cella = Cella::DiNumero(TipoCella::Booleano, b == u"true" || b == u"1" ? 1 : 0, 0);
                 break;
             }
@@ -661,10 +664,11 @@ void LeggiColonne(QXmlStreamReader &r, StatoOds &stato, int profondita)
 {
     if (r.name() == u"table-column") {
         const QXmlStreamAttributes a = r.attributes();
-        const qint64 ripetute = qMax<qint64>(1, Intero(Attributo(a, SpaziOds::Table,
-                                                                   u"number-columns-repeated")));
+        const qint64 ripetute =
+            qMax<qint64>(1, Intero(Attributo(a, SpaziOds::Table, u"number-columns-repeated")));
         PreparaForme(stato);
-        const int f = qMax(stato.FormaDi(Attributo(a, SpaziOds::Table, u"default-cell-style-name")), 0);
+        const int f =
+            qMax(stato.FormaDi(Attributo(a, SpaziOds::Table, u"default-cell-style-name")), 0);
         const qint64 quante =
             qMin<qint64>(ripetute, Foglio::MassimoColonne - qint64(stato.colonne.size()));
         if (quante > 0)
@@ -749,20 +753,20 @@ bool CamminaContenuto(QXmlStreamReader &r, Passo passo, StatoOds &stato, BloccoR
                     if (t == QXmlStreamReader::StartElement) {
                         const QStringView nome = r.name();
                         const bool diTabella = r.namespaceUri() == SpaziOds::Table;
-                        if (diTabella && (nome == u"table-column" || nome == u"table-columns" ||
-                                          nome == u"table-header-columns" ||
-                                          nome == u"table-column-group")) {
+                        if (diTabella &&
+                            (nome == u"table-column" || nome == u"table-columns" ||
+                             nome == u"table-header-columns" || nome == u"table-column-group")) {
                             LeggiColonne(r, stato, 0);
-                        } else if (diTabella && (nome == u"table-row" || nome == u"table-rows" ||
-                                                 nome == u"table-header-rows" ||
-                                                 nome == u"table-row-group")) {
+                        } else if (diTabella &&
+                                   (nome == u"table-row" || nome == u"table-rows" ||
+                                    nome == u"table-header-rows" || nome == u"table-row-group")) {
                             if (passo == Passo::FinoAlleRighe) {
                                 if (utf8) {
                                     const QStringView q = r.qualifiedName();
                                     tratto.inizio = prima;
                                     tratto.nomePrimo = q.toString();
-                                    tratto.nomeRiga =
-                                        q.left(q.size() - nome.size()).toString() + QStringLiteral("table-row");
+                                    tratto.nomeRiga = q.left(q.size() - nome.size()).toString() +
+                                                      QStringLiteral("table-row");
                                     tratto.nomeContenitore = contenitore;
                                     tratto.spazi = spazi;
                                 }

@@ -16,7 +16,8 @@ namespace sorvelo {
 
 namespace {
 
-const QString SpazioMain = QStringLiteral("http://schemas.openxmlformats.org/spreadsheetml/2006/main");
+const QString SpazioMain =
+    QStringLiteral("http://schemas.openxmlformats.org/spreadsheetml/2006/main");
 const QString SpazioMainStretto = QStringLiteral("http://purl.oclc.org/ooxml/spreadsheetml/main");
 const QString SpazioRelazioni =
     QStringLiteral("http://schemas.openxmlformats.org/package/2006/relationships");
@@ -75,8 +76,8 @@ bool LeggiParte(ZipInLettura &zip, const QString &nome, QByteArray &xml, QString
 {
     const qint64 indice = zip.Trova(nome);
     if (indice < 0) {
-        errore = QStringLiteral("manca la parte %1: la cartella di lavoro .xlsx è incompleta")
-                     .arg(nome);
+        errore =
+            QStringLiteral("manca la parte %1: la cartella di lavoro .xlsx è incompleta").arg(nome);
         return false;
     }
     return zip.Leggi(indice, xml, errore);
@@ -98,9 +99,10 @@ bool LeggiRelazioni(ZipInLettura &zip, const QString &parte, QList<Relazione> &r
                 const QXmlStreamAttributes a = r.attributes();
                 if (Attributo(a, {}, u"TargetMode") != u"External") {
                     const QStringView tipo = Attributo(a, {}, u"Type");
-                    relazioni.append({Attributo(a, {}, u"Id").toString(),
-                                      tipo.mid(tipo.lastIndexOf(u'/') + 1).toString(),
-                                      Risolvi(Cartella(parte), Attributo(a, {}, u"Target").toString())});
+                    relazioni.append(
+                        {Attributo(a, {}, u"Id").toString(),
+                         tipo.mid(tipo.lastIndexOf(u'/') + 1).toString(),
+                         Risolvi(Cartella(parte), Attributo(a, {}, u"Target").toString())});
                 }
             }
             r.skipCurrentElement();
@@ -134,9 +136,11 @@ GenereFormato GenereDiCodice(QStringView codice)
             const qsizetype fine = codice.indexOf(u']', i + 1);
             const QStringView dentro = codice.mid(i + 1, fine < 0 ? -1 : fine - i - 1);
             if (!dentro.isEmpty() &&
-                std::all_of(dentro.begin(), dentro.end(), [&](QChar d) {
-                    return QChar::toLower(d.unicode()) == QChar::toLower(dentro[0].unicode());
-                }) &&
+                std::all_of(dentro.begin(), dentro.end(),
+                            [&](QChar d) {
+                                return QChar::toLower(d.unicode()) ==
+                                       QChar::toLower(dentro[0].unicode());
+                            }) &&
                 QStringView(u"hHmMsS").contains(dentro[0]))
                 ora = true;
             i = fine < 0 ? codice.size() : fine;
@@ -384,8 +388,7 @@ private:
         return quint16(f);
     }
 
-    bool leggiRiga(QXmlStreamReader &r, BloccoRighe &blocco, Bilancio &bilancio,
-                   Stato &stato) const
+    bool leggiRiga(QXmlStreamReader &r, BloccoRighe &blocco, Bilancio &bilancio, Stato &stato) const
     {
         BloccoRighe::Riga riga;
         const qint64 numero = Intero(Attributo(r.attributes(), {}, u"r"));
@@ -423,13 +426,17 @@ private:
                 }
             }
             const auto rifiuta = [&](const QString &perche) {
-                blocco.errore = QStringLiteral("la cella %1 ").arg(NomeCella(indice, qMin<qint64>(c, Foglio::MassimoColonne))) + perche;
+                blocco.errore =
+                    QStringLiteral("la cella %1 ")
+                        .arg(NomeCella(indice, qMin<qint64>(c, Foglio::MassimoColonne))) +
+                    perche;
                 return false;
             };
             if (c >= Foglio::MassimoColonne)
                 return rifiuta(QStringLiteral("è oltre l'ultima colonna di un foglio (XFD)"));
             if (c < colonna)
-                return rifiuta(QStringLiteral("viene prima di una cella che la precede nella riga"));
+                return rifiuta(
+                    QStringLiteral("viene prima di una cella che la precede nella riga"));
 
             bool valore = false, interno = false;
             stato.valore.resize(0);
@@ -512,9 +519,13 @@ private:
                 if (blocco.formati[f].genere != GenereFormato::Data) {
                     int &sintetica = stato.dataSintetica[conOra];
                     if (sintetica < 0)
-                        sintetica = blocco.Formato(FormatoNumero{
-                            -1, conOra ? QStringLiteral("dd/mm/yyyy hh:mm:ss") : QStringLiteral("dd/mm/yyyy"),
-                            GenereFormato::Data, {}, {}});
+                        sintetica = blocco.Formato(
+                            FormatoNumero{-1,
+                                          conOra ? QStringLiteral("dd/mm/yyyy hh:mm:ss")
+                                                 : QStringLiteral("dd/mm/yyyy"),
+                                          GenereFormato::Data,
+                                          {},
+                                          {}});
                     fd = quint16(sintetica);
                 }
                 cella = Cella::DiNumero(conOra ? TipoCella::DataOra : TipoCella::Data, seriale, fd);

@@ -226,8 +226,8 @@ bool UnisciBlocchi(std::vector<BloccoRighe> &blocchi, ContenutoFoglio &foglio, B
     QHash<QString, quint16> indici;
     for (size_t i = 0; i < foglio.formati.size(); ++i) {
         const FormatoNumero &f = foglio.formati[i];
-        indici.insert(QString::number(f.incorporato) + u'\x1f' + f.codice + u'\x1f' +
-                          f.tipoValore + u'\x1f' + f.valuta,
+        indici.insert(QString::number(f.incorporato) + u'\x1f' + f.codice + u'\x1f' + f.tipoValore +
+                          u'\x1f' + f.valuta,
                       quint16(i));
     }
 

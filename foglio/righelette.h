@@ -63,10 +63,10 @@ struct BloccoRighe
 {
     struct Riga
     {
-        qint64 indice = -1;      // from 0, or -1 for the row after the one before
-        qint64 ripetizioni = 1;  // the same row this many times
-        quint32 prima = 0;       // its first cell in celle
-        quint32 celle = 0;       // up to its last cell that is not empty
+        qint64 indice = -1;     // from 0, or -1 for the row after the one before
+        qint64 ripetizioni = 1; // the same row this many times
+        quint32 prima = 0;      // its first cell in celle
+        quint32 celle = 0;      // up to its last cell that is not empty
     };
     std::vector<Riga> righe;
     std::vector<Cella> celle;
@@ -87,10 +87,10 @@ private:
 // The place of a sheet's rows in its XML, as the first pass found it.
 struct TrattoRighe
 {
-    qint64 inizio = -1;       // the byte of the first row's '<'
-    QString nomePrimo;        // the qualified names, prefix and all: of the element there
-    QString nomeRiga;         // of a row
-    QString nomeContenitore;  // and of the element that holds the rows
+    qint64 inizio = -1;      // the byte of the first row's '<'
+    QString nomePrimo;       // the qualified names, prefix and all: of the element there
+    QString nomeRiga;        // of a row
+    QString nomeContenitore; // and of the element that holds the rows
     QList<std::pair<QString, QString>> spazi; // namespaces (prefix, URI) in force there
 };
 

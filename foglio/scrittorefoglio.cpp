@@ -58,8 +58,10 @@ QString TestoXlsx(std::string_view utf8)
                             testo[i + 6] == u'_' &&
                             std::all_of(testo.begin() + i + 2, testo.begin() + i + 6, Esadecimale);
         if (codice || c == u'\r' || FuoriDaXml(c.unicode()))
-            uscita += QStringLiteral("_x%1_").arg(c.unicode(), 4, 16, QChar(u'0')).toUpper().replace(
-                u'X', u'x');
+            uscita += QStringLiteral("_x%1_")
+                          .arg(c.unicode(), 4, 16, QChar(u'0'))
+                          .toUpper()
+                          .replace(u'X', u'x');
         else
             uscita += c;
     }
@@ -79,8 +81,8 @@ constexpr int Evidenze = 3;
 // The data style of a date, a date with a time and a time, for cells of
 // those types whose format is not one (an .xlsx date written as a date).
 const FormatoNumero DataXlsx{-1, QStringLiteral("dd/mm/yyyy"), GenereFormato::Data, {}, {}};
-const FormatoNumero DataOraXlsx{-1, QStringLiteral("dd/mm/yyyy hh:mm:ss"), GenereFormato::Data,
-                                {}, {}};
+const FormatoNumero DataOraXlsx{
+    -1, QStringLiteral("dd/mm/yyyy hh:mm:ss"), GenereFormato::Data, {}, {}};
 const FormatoNumero OraXlsx{-1, QStringLiteral("[hh]:mm:ss"), GenereFormato::Ora, {}, {}};
 
 // A data style in the form the .ods reader gives formats (FormaDi in
@@ -93,12 +95,12 @@ QString FormaOds(const char *corpo)
 }
 
 #define GIORNO_ODS                                                                                 \
-    "<number:day number:style=\"long\"/><number:text>/</number:text>"                             \
-    "<number:month number:style=\"long\"/><number:text>/</number:text>"                           \
+    "<number:day number:style=\"long\"/><number:text>/</number:text>"                              \
+    "<number:month number:style=\"long\"/><number:text>/</number:text>"                            \
     "<number:year number:style=\"long\"/>"
 #define ORA_ODS                                                                                    \
-    "<number:hours number:style=\"long\"/><number:text>:</number:text>"                           \
-    "<number:minutes number:style=\"long\"/><number:text>:</number:text>"                         \
+    "<number:hours number:style=\"long\"/><number:text>:</number:text>"                            \
+    "<number:minutes number:style=\"long\"/><number:text>:</number:text>"                          \
     "<number:seconds number:style=\"long\"/>"
 
 } // namespace
@@ -123,16 +125,25 @@ struct CelleDaScrivere
             return int(formati.size()) - 1;
         };
         if (ods) {
-            data = aggiungi({-1, FormaOds("<number:date-style>" GIORNO_ODS "</number:date-style>"),
-                             GenereFormato::Data, {}, {}});
-            dataOra = aggiungi({-1,
-                                FormaOds("<number:date-style>" GIORNO_ODS "<number:text> </number:text>" ORA_ODS
-                                         "</number:date-style>"),
-                                GenereFormato::Data, {}, {}});
-            ora = aggiungi({-1,
-                            FormaOds("<number:time-style number:truncate-on-overflow=\"false\">" ORA_ODS
-                                     "</number:time-style>"),
-                            GenereFormato::Ora, {}, {}});
+            data = aggiungi({-1,
+                             FormaOds("<number:date-style>" GIORNO_ODS "</number:date-style>"),
+                             GenereFormato::Data,
+                             {},
+                             {}});
+            dataOra =
+                aggiungi({-1,
+                          FormaOds("<number:date-style>" GIORNO_ODS
+                                   "<number:text> </number:text>" ORA_ODS "</number:date-style>"),
+                          GenereFormato::Data,
+                          {},
+                          {}});
+            ora = aggiungi(
+                {-1,
+                 FormaOds("<number:time-style number:truncate-on-overflow=\"false\">" ORA_ODS
+                          "</number:time-style>"),
+                 GenereFormato::Ora,
+                 {},
+                 {}});
         } else {
             data = aggiungi(DataXlsx);
             dataOra = aggiungi(DataOraXlsx);
@@ -194,13 +205,13 @@ struct CelleDaScrivere
     }
 
     // Writes the rows in stretches, each by a thread into a piece of its own.
-    std::vector<QByteArray> InTratti(
-        const std::function<void(qsizetype, qsizetype, QByteArray &)> &scriviTratto) const
+    std::vector<QByteArray>
+    InTratti(const std::function<void(qsizetype, qsizetype, QByteArray &)> &scriviTratto) const
     {
         const qsizetype righe = Righe();
         const qsizetype perLavoratore = qMax<qsizetype>(s.righePerLavoratore, 1024);
-        const int quanti = int(qBound(qsizetype(1), righe / perLavoratore,
-                                      qsizetype(Lavoratori(s.lavoratori))));
+        const int quanti =
+            int(qBound(qsizetype(1), righe / perLavoratore, qsizetype(Lavoratori(s.lavoratori))));
         std::vector<QByteArray> pezzi(static_cast<size_t>(quanti));
         InParallelo(quanti, [&](int i) {
             scriviTratto(righe * i / quanti, righe * (i + 1) / quanti, pezzi[size_t(i)]);
@@ -254,8 +265,9 @@ struct ScritturaXlsx
         w.writeStartElement(spazio, QStringLiteral("Types"));
         w.writeEmptyElement(spazio, QStringLiteral("Default"));
         w.writeAttribute(QStringLiteral("Extension"), QStringLiteral("rels"));
-        w.writeAttribute(QStringLiteral("ContentType"),
-                         QStringLiteral("application/vnd.openxmlformats-package.relationships+xml"));
+        w.writeAttribute(
+            QStringLiteral("ContentType"),
+            QStringLiteral("application/vnd.openxmlformats-package.relationships+xml"));
         w.writeEmptyElement(spazio, QStringLiteral("Default"));
         w.writeAttribute(QStringLiteral("Extension"), QStringLiteral("xml"));
         w.writeAttribute(QStringLiteral("ContentType"), QStringLiteral("application/xml"));
@@ -386,7 +398,8 @@ struct ScritturaXlsx
             w.writeEmptyElement(m, QStringLiteral("xf"));
             w.writeAttribute(QStringLiteral("numFmtId"), QString::number(formato));
             w.writeAttribute(QStringLiteral("fontId"), QStringLiteral("0"));
-            w.writeAttribute(QStringLiteral("fillId"), QString::number(evidenza ? evidenza + 1 : 0));
+            w.writeAttribute(QStringLiteral("fillId"),
+                             QString::number(evidenza ? evidenza + 1 : 0));
             w.writeAttribute(QStringLiteral("borderId"), QStringLiteral("0"));
             if (diCella) {
                 w.writeAttribute(QStringLiteral("xfId"), QString::number(evidenza));
@@ -434,8 +447,9 @@ struct ScritturaXlsx
             const QString numeroRiga = QString::number(r + 1);
             for (int c = 0; c < fino; ++c) {
                 const Voce voce = c < n ? voci[size_t(c)] : Voce{};
-                const bool vuota =
-                    voce.diImpostata ? voce.impostato.empty() : !voce.cella || voce.cella->tipo == TipoCella::Vuota;
+                const bool vuota = voce.diImpostata
+                                       ? voce.impostato.empty()
+                                       : !voce.cella || voce.cella->tipo == TipoCella::Vuota;
                 if (vuota && !e)
                     continue;
                 if (!aperta) {
@@ -476,11 +490,12 @@ struct ScritturaXlsx
                     case TipoCella::Errore:
                     case TipoCella::Booleano:
                         w.writeAttribute(t_, cella.tipo == TipoCella::Errore ? QStringLiteral("e")
-                                                                               : QStringLiteral("b"));
+                                                                             : QStringLiteral("b"));
                         if (cella.tipo == TipoCella::Errore)
                             valore = TestoXlsx(celle.foglio.TestoDi(cella));
                         else
-                            valore = cella.Numero() != 0 ? QStringLiteral("1") : QStringLiteral("0");
+                            valore =
+                                cella.Numero() != 0 ? QStringLiteral("1") : QStringLiteral("0");
                         w.writeTextElement(v_, valore);
                         break;
                     case TipoCella::Numero:
@@ -503,8 +518,8 @@ struct ScritturaXlsx
     {
         const std::vector<QByteArray> righe =
             celle.InTratti([&](qsizetype da, qsizetype a, QByteArray &xml) { Righe(da, a, xml); });
-        std::vector<QByteArray> foglio{
-            Intestazione() + "<worksheet xmlns=\"" + Main + "\" xmlns:r=\"" + Rel + "\"><sheetData>"};
+        std::vector<QByteArray> foglio{Intestazione() + "<worksheet xmlns=\"" + Main +
+                                       "\" xmlns:r=\"" + Rel + "\"><sheetData>"};
         foglio.insert(foglio.end(), righe.begin(), righe.end());
         foglio.push_back(QByteArrayLiteral("</sheetData></worksheet>"));
         const char *base = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
@@ -513,10 +528,11 @@ struct ScritturaXlsx
                             Relazioni({{(QByteArray(base) + "officeDocument").constData(),
                                         "xl/workbook.xml"}})) &&
                zip.Aggiungi("xl/workbook.xml", CartellaDiLavoro()) &&
-               zip.Aggiungi("xl/_rels/workbook.xml.rels",
-                            Relazioni({{(QByteArray(base) + "worksheet").constData(),
-                                        "worksheets/sheet1.xml"},
-                                       {(QByteArray(base) + "styles").constData(), "styles.xml"}})) &&
+               zip.Aggiungi(
+                   "xl/_rels/workbook.xml.rels",
+                   Relazioni(
+                       {{(QByteArray(base) + "worksheet").constData(), "worksheets/sheet1.xml"},
+                        {(QByteArray(base) + "styles").constData(), "styles.xml"}})) &&
                zip.Aggiungi("xl/styles.xml", Stili()) &&
                zip.Aggiungi("xl/worksheets/sheet1.xml", foglio);
     }
@@ -552,8 +568,8 @@ struct ScritturaOds
                         w.writeAttribute(SpaziOds::Style, QStringLiteral("name"), questo);
                     for (const QXmlStreamAttribute &a : r.attributes()) {
                         QString valore = a.value().toString();
-                        if (a.namespaceUri() == SpaziOds::Style && a.name() == u"apply-style-name" &&
-                            valore.startsWith(u'@')) {
+                        if (a.namespaceUri() == SpaziOds::Style &&
+                            a.name() == u"apply-style-name" && valore.startsWith(u'@')) {
                             const int k = valore.mid(1).toInt();
                             valore = k ? nome + u'_' + QString::number(k) : nome;
                         }
@@ -596,7 +612,8 @@ struct ScritturaOds
         const auto stile = [&](const char *nome, const char *colore) {
             w.writeStartElement(SpaziOds::Style, QStringLiteral("style"));
             w.writeAttribute(SpaziOds::Style, QStringLiteral("name"), QString::fromLatin1(nome));
-            w.writeAttribute(SpaziOds::Style, QStringLiteral("family"), QStringLiteral("table-cell"));
+            w.writeAttribute(SpaziOds::Style, QStringLiteral("family"),
+                             QStringLiteral("table-cell"));
             if (colore) {
                 w.writeAttribute(SpaziOds::Style, QStringLiteral("parent-style-name"),
                                  QStringLiteral("Default"));
@@ -746,7 +763,8 @@ struct ScritturaOds
                 return;
             w.writeStartElement(QStringLiteral("table:table-row"));
             if (vuote > 1)
-                w.writeAttribute(QStringLiteral("table:number-rows-repeated"), QString::number(vuote));
+                w.writeAttribute(QStringLiteral("table:number-rows-repeated"),
+                                 QString::number(vuote));
             w.writeEmptyElement(cella_);
             w.writeEndElement();
             vuote = 0;
@@ -776,9 +794,11 @@ struct ScritturaOds
             };
             for (int c = 0; c < fino; ++c) {
                 const Voce voce = c < n ? voci[size_t(c)] : Voce{};
-                const bool vuota = voce.diImpostata ? voce.impostato.empty()
-                                                    : !voce.cella || voce.cella->tipo == TipoCella::Vuota;
-                const size_t formato = voce.cella && !vuota ? size_t(celle.FormatoDi(*voce.cella)) : 0;
+                const bool vuota = voce.diImpostata
+                                       ? voce.impostato.empty()
+                                       : !voce.cella || voce.cella->tipo == TipoCella::Vuota;
+                const size_t formato =
+                    voce.cella && !vuota ? size_t(celle.FormatoDi(*voce.cella)) : 0;
                 const QString stile = formato == 0 && e == 0 ? QString() : NomeStile(formato, e);
                 if (vuota) {
                     if (vuoteCelle > 0 && stile != stileVuote)
@@ -805,8 +825,9 @@ struct ScritturaOds
                     case TipoCella::Testo:
                     case TipoCella::Errore:
                         w.writeAttribute(tipo_, QStringLiteral("string"));
-                        w.writeAttribute(calc_, cella.tipo == TipoCella::Testo ? QStringLiteral("string")
-                                                                               : QStringLiteral("error"));
+                        w.writeAttribute(calc_, cella.tipo == TipoCella::Testo
+                                                    ? QStringLiteral("string")
+                                                    : QStringLiteral("error"));
                         testo = celle.foglio.TestoDi(cella);
                         break;
                     case TipoCella::Numero:
@@ -825,7 +846,8 @@ struct ScritturaOds
                         break;
                     case TipoCella::Ora:
                         w.writeAttribute(tipo_, QStringLiteral("time"));
-                        w.writeAttribute(QStringLiteral("office:time-value"), DurataIso(cella.Numero()));
+                        w.writeAttribute(QStringLiteral("office:time-value"),
+                                         DurataIso(cella.Numero()));
                         break;
                     case TipoCella::Booleano:
                         w.writeAttribute(tipo_, QStringLiteral("boolean"));
@@ -838,8 +860,9 @@ struct ScritturaOds
                         // The text shown, for readers that do not format values.
                         appoggio.clear();
                         AggiungiTestoCella(celle.foglio, cella, appoggio);
-                        w.writeTextElement(QStringLiteral("text:p"),
-                                           QString::fromUtf8(appoggio.data(), qsizetype(appoggio.size())));
+                        w.writeTextElement(
+                            QStringLiteral("text:p"),
+                            QString::fromUtf8(appoggio.data(), qsizetype(appoggio.size())));
                     }
                 }
                 if (voce.diImpostata || voce.cella->tipo == TipoCella::Testo ||
@@ -865,7 +888,8 @@ struct ScritturaOds
             w.writeEmptyElement(SpaziOds::Manifest, QStringLiteral("file-entry"));
             w.writeAttribute(SpaziOds::Manifest, QStringLiteral("full-path"), percorso);
             if (percorso == u"/")
-                w.writeAttribute(SpaziOds::Manifest, QStringLiteral("version"), QStringLiteral("1.2"));
+                w.writeAttribute(SpaziOds::Manifest, QStringLiteral("version"),
+                                 QStringLiteral("1.2"));
             w.writeAttribute(SpaziOds::Manifest, QStringLiteral("media-type"), tipo);
         };
         voce(QStringLiteral("/"), QString::fromLatin1(SpaziOds::TipoMime));
@@ -905,8 +929,9 @@ void ScrittoreFoglio::Imposta(qsizetype riga, int colonna, std::string_view test
         colonna >= Foglio::MassimoColonne) {
         if (fuoriLimite_.isEmpty())
             fuoriLimite_ = QStringLiteral("la cella %1 è fuori dai limiti di un foglio")
-                               .arg(riga >= 0 && colonna >= 0 ? NomeCella(riga, colonna)
-                                                              : QStringLiteral("(%1, %2)").arg(riga).arg(colonna));
+                               .arg(riga >= 0 && colonna >= 0
+                                        ? NomeCella(riga, colonna)
+                                        : QStringLiteral("(%1, %2)").arg(riga).arg(colonna));
         return;
     }
     if (testi_.size() + testo.size() > 0xFFFFFFF0u) {
@@ -1011,8 +1036,9 @@ bool ScrittoreFoglio::Salva(const QString &percorso)
         return false;
     }
     if (file.write(dati) != dati.size() || !file.commit()) {
-        errore_ = QStringLiteral("non si scrive %1: %2 (il file di prima, se c'era, è rimasto com'era)")
-                      .arg(percorso, file.errorString());
+        errore_ =
+            QStringLiteral("non si scrive %1: %2 (il file di prima, se c'era, è rimasto com'era)")
+                .arg(percorso, file.errorString());
         file.cancelWriting();
         return false;
     }

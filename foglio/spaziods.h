@@ -20,6 +20,7 @@ inline const QString Manifest =
 inline const QString Calcext =
     QStringLiteral("urn:org:documentfoundation:names:experimental:calc:xmlns:calcext:1.0");
 
-inline const QByteArray TipoMime = QByteArrayLiteral("application/vnd.oasis.opendocument.spreadsheet");
+inline const QByteArray TipoMime =
+    QByteArrayLiteral("application/vnd.oasis.opendocument.spreadsheet");
 
 } // namespace sorvelo::SpaziOds

@@ -38,7 +38,8 @@ void Aggiungi2(std::string &uscita, qint64 n)
 void AggiungiIntero(std::string &uscita, qint64 n, int cifre)
 {
     char testo[24];
-    const int scritti = std::snprintf(testo, sizeof testo, "%0*lld", cifre, static_cast<long long>(n));
+    const int scritti =
+        std::snprintf(testo, sizeof testo, "%0*lld", cifre, static_cast<long long>(n));
     uscita.append(testo, size_t(scritti));
 }
 
@@ -106,7 +107,7 @@ void AggiungiNumero(std::string &uscita, double numero)
     char testo[64];
     const double assoluto = std::fabs(numero);
     const auto formato = assoluto >= 1e-6 && assoluto < 1e21 ? std::chars_format::fixed
-                                                              : std::chars_format::scientific;
+                                                             : std::chars_format::scientific;
     const auto [fine, errore] = std::to_chars(testo, testo + sizeof testo, numero, formato);
     if (errore == std::errc())
         uscita.append(testo, size_t(fine - testo));
@@ -370,7 +371,7 @@ void AggiungiTestoCella(const ContenutoFoglio &foglio, const Cella &cella, std::
         AggiungiData(uscita, s);
         if (s.parte != 0) {
             uscita += ' ';
-            AggiungiOra(uscita, s.parte / 1000);
+            AggiungiOra(uscita, s.parte); // in seconds, as asked of ScomponiSeriale
         }
         return;
     }
