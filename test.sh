@@ -12,13 +12,13 @@ source "$RADICE/scripts/common.sh"
 
 # Tests also need a virtual X server, a print scheduler with a PDF printer and
 # a PDF rasteriser; the benchmarks need Google Benchmark, the importer's test
-# Python 3; the fuzz targets need
+# Python 3, the workbook tests LibreOffice Calc (label libreoffice); the fuzz targets need
 # clang with its libFuzzer runtime. The checks of the Debian package need its
 # tools, the validators of the menu entry and of the AppStream metadata,
 # lintian, and the clipboard to read the installed window; the format stage
 # needs clang-format and shellcheck.
 installa_mancanti "${PACCHETTI_BUILD[@]}" "${PACCHETTI_DEB[@]}" libbenchmark-dev python3 xvfb xauth xdotool \
-    cups printer-driver-cups-pdf poppler-utils time \
+    cups printer-driver-cups-pdf poppler-utils time libreoffice-calc-nogui \
     desktop-file-utils appstream lintian xclip clang-format shellcheck clang-14 libclang-rt-14-dev
 
 esito=0
