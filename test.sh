@@ -12,7 +12,7 @@ source "$RADICE/scripts/common.sh"
 
 # Tests also need a virtual X server, a print scheduler with a PDF printer and
 # a PDF rasteriser; the benchmarks need Google Benchmark, the importer's test
-# Python 3; the fuzz targets need
+# Python 3, the workbook tests LibreOffice Calc (label libreoffice); the fuzz targets need
 # clang with its libFuzzer runtime. The checks of the Debian package need its
 # tools, the validators of the menu entry and of the AppStream metadata,
 # lintian, and the clipboard to read the installed window; the format stage

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds Sorvelo for 64-bit Windows on this Debian machine and tests it under
 # Wine:
-#   1. the cross Qt (built once, then reused: scripts/windows/qt-mingw.sh);
+#   1. the cross Qt (built once, then reused: scripts/windows/qt-mingw.sh)
+#      and libzip, static (scripts/windows/libzip-mingw.sh);
 #   2. the catalogue builder for this machine (it makes Comuni.mdb), in the
 #      release build (build/);
 #   3. Sorvelo and its tests with MinGW-w64 (the preset "windows",
@@ -20,12 +21,14 @@ trap 'echo "windows.sh: failed at line $LINENO: $BASH_COMMAND" >&2' ERR
 RADICE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$RADICE/scripts/common.sh"
 source "$RADICE/scripts/windows/qt-mingw.sh"
+source "$RADICE/scripts/windows/libzip-mingw.sh"
 source "$RADICE/scripts/windows/wine-comune.sh"
 
 installa_mancanti "${PACCHETTI_BUILD[@]}" ninja-build dpkg-dev tcl \
-    g++-mingw-w64-x86-64-posix wine wine64 icoutils nsis zip unzip xvfb xauth xdotool xclip
+    g++-mingw-w64-x86-64-posix libz-mingw-w64-dev pkg-config wine wine64 icoutils nsis zip unzip xvfb xauth xdotool xclip
 
 costruisci_qt_mingw
+costruisci_libzip_mingw
 
 BUILD=$RADICE/build-windows
 DIST=$RADICE/dist
@@ -48,16 +51,19 @@ export SORVELO_WINEPATH=$winepath_dll
 echo "== Sorvelo for Windows =="
 # The preset finds the cross Qt through SORVELO_QT_MINGW.
 export SORVELO_QT_MINGW=$QT_MINGW
+# libzip through pkg-config, from the cross build's libraries only.
+export SORVELO_LIBZIP_MINGW=$LIBZIP_MINGW
+export PKG_CONFIG_LIBDIR=$LIBZIP_MINGW/lib/pkgconfig:/usr/x86_64-w64-mingw32/lib/pkgconfig
 cmake --preset windows >/dev/null
 # The programs and the tests that run on Windows: the core, catalogue and
-# console tests and the catalogue builder's. The window tests stay with the Linux build: they
+# console tests, the workbook library's and the catalogue builder's. The window tests stay with the Linux build: they
 # replace the desktop's URL opener, which the Windows build does not use (its
 # links go to the Windows shell), and print through a CUPS scheduler of their
 # own; the window itself is tested below, under Wine, through the X server.
 PROVE=(tst_codicefiscale tst_riconoscimentodata tst_richiestacalcolo tst_annoversione
        tst_verificacodice tst_catalogo tst_elencocomuni tst_completamentoluogo
        tst_completamentoqt tst_costruisci_comuni tst_immaginecomuni tst_immagineprova tst_csv
-       tst_elenco tst_programmacf tst_aggiornamento)
+       tst_elenco tst_programmacf tst_aggiornamento tst_foglio)
 basso cmake --build --preset windows --parallel "$SORVELO_JOBS" --target sorvelo sorvelo-cf \
     "${PROVE[@]}"
 

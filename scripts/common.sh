@@ -4,9 +4,10 @@
 # incrementally.
 
 # Packages needed to build and start the program (rsvg-convert renders the
-# menu icons).
+# menu icons; the workbooks' zip container is libzip's, found by pkg-config).
 PACCHETTI_BUILD=(cmake make g++ qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite
-                 libqt6printsupport6 libgl-dev fonts-dejavu-core librsvg2-bin)
+                 libqt6printsupport6 libgl-dev fonts-dejavu-core librsvg2-bin
+                 pkg-config libzip-dev)
 
 # Packages needed to build the Debian package: CPack asks dpkg-shlibdeps
 # (dpkg-dev) for the dependencies and finds the binaries with file.
