@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QtMath>
 
 #include <optional>
 
@@ -22,17 +21,6 @@
 namespace sorvelo {
 
 namespace {
-
-// A time left as a person reads it: "40 s", "3 min 20 s", "2 h 5 min".
-QString Durata(double secondi)
-{
-    const qint64 s = qMax<qint64>(qRound64(secondi), 0);
-    if (s < 60)
-        return QStringLiteral("%1 s").arg(s);
-    if (s < 3600)
-        return QStringLiteral("%1 min %2 s").arg(s / 60).arg(s % 60);
-    return QStringLiteral("%1 h %2 min").arg(s / 3600).arg(s % 3600 / 60);
-}
 
 bool ScritturaDiretta(const QString &nome)
 {
@@ -143,16 +131,7 @@ int ComandoElenco(const QStringList &parametri, AmbienteCf &ambiente)
         const qint64 totale =
             fileIngresso.isOpen() && !fileIngresso.isSequential() ? fileIngresso.size() : -1;
         lavoro.avanzamento = [&, totale](qint64 righe, qint64 byte) {
-            const double secondi = qMax<qint64>(orologio.elapsed(), 1) / 1000.0;
-            QString riga = QStringLiteral("\r%1 righe").arg(righe);
-            if (totale > 0 && byte > 0) {
-                const double parte = qMin(1.0, double(byte) / double(totale));
-                riga += QStringLiteral(", %1%, mancano circa %2")
-                            .arg(qFloor(parte * 100))
-                            .arg(Durata(secondi * (1 - parte) / parte));
-            } else {
-                riga += QStringLiteral(", %1 righe/s").arg(qRound64(double(righe) / secondi));
-            }
+            const QString riga = u'\r' + AvanzamentoInBreve(righe, byte, totale, orologio.elapsed());
             Scrivi(ambiente.errori, riga + QStringLiteral("\x1b[K"));
         };
     }
@@ -179,22 +158,9 @@ int ComandoElenco(const QStringList &parametri, AmbienteCf &ambiente)
             QStringLiteral("impossibile scrivere %1: %2").arg(nomeUscita, ErroreDi(*aperta)));
     for (const QString &cosa : perso)
         Avviso(ambiente, QStringLiteral("%1: %2").arg(nomeUscita, cosa));
-    Scrivi(ambiente.errori, QStringLiteral("righe lette: %1, calcolate: %2, con un motivo: %3\n")
-                                .arg(riepilogo.lette)
-                                .arg(riepilogo.calcolate)
-                                .arg(riepilogo.conMotivo));
-    // Years of two digits are read as the latest not after today: said, so
-    // that a list of the old is not taken for one of the young unawares.
-    if (riepilogo.anniDueCifre > 0)
-        Scrivi(ambiente.errori,
-               QStringLiteral("date di nascita con l'anno di due cifre: %1, lette come il più "
-                              "recente non dopo oggi (%2)\n")
-                   .arg(riepilogo.anniDueCifre)
-                   .arg(riepilogo.primoAnno == riepilogo.ultimoAnno
-                            ? QString::number(riepilogo.primoAnno)
-                            : QStringLiteral("dal %1 al %2")
-                                  .arg(riepilogo.primoAnno)
-                                  .arg(riepilogo.ultimoAnno)));
+    Scrivi(ambiente.errori, RigheInBreve(riepilogo) + u'\n');
+    if (const QString anni = AnniDueCifreInBreve(riepilogo); !anni.isEmpty())
+        Scrivi(ambiente.errori, anni + u'\n');
     return riepilogo.conMotivo > 0 ? ConMotivi : Riuscito;
 }
 

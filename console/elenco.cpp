@@ -12,6 +12,7 @@
 #include <QFileDevice>
 #include <QHash>
 #include <QIODevice>
+#include <QtMath>
 
 #include <algorithm>
 #include <array>
@@ -685,6 +686,53 @@ TipoMotivo TipoDiMotivo(QStringView motivo)
             (motivo.size() == inizio.size() || !motivo.at(inizio.size()).isLetter()))
             return tipo;
     return TipoMotivo::Riga;
+}
+
+QString DurataInLettere(double secondi)
+{
+    const qint64 s = qMax<qint64>(qRound64(secondi), 0);
+    if (s < 60)
+        return QStringLiteral("%1 s").arg(s);
+    if (s < 3600)
+        return QStringLiteral("%1 min %2 s").arg(s / 60).arg(s % 60);
+    return QStringLiteral("%1 h %2 min").arg(s / 3600).arg(s % 3600 / 60);
+}
+
+QString AvanzamentoInBreve(qint64 righe, qint64 byte, qint64 totale, qint64 millisecondi)
+{
+    const double secondi = qMax<qint64>(millisecondi, 1) / 1000.0;
+    QString testo = QStringLiteral("%1 righe").arg(righe);
+    if (totale > 0 && byte > 0) {
+        const double parte = qMin(1.0, double(byte) / double(totale));
+        testo += QStringLiteral(", %1%, mancano circa %2")
+                     .arg(qFloor(parte * 100))
+                     .arg(DurataInLettere(secondi * (1 - parte) / parte));
+    } else {
+        testo += QStringLiteral(", %1 righe/s").arg(qRound64(double(righe) / secondi));
+    }
+    return testo;
+}
+
+QString RigheInBreve(const RiepilogoElenco &riepilogo)
+{
+    return QStringLiteral("righe lette: %1, calcolate: %2, con un motivo: %3")
+        .arg(riepilogo.lette)
+        .arg(riepilogo.calcolate)
+        .arg(riepilogo.conMotivo);
+}
+
+QString AnniDueCifreInBreve(const RiepilogoElenco &riepilogo)
+{
+    // Years of two digits are read as the latest not after today: said, so
+    // that a list of the old is not taken for one of the young unawares.
+    if (riepilogo.anniDueCifre == 0)
+        return {};
+    return QStringLiteral("date di nascita con l'anno di due cifre: %1, lette come il più "
+                          "recente non dopo oggi (%2)")
+        .arg(riepilogo.anniDueCifre)
+        .arg(riepilogo.primoAnno == riepilogo.ultimoAnno
+                 ? QString::number(riepilogo.primoAnno)
+                 : QStringLiteral("dal %1 al %2").arg(riepilogo.primoAnno).arg(riepilogo.ultimoAnno));
 }
 
 Elenco::Elenco(const ElencoComuni &elenco, const QDate &oggi)

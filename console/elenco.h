@@ -103,6 +103,18 @@ struct RiepilogoElenco
     }
 };
 
+// A time left as a person reads it: "40 s", "3 min 20 s", "2 h 5 min".
+QString DurataInLettere(double secondi);
+// How far a run is, millisecondi after its start, from Elenco::avanzamento's
+// rows and bytes and the input's size (-1 for a stream): "12000 righe, 40%,
+// mancano circa 30 s" for a file, "12000 righe, 3000 righe/s" for a stream.
+QString AvanzamentoInBreve(qint64 righe, qint64 byte, qint64 totale, qint64 millisecondi);
+// What a run says at its end, in the words of sorvelo-cf: "righe lette: 10,
+// calcolate: 8, con un motivo: 2"; and, when dates had a two-digit year,
+// "date di nascita con l'anno di due cifre: ..." (empty otherwise).
+QString RigheInBreve(const RiepilogoElenco &riepilogo);
+QString AnniDueCifreInBreve(const RiepilogoElenco &riepilogo);
+
 // Reads a CSV of persons and writes it back with their codes: every input
 // column unchanged and in order, then codice_fiscale (unless the input has
 // it) and esito, with the input's separator, line ends and byte-order mark.

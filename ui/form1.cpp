@@ -19,7 +19,9 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDropEvent>
 #include <QEvent>
+#include <QMimeData>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -100,6 +102,7 @@ Form1::Form1(DipendenzeForm1 dipendenze, QWidget *parent)
 
     Collega();
     Carica();
+    setAcceptDrops(bool(dip_.apriElenco));
 }
 
 Form1::~Form1() = default;
@@ -291,6 +294,35 @@ bool Form1::eventFilter(QObject *oggetto, QEvent *evento)
             txtDataNascita_LostFocus();
     }
     return QWidget::eventFilter(oggetto, evento);
+}
+
+namespace {
+
+// The first local file a drag carries; empty when it carries none.
+QString FileTrascinato(const QMimeData *dati)
+{
+    if (dati)
+        for (const QUrl &indirizzo : dati->urls())
+            if (indirizzo.isLocalFile())
+                return indirizzo.toLocalFile();
+    return {};
+}
+
+} // namespace
+
+void Form1::dragEnterEvent(QDragEnterEvent *evento)
+{
+    if (dip_.apriElenco && !FileTrascinato(evento->mimeData()).isEmpty())
+        evento->acceptProposedAction();
+}
+
+void Form1::dropEvent(QDropEvent *evento)
+{
+    const QString file = FileTrascinato(evento->mimeData());
+    if (!dip_.apriElenco || file.isEmpty())
+        return;
+    evento->acceptProposedAction();
+    dip_.apriElenco(file);
 }
 
 void Form1::keyPressEvent(QKeyEvent *evento)

@@ -44,6 +44,9 @@ struct DipendenzeForm1
     std::function<void()> termina = TerminaApplicazione;
     // Where "&Stampa" prints: the system's default printer.
     std::shared_ptr<Stampante> stampante = std::make_shared<StampanteQt>();
+    // Where a file dropped on the window goes: the list window opens it. No
+    // drop is taken without it.
+    std::function<void(const QString &)> apriElenco{};
 };
 
 // The main window. It owns the catalogue (opened at the end of start-up and
@@ -53,8 +56,9 @@ struct DipendenzeForm1
 // events of Text1 (the place-of-birth type-ahead, through CompletamentoQt), the
 // Click of cmdEsci and Escape (close the catalogue, end the program), the
 // Click of cmdStampa (printing, through StampaForm1), the Clicks of lblSito and
-// lblIndirizzo (the links). The click of Label7 (the About window) is left to
-// whoever connects to its accessor. While one of its messages is open, its
+// lblIndirizzo (the links), a file dropped on it (handed to apriElenco). The
+// click of Label7 (the About window) is left to whoever connects to its
+// accessor. While one of its messages is open, its
 // commands (the three buttons and Escape) do not run.
 class Form1 : public QWidget
 {
@@ -83,6 +87,8 @@ protected:
     void keyPressEvent(QKeyEvent *evento) override;
     void paintEvent(QPaintEvent *event) override;
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
+    void dragEnterEvent(QDragEnterEvent *evento) override;
+    void dropEvent(QDropEvent *evento) override;
 
 private:
     struct Controlli

@@ -8,8 +8,8 @@
 ; files and their folders, so the uninstaller takes away what was installed and
 ; nothing else.
 ;
-; Installs under Program Files, adds two Start-menu entries (the program and
-; its verification window) and an entry in the
+; Installs under Program Files, adds three Start-menu entries (the program,
+; its verification window and its list window) and an entry in the
 ; system's list of installed programs. /S installs and uninstalls silently.
 
 Unicode true
@@ -18,6 +18,7 @@ SetCompressor /SOLID lzma
 
 !define NOME "Sorvelo"
 !define VERIFICA "Verifica codice fiscale"
+!define ELENCO "Elenco di persone"
 !define CHIAVE_DISINSTALLA "Software\Microsoft\Windows\CurrentVersion\Uninstall\Sorvelo"
 
 Name "${NOME}"
@@ -61,6 +62,8 @@ Section "Sorvelo"
     CreateShortcut "$SMPROGRAMS\${NOME}\${NOME}.lnk" "$INSTDIR\sorvelo.exe" "" "$INSTDIR\sorvelo.exe" 0
     ; The verification window alone, started with --verifica.
     CreateShortcut "$SMPROGRAMS\${NOME}\${VERIFICA}.lnk" "$INSTDIR\sorvelo.exe" "--verifica" "$INSTDIR\sorvelo.exe" 0
+    ; The list window alone, started with --elenco.
+    CreateShortcut "$SMPROGRAMS\${NOME}\${ELENCO}.lnk" "$INSTDIR\sorvelo.exe" "--elenco" "$INSTDIR\sorvelo.exe" 0
 
     WriteRegStr HKLM "${CHIAVE_DISINSTALLA}" "DisplayName" "${NOME}"
     WriteRegStr HKLM "${CHIAVE_DISINSTALLA}" "DisplayVersion" "${VERSIONE}"
@@ -75,6 +78,7 @@ SectionEnd
 Section "Uninstall"
     Delete "$SMPROGRAMS\${NOME}\${NOME}.lnk"
     Delete "$SMPROGRAMS\${NOME}\${VERIFICA}.lnk"
+    Delete "$SMPROGRAMS\${NOME}\${ELENCO}.lnk"
     RMDir "$SMPROGRAMS\${NOME}"
     DeleteRegKey HKLM "${CHIAVE_DISINSTALLA}"
 
