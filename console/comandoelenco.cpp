@@ -1,10 +1,12 @@
 #include "comandi.h"
 
 #include "elenco.h"
+#include "foglio.h"
 #include "opzioni.h"
 #include "orologio.h"
 #include "programmacf.h"
 #include "rimozionesusegnale.h"
+#include "scrittorefoglio.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -89,6 +91,23 @@ int ComandoElenco(const QStringList &parametri, AmbienteCf &ambiente)
         ingresso = &fileIngresso;
     }
 
+    // A workbook is told by its content, whatever the file's name: read
+    // whole, its first sheet is the list, written back as a workbook of the
+    // same kind.
+    std::optional<Foglio> foglio;
+    if (fileIngresso.isOpen() && InizioDiCartella(fileIngresso.peek(4))) {
+        foglio.emplace();
+        if (!foglio->Leggi(fileIngresso))
+            return Errore(
+                ambiente,
+                QStringLiteral("impossibile leggere %1: %2").arg(nomeIngresso, foglio->Errore()));
+        if (foglio->AltriFogli() > 0)
+            Avviso(ambiente, QStringLiteral("%1: si legge solo il primo foglio, \"%2\"; gli altri "
+                                            "(%3) non sono nel risultato")
+                                 .arg(nomeIngresso, foglio->Nome())
+                                 .arg(foglio->AltriFogli()));
+    }
+
     int stato = 0;
     const std::optional<ElencoComuni> elenco = CaricaCatalogo(ambiente, *argomenti, stato);
     if (!elenco)
@@ -128,16 +147,29 @@ int ComandoElenco(const QStringList &parametri, AmbienteCf &ambiente)
     if (ambiente.terminale) {
         // The share of the file read and the time left, where the input is
         // a file; the rows and their pace for a stream.
-        const qint64 totale =
-            fileIngresso.isOpen() && !fileIngresso.isSequential() ? fileIngresso.size() : -1;
+        const qint64 totale = foglio ? foglio->Righe()
+                              : fileIngresso.isOpen() && !fileIngresso.isSequential()
+                                  ? fileIngresso.size()
+                                  : -1;
         lavoro.avanzamento = [&, totale](qint64 righe, qint64 byte) {
-            const QString riga = u'\r' + AvanzamentoInBreve(righe, byte, totale, orologio.elapsed());
+            const QString riga =
+                u'\r' + AvanzamentoInBreve(righe, byte, totale, orologio.elapsed());
             Scrivi(ambiente.errori, riga + QStringLiteral("\x1b[K"));
         };
     }
     RiepilogoElenco riepilogo;
     QString motivo;
-    const bool riuscito = lavoro.Esegui(*ingresso, *uscita, riepilogo, motivo);
+    bool riuscito = false;
+    if (foglio) {
+        ScrittoreFoglio scrittore(*foglio);
+        riuscito = lavoro.Esegui(*foglio, scrittore, riepilogo, motivo);
+        if (riuscito && !scrittore.Salva(*uscita)) {
+            riuscito = false;
+            motivo = QStringLiteral("scrittura non riuscita: %1").arg(scrittore.Errore());
+        }
+    } else {
+        riuscito = lavoro.Esegui(*ingresso, *uscita, riepilogo, motivo);
+    }
     fileIngresso.close();
     if (ambiente.terminale)
         Scrivi(ambiente.errori, QStringLiteral("\r\x1b[K"));

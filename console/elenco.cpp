@@ -2,12 +2,14 @@
 
 #include "calcolopersona.h"
 #include "elencocomuni.h"
+#include "foglio.h"
 #include "lavoroablocchi.h"
 #include "lettorecsv.h"
 #include "motore.h"
 #include "opzioni.h"
 #include "sceltaluogo.h"
 #include "scrittorecsv.h"
+#include "scrittorefoglio.h"
 
 #include <QFileDevice>
 #include <QHash>
@@ -641,6 +643,11 @@ private:
 
 } // namespace
 
+bool InizioDiCartella(QByteArrayView primi)
+{
+    return primi.startsWith("PK\x03\x04");
+}
+
 QString NomeColonnaElenco(ColonnaElenco colonna)
 {
     return QString::fromLatin1(NomiColonne[size_t(colonna)]);
@@ -730,9 +737,10 @@ QString AnniDueCifreInBreve(const RiepilogoElenco &riepilogo)
     return QStringLiteral("date di nascita con l'anno di due cifre: %1, lette come il più "
                           "recente non dopo oggi (%2)")
         .arg(riepilogo.anniDueCifre)
-        .arg(riepilogo.primoAnno == riepilogo.ultimoAnno
-                 ? QString::number(riepilogo.primoAnno)
-                 : QStringLiteral("dal %1 al %2").arg(riepilogo.primoAnno).arg(riepilogo.ultimoAnno));
+        .arg(riepilogo.primoAnno == riepilogo.ultimoAnno ? QString::number(riepilogo.primoAnno)
+                                                         : QStringLiteral("dal %1 al %2")
+                                                               .arg(riepilogo.primoAnno)
+                                                               .arg(riepilogo.ultimoAnno));
 }
 
 Elenco::Elenco(const ElencoComuni &elenco, const QDate &oggi)
@@ -872,6 +880,104 @@ bool Elenco::Esegui(QIODevice &ingresso, QIODevice &uscita, RiepilogoElenco &rie
         errore = QStringLiteral("scrittura non riuscita: %1").arg(InItaliano(scrittore.Errore()));
         return false;
     }
+    return true;
+}
+
+bool Elenco::Esegui(const Foglio &foglio, ScrittoreFoglio &scrittore, RiepilogoElenco &riepilogo,
+                    QString &errore)
+{
+    fermato_ = false;
+    RigaFoglio celle;
+    RigaCsv riga;
+    const auto leggi = [&](qsizetype r) {
+        foglio.TestiRiga(r, celle);
+        riga.campi.assign(celle.testi.begin(), celle.testi.end());
+        riga.riga = r + 1; // as the spreadsheet numbers its rows
+        return std::any_of(riga.campi.begin(), riga.campi.end(),
+                           [](std::string_view v) { return !v.empty(); });
+    };
+    qsizetype intestazione = 0;
+    while (intestazione < foglio.Righe() && !leggi(intestazione))
+        ++intestazione;
+    if (intestazione == foglio.Righe()) {
+        errore = QStringLiteral("il foglio %1 è vuoto, senza intestazione").arg(foglio.Nome());
+        return false;
+    }
+
+    FormaElenco forma;
+    forma.campi = qsizetype(riga.campi.size());
+    const QStringList nomi = testi(riga.campi);
+    ColonneElenco trovate = colonne ? *colonne : ColonneElenco::Riconosci(nomi);
+    for (const qsizetype p : trovate.posizione)
+        if (p >= forma.campi) {
+            errore = QStringLiteral("la colonna scelta %1 non è nell'intestazione, che ne ha %2")
+                         .arg(p + 1)
+                         .arg(forma.campi);
+            return false;
+        }
+    for (size_t c = 0; c < forma.posizione.size(); ++c)
+        forma.posizione[c] = trovate.posizione[c];
+    const QStringList mancanti = trovate.Mancanti();
+    if (!mancanti.isEmpty()) {
+        errore = (mancanti.size() == 1 ? QStringLiteral("manca la colonna %1")
+                                       : QStringLiteral("mancano le colonne %1"))
+                     .arg(mancanti.join(QStringLiteral(", "))) +
+                 QStringLiteral(" (intestazione letta nel foglio %1, riga %2: \"%3\")")
+                     .arg(foglio.Nome())
+                     .arg(intestazione + 1)
+                     .arg(Citato(nomi.join(QStringLiteral(" | "))));
+        return false;
+    }
+    forma.motivi = bool(conMotivo);
+
+    // The code and esito in their columns, or in two after the sheet's last.
+    int colonnaCodice = int(forma.posizione[CodiceFiscale]);
+    int colonnaEsito = int(forma.posizione[Esito]);
+    int prossima = std::max(foglio.Colonne(), int(forma.campi));
+    if (colonnaCodice < 0) {
+        colonnaCodice = prossima++;
+        scrittore.Imposta(intestazione, colonnaCodice, "codice_fiscale");
+    }
+    if (colonnaEsito < 0) {
+        colonnaEsito = prossima++;
+        scrittore.Imposta(intestazione, colonnaEsito, "esito");
+    }
+
+    Giudice giudice(elenco_, oggi_, forma);
+    Giudizio giudizio;
+    std::vector<RigaConMotivo> motivi;
+    RiepilogoElenco conti;
+    const qsizetype righe = foglio.Righe();
+    for (qsizetype r = intestazione + 1; r < righe; ++r) {
+        if ((r & 4095) == 0) {
+            if (ferma && ferma->load(std::memory_order_relaxed)) {
+                fermato_ = true;
+                errore = QStringLiteral("elaborazione fermata");
+                return false;
+            }
+            if (avanzamento)
+                avanzamento(conti.lette, r);
+        }
+        // An empty row is no person: it stays empty.
+        if (!leggi(r))
+            continue;
+        giudice.Giudica(riga, r + 1, true, conti, motivi, giudizio);
+        if (giudizio.rapido) {
+            scrittore.Imposta(r, colonnaCodice, std::string_view(giudizio.codice, 16));
+            continue;
+        }
+        if (!forma.Esistente() || giudizio.riempi)
+            scrittore.Imposta(r, colonnaCodice, giudizio.calcolato);
+        scrittore.Imposta(r, colonnaEsito, giudizio.esito);
+        if (!giudizio.esito.isEmpty() && giudizio.esito != u"corrisponde")
+            scrittore.Evidenzia(r, TipoDiMotivo(giudizio.esito) == TipoMotivo::CodiceFiscale
+                                       ? Evidenza::Avviso
+                                       : Evidenza::Errore);
+        for (const RigaConMotivo &m : motivi)
+            conMotivo(m);
+        motivi.clear();
+    }
+    riepilogo.Aggiungi(conti);
     return true;
 }
 

@@ -8,7 +8,8 @@
 // headless, makes a workbook of it, then saves that as an Italian office
 // does (Windows-1252 with ";", and Excel's "Testo Unicode", UTF-16 with tabs);
 // the real sorvelo-cf computes each file and writes it back in its own form,
-// which Calc then reads as the same cells with the two columns added.
+// which Calc then reads as the same cells with the two columns added; and the
+// workbooks Calc saves, .xlsx and .ods, written back as workbooks.
 class TestFoglioDiCalcolo : public QObject
 {
     Q_OBJECT
@@ -17,6 +18,8 @@ private slots:
     void initTestCase();
     void salvatoDalFoglio_data();
     void salvatoDalFoglio();
+    void cartella_data();
+    void cartella();
 
 private:
     // Runs Calc headless with a profile of its own and Italian settings;
@@ -88,6 +91,12 @@ void TestFoglioDiCalcolo::initTestCase()
               QStringLiteral("libro"), QStringLiteral("persone.csv")}));
     QVERIFY2(!Leggi(Percorso(QStringLiteral("libro/persone.xlsx"))).isEmpty(),
              "Calc wrote no workbook");
+    QVERIFY(
+        Calc({QStringLiteral("--infilter=Text - txt - csv (StarCalc):59,34,76,1,,1040"),
+              QStringLiteral("--convert-to"), QStringLiteral("ods"), QStringLiteral("--outdir"),
+              QStringLiteral("libro"), QStringLiteral("persone.csv")}));
+    QVERIFY2(!Leggi(Percorso(QStringLiteral("libro/persone.ods"))).isEmpty(),
+             "Calc wrote no workbook");
 }
 
 void TestFoglioDiCalcolo::salvatoDalFoglio_data()
@@ -134,6 +143,43 @@ void TestFoglioDiCalcolo::salvatoDalFoglio()
                       .arg(separatore)
                       .arg(codifica),
                   QStringLiteral("--convert-to"), QStringLiteral("csv:") + Filtro(59, 76),
+                  QStringLiteral("--outdir"), cartella + QStringLiteral("/riletto"), risultato}));
+    QCOMPARE(Leggi(Percorso(cartella + QStringLiteral("/riletto/codici.csv"))), Calcolate);
+}
+
+void TestFoglioDiCalcolo::cartella_data()
+{
+    QTest::addColumn<QString>("formato");
+    QTest::addColumn<QString>("nome"); // the name the workbook is given
+
+    QTest::newRow("xlsx") << "xlsx"
+                          << "persone.xlsx";
+    QTest::newRow("ods") << "ods"
+                         << "persone.ods";
+    // Told by its content: a workbook named as a CSV is read as a workbook.
+    QTest::newRow("xlsx named .csv") << "xlsx"
+                                     << "elenco.csv";
+}
+
+// A workbook Calc saved, computed by sorvelo-cf and written back as a
+// workbook of the same kind, which Calc opens as the input's cells (dates
+// still dates) and the two columns.
+void TestFoglioDiCalcolo::cartella()
+{
+    QFETCH(QString, formato);
+    QFETCH(QString, nome);
+    const QString cartella = QStringLiteral("cartella-") + QTest::currentDataTag();
+    QVERIFY(QDir(cartella_.path()).mkpath(cartella));
+    const QString ingresso = Percorso(cartella + u'/' + nome);
+    QVERIFY(QFile::copy(Percorso(QStringLiteral("libro/persone.") + formato), ingresso));
+    const QString risultato = Percorso(cartella + QStringLiteral("/codici.") + formato);
+    QProcess cf;
+    cf.start(QStringLiteral(SORVELO_CF),
+             {QStringLiteral("elenco"), QStringLiteral("--output"), risultato, ingresso});
+    QVERIFY(cf.waitForFinished(60000));
+    QVERIFY2(cf.exitCode() == 0, cf.readAllStandardError().constData());
+
+    QVERIFY(Calc({QStringLiteral("--convert-to"), QStringLiteral("csv:") + Filtro(59, 76),
                   QStringLiteral("--outdir"), cartella + QStringLiteral("/riletto"), risultato}));
     QCOMPARE(Leggi(Percorso(cartella + QStringLiteral("/riletto/codici.csv"))), Calcolate);
 }
