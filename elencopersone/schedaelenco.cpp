@@ -13,6 +13,10 @@
 
 #include <filesystem>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 namespace sorvelo {
 
 namespace {
@@ -34,6 +38,26 @@ QStringList Testi(const std::vector<std::string_view> &valori)
 // The reasons' kinds as the summary names them, in TipoMotivo's order.
 const char *const NomiTipiMotivo[NumeroTipiMotivo] = {
     "cognome", "nome", "data di nascita", "sesso", "luogo", "codice fiscale", "riga"};
+
+// The mode a new file gets: read and write for all, less the umask.
+QFileDevice::Permissions PermessiNuovoFile()
+{
+    QFileDevice::Permissions permessi = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                        QFileDevice::ReadUser | QFileDevice::WriteUser;
+#ifdef Q_OS_UNIX
+    const mode_t maschera = ::umask(0);
+    ::umask(maschera);
+    if (!(maschera & S_IRGRP))
+        permessi |= QFileDevice::ReadGroup;
+    if (!(maschera & S_IWGRP))
+        permessi |= QFileDevice::WriteGroup;
+    if (!(maschera & S_IROTH))
+        permessi |= QFileDevice::ReadOther;
+    if (!(maschera & S_IWOTH))
+        permessi |= QFileDevice::WriteOther;
+#endif
+    return permessi;
+}
 
 } // namespace
 
@@ -356,6 +380,10 @@ bool SchedaElenco::Salva(const QString &percorso)
     if (risultato_) {
         // A rename within one file system puts the whole file in place at once,
         // replacing any file of that name.
+        // The temporary file is its owner's alone: it takes the mode of the
+        // file it replaces, or a new file's.
+        QFile::setPermissions(origine, QFileInfo::exists(percorso) ? QFile::permissions(percorso)
+                                                                  : PermessiNuovoFile());
         std::error_code errore;
         std::filesystem::rename(QFileInfo(origine).filesystemFilePath(),
                                 QFileInfo(percorso).filesystemFilePath(), errore);

@@ -223,6 +223,8 @@ void TestSchedaElenco::elaboraESalva()
     QCOMPARE(Leggi(destinazione), DalMotore(ingresso));
     QCOMPARE(Leggi(percorso), ingresso);
     QCOMPARE(FileNellaCartella(), (QStringList{"elenco-codici.csv", "elenco.csv"}));
+    // A file of the user's, not a temporary one kept to its owner.
+    QCOMPARE(QFile::permissions(destinazione), QFile::permissions(percorso));
 }
 
 void TestSchedaElenco::colonneScelte()

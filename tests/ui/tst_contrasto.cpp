@@ -1,17 +1,20 @@
 #include "controlliprova.h"
 #include "finestraprova.h"
 #include "frminformazionisu.h"
+#include "frmelenco.h"
 #include "frmverifica.h"
 #include "informazionisu.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QHash>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cmath>
@@ -239,6 +242,10 @@ void TestContrasto::contrasto_data()
                                                      << "RSSMRA85C12H501J";
     QTest::newRow("verification window, code not valid") << "frmVerifica"
                                                          << "RSSMRA85C12H501K";
+    // The list window after a run: its columns, first rows, progress,
+    // summary and rows with a reason all shown.
+    QTest::newRow("list window, after a run") << "frmElenco"
+                                              << "";
 }
 
 void TestContrasto::contrasto()
@@ -262,6 +269,22 @@ void TestContrasto::contrasto()
             Scrivi(stato);
             QCOMPARE(avvisi.eventi, QStringList());
             coppie[i] = Coppie(verifica);
+        } else if (finestra == "frmElenco") {
+            sorvelo::test::AvvisiRegistrati avvisi;
+            sorvelo::test::OrologioFisso orologio;
+            sorvelo::frmElenco elenco({.avvisi = avvisi, .orologio = orologio});
+            QVERIFY(MostraAttiva(elenco));
+            QTemporaryDir cartella;
+            QFile file(cartella.filePath("elenco.csv"));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("cognome;nome;data_nascita;sesso;luogo\n"
+                       "Rossi;Mario;12/03/1985;M;Roma\nBianchi;Anna;01/01/1990;F;Atlantide\n");
+            file.close();
+            elenco.ApriFile(file.fileName());
+            elenco.findChild<QPushButton *>("cmdElabora")->click();
+            QTRY_VERIFY(elenco.findChild<QPushButton *>("cmdSalva")->isEnabled());
+            QCOMPARE(avvisi.eventi, QStringList());
+            coppie[i] = Coppie(elenco);
         } else {
             sorvelo::test::OrologioFisso orologio;
             InformazioniSu informazioni(orologio);
