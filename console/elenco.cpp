@@ -648,6 +648,14 @@ bool InizioDiCartella(QByteArrayView primi)
     return primi.startsWith("PK\x03\x04");
 }
 
+qsizetype RigaIntestazione(const Foglio &foglio)
+{
+    qsizetype riga = 0;
+    while (riga < foglio.Righe() && foglio.ColonneRiga(riga) == 0)
+        ++riga;
+    return riga;
+}
+
 QString NomeColonnaElenco(ColonnaElenco colonna)
 {
     return QString::fromLatin1(NomiColonne[size_t(colonna)]);
@@ -896,10 +904,8 @@ bool Elenco::Esegui(const Foglio &foglio, ScrittoreFoglio &scrittore, RiepilogoE
         return std::any_of(riga.campi.begin(), riga.campi.end(),
                            [](std::string_view v) { return !v.empty(); });
     };
-    qsizetype intestazione = 0;
-    while (intestazione < foglio.Righe() && !leggi(intestazione))
-        ++intestazione;
-    if (intestazione == foglio.Righe()) {
+    const qsizetype intestazione = RigaIntestazione(foglio);
+    if (intestazione == foglio.Righe() || !leggi(intestazione)) {
         errore = QStringLiteral("il foglio %1 è vuoto, senza intestazione").arg(foglio.Nome());
         return false;
     }

@@ -23,6 +23,9 @@ class ScrittoreFoglio;
 // Whether a file's first bytes are those of a workbook (.xlsx or .ods, both
 // zip archives) rather than of a CSV text.
 bool InizioDiCartella(QByteArrayView primi);
+// The row of a sheet that holds a list's header: its first that is not
+// empty; Righe() when all are.
+qsizetype RigaIntestazione(const Foglio &foglio);
 
 // The columns of a list of persons, in the order the output names them.
 enum class ColonnaElenco {

@@ -1,7 +1,9 @@
 #include "schedaelenco.h"
 
+#include "foglio.h"
 #include "lettorecsv.h"
 #include "opzioni.h"
+#include "scrittorefoglio.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -141,7 +143,8 @@ SchedaElenco::~SchedaElenco()
 bool SchedaElenco::Apri(const QString &percorso)
 {
     if (thread_) {
-        errore_ = QStringLiteral("Un'elaborazione è in corso: fermala prima di aprire un altro elenco.");
+        errore_ =
+            QStringLiteral("Un'elaborazione è in corso: fermala prima di aprire un altro elenco.");
         return false;
     }
     anteprima_ = AnteprimaElenco();
@@ -152,6 +155,7 @@ bool SchedaElenco::Apri(const QString &percorso)
     riepilogo_ = RiepilogoElenco();
     motivi_.Imposta({}, {});
     risultato_.reset();
+    foglio_.reset();
     salvato_.clear();
     errore_.clear();
 
@@ -161,8 +165,7 @@ bool SchedaElenco::Apri(const QString &percorso)
                       .arg(QDir::toNativeSeparators(percorso), ErroreDi(file));
         return false;
     }
-    anteprima_.tipo = file.peek(4) == QByteArrayLiteral("PK\x03\x04") ? TipoFileElenco::Foglio
-                                                                      : TipoFileElenco::Csv;
+    anteprima_.tipo = InizioDiCartella(file.peek(4)) ? TipoFileElenco::Foglio : TipoFileElenco::Csv;
     file.close();
     aperto_ = anteprima_.tipo == TipoFileElenco::Foglio ? apriFoglio() : apriCsv();
     if (aperto_)
@@ -172,10 +175,31 @@ bool SchedaElenco::Apri(const QString &percorso)
 
 bool SchedaElenco::apriFoglio()
 {
-    errore_ = QStringLiteral("%1 è una cartella di lavoro (.xlsx, .ods), che questa versione "
-                             "non sa ancora leggere: salva l'elenco in formato CSV e aprilo.")
-                  .arg(QFileInfo(anteprima_.percorso).fileName());
-    return false;
+    auto foglio = std::make_shared<Foglio>();
+    if (!foglio->Leggi(anteprima_.percorso)) {
+        errore_ = QStringLiteral("Impossibile leggere %1: %2")
+                      .arg(QDir::toNativeSeparators(anteprima_.percorso), foglio->Errore());
+        return false;
+    }
+    // The header and the rows after it as the engine takes them: empty rows
+    // are no persons.
+    qsizetype r = RigaIntestazione(*foglio);
+    if (r == foglio->Righe()) {
+        errore_ = QStringLiteral("Il foglio %1 è vuoto, senza intestazione.").arg(foglio->Nome());
+        return false;
+    }
+    anteprima_.intestazione = foglio->TestiRigaQt(r);
+    anteprima_.riconosciute = ColonneElenco::Riconosci(anteprima_.intestazione);
+    for (++r; r < foglio->Righe() && anteprima_.righe.size() < RigheAnteprima; ++r)
+        if (foglio->ColonneRiga(r) > 0)
+            anteprima_.righe << foglio->TestiRigaQt(r);
+    foglio_ = std::move(foglio);
+    return true;
+}
+
+int SchedaElenco::AltriFogli() const
+{
+    return foglio_ ? foglio_->AltriFogli() : 0;
 }
 
 bool SchedaElenco::apriCsv()
@@ -190,9 +214,10 @@ bool SchedaElenco::apriCsv()
     LettoreCsv lettore(file, OpzioniCsv::FoglioDiCalcolo());
     RigaCsv riga;
     if (!lettore.Leggi(riga)) {
-        errore_ = lettore.Errore().isEmpty()
-                      ? QStringLiteral("Il file è vuoto, senza intestazione.")
-                      : QStringLiteral("Lettura non riuscita: %1").arg(InItaliano(lettore.Errore()));
+        errore_ =
+            lettore.Errore().isEmpty()
+                ? QStringLiteral("Il file è vuoto, senza intestazione.")
+                : QStringLiteral("Lettura non riuscita: %1").arg(InItaliano(lettore.Errore()));
         return false;
     }
     anteprima_.intestazione = Testi(riga.campi);
@@ -256,23 +281,25 @@ bool SchedaElenco::Elabora()
 
     thread_ = QThread::create([this, percorso = anteprima_.percorso,
                                uscitaNome = risultato_->fileName(), colonne = colonne_,
-                               perBlocco = righePerBlocco, esito = esito_.get()] {
+                               perBlocco = righePerBlocco, esito = esito_.get(), foglio = foglio_] {
         QFile in(percorso);
         QFile out(uscitaNome);
-        if (!in.open(QIODevice::ReadOnly)) {
+        if (!foglio && !in.open(QIODevice::ReadOnly)) {
             esito->errore = QStringLiteral("Impossibile leggere %1: %2")
                                 .arg(QDir::toNativeSeparators(percorso), ErroreDi(in));
             return;
         }
         if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            esito->errore = QStringLiteral("Impossibile scrivere il risultato: %1").arg(ErroreDi(out));
+            esito->errore =
+                QStringLiteral("Impossibile scrivere il risultato: %1").arg(ErroreDi(out));
             return;
         }
         Elenco elenco(luoghi_, oggi_);
         elenco.righePerBlocco = perBlocco;
         elenco.colonne = colonne;
         elenco.ferma = &ferma_;
-        const qint64 totale = in.size();
+        // A workbook's progress goes by its rows, a CSV's by its bytes.
+        const qint64 totale = foglio ? qint64(foglio->Righe()) : in.size();
         QElapsedTimer cronometro;
         cronometro.start();
         elenco.avanzamento = [&](qint64 righe, qint64 byte) {
@@ -285,11 +312,24 @@ bool SchedaElenco::Elabora()
             if (qsizetype(esito->motivi.size()) < RigheConMotivo::MassimoRighe)
                 esito->motivi.push_back(riga);
         };
-        esito->riuscita = elenco.Esegui(in, out, esito->riepilogo, esito->errore);
+        if (foglio) {
+            // Written as a workbook of the same kind, whole, into the file
+            // Save puts in place.
+            ScrittoreFoglio scrittore(*foglio);
+            esito->riuscita = elenco.Esegui(*foglio, scrittore, esito->riepilogo, esito->errore);
+            if (esito->riuscita && !scrittore.Salva(out)) {
+                esito->riuscita = false;
+                esito->errore =
+                    QStringLiteral("Impossibile scrivere il risultato: %1").arg(scrittore.Errore());
+            }
+        } else {
+            esito->riuscita = elenco.Esegui(in, out, esito->riepilogo, esito->errore);
+        }
         esito->fermata = elenco.Fermato();
         if (esito->riuscita && !out.flush()) {
             esito->riuscita = false;
-            esito->errore = QStringLiteral("Impossibile scrivere il risultato: %1").arg(ErroreDi(out));
+            esito->errore =
+                QStringLiteral("Impossibile scrivere il risultato: %1").arg(ErroreDi(out));
         }
     });
     // finished comes from the run's thread: queued to this object's.
@@ -321,7 +361,8 @@ QStringList SchedaElenco::TestoRiepilogo() const
     QString righe = RigheInBreve(riepilogo_);
     righe[0] = righe[0].toUpper();
     QStringList testo{righe};
-    testo << QStringLiteral("Codici già presenti e corrispondenti: %1").arg(riepilogo_.corrispondenti);
+    testo << QStringLiteral("Codici già presenti e corrispondenti: %1")
+                 .arg(riepilogo_.corrispondenti);
     if (riepilogo_.conMotivo > 0) {
         QStringList perTipo;
         for (int t = 0; t < NumeroTipiMotivo; ++t)
@@ -383,7 +424,7 @@ bool SchedaElenco::Salva(const QString &percorso)
         // The temporary file is its owner's alone: it takes the mode of the
         // file it replaces, or a new file's.
         QFile::setPermissions(origine, QFileInfo::exists(percorso) ? QFile::permissions(percorso)
-                                                                  : PermessiNuovoFile());
+                                                                   : PermessiNuovoFile());
         std::error_code errore;
         std::filesystem::rename(QFileInfo(origine).filesystemFilePath(),
                                 QFileInfo(percorso).filesystemFilePath(), errore);

@@ -19,9 +19,10 @@ class QThread;
 
 namespace sorvelo {
 
-// The kind of a list's file, told by its content: a workbook (.xlsx, .ods) is
-// a zip archive, whose first bytes are "PK\x03\x04"; anything else is read as
-// CSV.
+class Foglio;
+
+// The kind of a list's file, told by its content (InizioDiCartella): a
+// workbook (.xlsx, .ods) or anything else, read as CSV.
 enum class TipoFileElenco { Csv, Foglio };
 
 // What the window shows of a list once opened, before computing: its header
@@ -128,7 +129,7 @@ public:
     bool SostituisceIngresso(const QString &percorso) const;
     // Workbooks: the sheets of the list's workbook besides the list's own,
     // which the result does not keep; 0 for a CSV.
-    int AltriFogli() const { return 0; }
+    int AltriFogli() const;
     // Puts the last run's result at percorso, whole or not at all; false,
     // with the reason in Errore(), when it cannot.
     bool Salva(const QString &percorso);
@@ -162,6 +163,8 @@ private:
     QThread *thread_ = nullptr;
     std::atomic_bool ferma_{false};
     std::unique_ptr<QTemporaryFile> risultato_;
+    // A workbook's sheet, read whole when opened, and read by the run.
+    std::shared_ptr<const Foglio> foglio_;
     struct Esito
     {
         bool riuscita = false;

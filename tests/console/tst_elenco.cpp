@@ -1,5 +1,8 @@
+#include "cartelleprova.h"
 #include "elenco.h"
+#include "foglio.h"
 #include "luoghiprova.h"
+#include "scrittorefoglio.h"
 
 #include <QBuffer>
 #include <QTest>
@@ -59,6 +62,7 @@ private slots:
     void righeConMotivo();
     void colonneScelte();
     void fermato();
+    void cartella();
 };
 
 void TestElenco::elenco_data()
@@ -426,6 +430,63 @@ void TestElenco::fermato()
     QVERIFY(!e.riuscita);
     QCOMPARE(e.errore, QStringLiteral("elaborazione fermata"));
     QCOMPARE(e.riepilogo.lette, 3);
+}
+
+// A workbook's sheet goes through the same rows' judge: the code and esito
+// after the sheet's last column, or in the columns it has for them; empty
+// rows stay empty; the rows with a reason are numbered as the spreadsheet
+// numbers them, and marked.
+void TestElenco::cartella()
+{
+    const QByteArray ods = OdsDiTesti({
+        {},
+        {"Cognome", "Nome", "Data di nascita", "Sesso", "Comune di nascita", "CF"},
+        {"Rossi", "Mario", "12/03/1985", "M", "Roma", "", "nota"},
+        {},
+        {"Rossi", "Mario", "12/03/1985", "M", "Atlantide", "", ""},
+        {"Rossi", "Mario", "12/03/1985", "M", "Roma", "RSSMRA85C12H501K"},
+    });
+    Foglio foglio;
+    QBuffer file;
+    file.setData(ods);
+    file.open(QIODevice::ReadOnly);
+    QVERIFY2(foglio.Leggi(file), qPrintable(foglio.Errore()));
+    const ElencoComuni luoghi(LuoghiProva());
+    Elenco elenco(luoghi, QDate(2026, 6, 1));
+    QList<RigaConMotivo> motivi;
+    elenco.conMotivo = [&](const RigaConMotivo &r) { motivi << r; };
+    ScrittoreFoglio scrittore(foglio);
+    RiepilogoElenco riepilogo;
+    QString errore;
+    QVERIFY2(elenco.Esegui(foglio, scrittore, riepilogo, errore), qPrintable(errore));
+    QCOMPARE(riepilogo.lette, 3);
+    QCOMPARE(riepilogo.calcolate, 1);
+    QCOMPARE(riepilogo.conMotivo, 2);
+
+    Foglio scritto;
+    QBuffer riletto;
+    riletto.setData(scrittore.Contenuto());
+    riletto.open(QIODevice::ReadOnly);
+    QVERIFY2(scritto.Leggi(riletto), qPrintable(scritto.Errore()));
+    QList<QStringList> righe;
+    for (qsizetype r = 0; r < scritto.Righe(); ++r)
+        righe << scritto.TestiRigaQt(r);
+    // The existing code column (CF) takes the code; esito comes after the
+    // sheet's last column, which a note beyond the header reaches.
+    const QList<QStringList> attese = {
+        {},
+        {"Cognome", "Nome", "Data di nascita", "Sesso", "Comune di nascita", "CF", "", "esito"},
+        {"Rossi", "Mario", "12/03/1985", "M", "Roma", "RSSMRA85C12H501J", "nota"},
+        {},
+        {"Rossi", "Mario", "12/03/1985", "M", "Atlantide", "", "", "luogo non trovato: Atlantide"},
+        {"Rossi", "Mario", "12/03/1985", "M", "Roma", "RSSMRA85C12H501K", "",
+         "codice_fiscale non valido: carattere di controllo errato (atteso J) (calcolato "
+         "RSSMRA85C12H501J)"},
+    };
+    QCOMPARE(righe, attese);
+    QCOMPARE(motivi.size(), 2);
+    QCOMPARE(motivi[0].riga, 5);
+    QCOMPARE(motivi[1].riga, 6);
 }
 
 // A missing column stops the run before anything is written.

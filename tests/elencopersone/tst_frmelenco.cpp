@@ -1,6 +1,8 @@
 #include "avvisiregistrati.h"
+#include "cartelleprova.h"
 #include "cataloghiprova.h"
 #include "controlliprova.h"
+#include "foglio.h"
 #include "frmelenco.h"
 #include "orologiofisso.h"
 
@@ -31,9 +33,9 @@ namespace {
 // A list with a code computed, one whose existing code does not match and a
 // place unknown; its headings in the words of an Italian office.
 const QByteArray Persone("Cognome;Nome;Data di nascita;Sesso;Comune di nascita;CF\n"
-                        "Rossi;Mario;12/03/1985;M;Roma;\n"
-                        "Rossi;Maria;12/03/1985;F;Roma;RSSMRA85C12H501J\n"
-                        "Bianchi;Anna;01/01/1990;F;Atlantide;\n");
+                         "Rossi;Mario;12/03/1985;M;Roma;\n"
+                         "Rossi;Maria;12/03/1985;F;Roma;RSSMRA85C12H501J\n"
+                         "Bianchi;Anna;01/01/1990;F;Atlantide;\n");
 
 // The window with recorded messages, confirmations and opened files.
 struct Finestra
@@ -109,6 +111,7 @@ private slots:
     void elaboraESalva();
     void nonSovrascriveLIngresso();
     void foglioDiLavoro();
+    void cartellaConAltriFogli();
 
 private:
     QString Scrivi(const QString &nome, const QByteArray &contenuto);
@@ -306,18 +309,45 @@ void TestFrmElenco::nonSovrascriveLIngresso()
     QVERIFY(!f.controllo<QPushButton>("cmdApriRisultato")->isEnabled());
 }
 
-// A workbook is told apart by its content, and said plainly to be unreadable
-// for now.
+// A workbook is told apart by its content: a damaged one is said to be
+// unreadable, and nothing can run.
 void TestFrmElenco::foglioDiLavoro()
 {
     Finestra f(catalogo_);
     QVERIFY(MostraAttiva(f.finestra));
-    f.finestra.ApriFile(Scrivi("elenco.xlsx", QByteArray("PK\x03\x04\x14\0\0\0", 8)));
+    f.finestra.ApriFile(Scrivi("elenco.csv", QByteArray("PK\x03\x04\x14\0\0\0", 8)));
     QCOMPARE(f.avvisi.messaggi().size(), 1);
-    QVERIFY2(f.avvisi.messaggi().constFirst().contains("non sa ancora leggere"),
+    QVERIFY2(f.avvisi.messaggi().constFirst().startsWith("Impossibile leggere"),
              qPrintable(f.avvisi.messaggi().constFirst()));
     QVERIFY(!f.controllo<QPushButton>("cmdElabora")->isEnabled());
     QCOMPARE(f.controllo<QLabel>("lblFile")->text(), "nessun elenco aperto");
+}
+
+// A workbook through the window: computed, the user told before saving that
+// its other sheet is not kept, saved as a workbook of the same kind.
+void TestFrmElenco::cartellaConAltriFogli()
+{
+    Finestra f(catalogo_);
+    QVERIFY(MostraAttiva(f.finestra));
+    f.finestra.ApriFile(
+        Scrivi("elenco.ods", OdsDiTesti({{"cognome", "nome", "data_nascita", "sesso", "luogo"},
+                                         {"Rossi", "Mario", "12/03/1985", "M", "Roma"}},
+                                        1)));
+    QVERIFY(f.avvisi.messaggi().isEmpty());
+    QTest::keyClick(Fuoco(), Qt::Key_E, Qt::AltModifier);
+    QTRY_VERIFY(f.controllo<QPushButton>("cmdSalva")->isEnabled());
+    QString proposto;
+    RispondiConInvio(proposto);
+    QTest::keyClick(Fuoco(), Qt::Key_S, Qt::AltModifier);
+    const QString atteso = cartella_->filePath("elenco-codici.ods");
+    QTRY_VERIFY(QFile::exists(atteso));
+    QCOMPARE(proposto, atteso);
+    QCOMPARE(f.avvisi.messaggi(),
+             QStringList{"La cartella di lavoro ha un altro foglio: si salva solo il foglio "
+                         "dell'elenco."});
+    Foglio salvato;
+    QVERIFY2(salvato.Leggi(atteso), qPrintable(salvato.Errore()));
+    QCOMPARE(salvato.TestiRigaQt(1).value(5), QStringLiteral("RSSMRA85C12H501J"));
 }
 
 QTEST_MAIN(TestFrmElenco)

@@ -1,3 +1,5 @@
+#include "cartelleprova.h"
+#include "foglio.h"
 #include "luoghiprova.h"
 #include "schedaelenco.h"
 
@@ -65,6 +67,7 @@ private slots:
     void percorsoPredefinito();
     void sostituisceIngresso();
     void salvaAltrove();
+    void cartella();
 
 private:
     QString Scrivi(const QString &nome, const QByteArray &contenuto);
@@ -121,9 +124,8 @@ void TestSchedaElenco::apri_data()
         << "elenco.csv"
         << QByteArray("\nCognome;Nome;Data di nascita;Sesso;Comune di nascita;Prov.;CF\n\n"
                       "Rossi;Mario;12/03/1985;M;Roma;RM;\n")
-        << ""
-        << QStringList{"Cognome", "Nome", "Data di nascita", "Sesso", "Comune di nascita",
-                       "Prov.", "CF"}
+        << "" << QStringList{"Cognome", "Nome", "Data di nascita", "Sesso", "Comune di nascita",
+                             "Prov.",   "CF"}
         << QStringList{"Rossi", "Mario", "12/03/1985", "M", "Roma", "RM", ""}
         << QList<qsizetype>{0, 1, 2, 3, 4, 5, 6};
     QTest::newRow("Windows-1252, tabs, columns in another order")
@@ -133,15 +135,17 @@ void TestSchedaElenco::apri_data()
         << "" << QStringList{"luogo", "sesso", "data_nascita", "nome", "cognome"}
         << QStringList{QString::fromUtf8("Cantù"), "F", "1/1/1990", "Anna", "D'Amico"}
         << QList<qsizetype>{4, 3, 2, 1, 0, -1, -1};
-    QTest::newRow("headings not known") << "elenco.csv" << QByteArray("a,b,c\n1,2,3\n") << ""
-                                        << QStringList{"a", "b", "c"}
-                                        << QStringList{"1", "2", "3"}
-                                        << QList<qsizetype>{-1, -1, -1, -1, -1, -1, -1};
+    QTest::newRow("headings not known")
+        << "elenco.csv" << QByteArray("a,b,c\n1,2,3\n") << "" << QStringList{"a", "b", "c"}
+        << QStringList{"1", "2", "3"} << QList<qsizetype>{-1, -1, -1, -1, -1, -1, -1};
     // The kind is told by the content, not by the name.
     QTest::newRow("workbook named .csv")
-        << "elenco.csv" << QByteArray("PK\x03\x04\x14\0\0\0", 8)
-        << "elenco.csv è una cartella di lavoro" << QStringList() << QStringList()
-        << QList<qsizetype>{-1, -1, -1, -1, -1, -1, -1};
+        << "elenco.csv" << OdsDiTesti({{}, {"cognome", "nome", "CF"}, {}, {"Rossi", "Mario"}}) << ""
+        << QStringList{"cognome", "nome", "CF"} << QStringList{"Rossi", "Mario"}
+        << QList<qsizetype>{0, 1, -1, -1, -1, -1, 2};
+    QTest::newRow("damaged workbook")
+        << "elenco.xlsx" << QByteArray("PK\x03\x04\x14\0\0\0", 8) << "Impossibile leggere"
+        << QStringList() << QStringList() << QList<qsizetype>{-1, -1, -1, -1, -1, -1, -1};
     QTest::newRow("CSV named .xlsx")
         << "elenco.xlsx" << QByteArray("cognome;nome\nRossi;Mario\n") << ""
         << QStringList{"cognome", "nome"} << QStringList{"Rossi", "Mario"}
@@ -234,8 +238,7 @@ void TestSchedaElenco::colonneScelte()
                               "Rossi;Mario;01/01/2000;12/03/1985;M;Roma\n");
     SchedaElenco scheda(luoghi_, Oggi);
     QVERIFY(scheda.Apri(Scrivi("elenco.csv", ingresso)));
-    QCOMPARE(scheda.Mancanti(),
-             (QStringList{"cognome", "nome", "data_nascita", "sesso", "luogo"}));
+    QCOMPARE(scheda.Mancanti(), (QStringList{"cognome", "nome", "data_nascita", "sesso", "luogo"}));
     QVERIFY(!scheda.Elabora());
     QCOMPARE(scheda.Errore(), "Scegli le colonne cognome, nome, data_nascita, sesso, luogo.");
 
@@ -314,18 +317,22 @@ void TestSchedaElenco::righeConMotivoLimitate()
     // Kept in order: the last one kept is the MassimoRighe-th row, line + 1.
     QCOMPARE(scheda.Motivi().Riga(int(RigheConMotivo::MassimoRighe) - 1).riga,
              RigheConMotivo::MassimoRighe + 1);
-    QVERIFY(scheda.TestoRiepilogo().contains(
-        "La tabella mostra le prime 10000 righe con un motivo."));
+    QVERIFY(
+        scheda.TestoRiepilogo().contains("La tabella mostra le prime 10000 righe con un motivo."));
 }
 
 void TestSchedaElenco::percorsoPredefinito_data()
 {
     QTest::addColumn<QString>("nome");
     QTest::addColumn<QString>("predefinito");
-    QTest::newRow("csv") << "elenco.csv" << "elenco-codici.csv";
-    QTest::newRow("dots in the name") << "persone.2024.txt" << "persone.2024-codici.txt";
-    QTest::newRow("workbook") << "Dipendenti.xlsx" << "Dipendenti-codici.xlsx";
-    QTest::newRow("no extension") << "elenco" << "elenco-codici";
+    QTest::newRow("csv") << "elenco.csv"
+                         << "elenco-codici.csv";
+    QTest::newRow("dots in the name") << "persone.2024.txt"
+                                      << "persone.2024-codici.txt";
+    QTest::newRow("workbook") << "Dipendenti.xlsx"
+                              << "Dipendenti-codici.xlsx";
+    QTest::newRow("no extension") << "elenco"
+                                  << "elenco-codici";
 }
 
 void TestSchedaElenco::percorsoPredefinito()
@@ -385,6 +392,33 @@ void TestSchedaElenco::salvaAltrove()
     QCOMPARE(Leggi(altrove), DalMotore(Misto));
     QCOMPARE(Leggi(scheda.PercorsoPredefinito()), DalMotore(Misto));
     QCOMPARE(scheda.Salvato(), altrove);
+}
+
+// A workbook computed and saved as a workbook of the same kind, its other
+// sheets told of.
+void TestSchedaElenco::cartella()
+{
+    SchedaElenco scheda(luoghi_, Oggi);
+    QVERIFY2(scheda.Apri(Scrivi("Dipendenti.ods",
+                                OdsDiTesti({{"cognome", "nome", "data_nascita", "sesso", "luogo"},
+                                            {"Rossi", "Mario", "12/03/1985", "M", "Roma"},
+                                            {"Rossi", "Mario", "12/03/1985", "M", "Atlantide"}},
+                                           1))),
+             qPrintable(scheda.Errore()));
+    QCOMPARE(scheda.AltriFogli(), 1);
+    QVERIFY(Esegui(scheda));
+    QCOMPARE(scheda.Riepilogo().calcolate, 1);
+    QCOMPARE(scheda.Motivi().rowCount(), 1);
+    QCOMPARE(scheda.Motivi().Riga(0).riga, 3);
+    QVERIFY2(scheda.Salva(scheda.PercorsoPredefinito()), qPrintable(scheda.Errore()));
+
+    Foglio salvato;
+    QVERIFY2(salvato.Leggi(scheda.PercorsoPredefinito()), qPrintable(salvato.Errore()));
+    QCOMPARE(salvato.Tipo(), TipoCartella::Ods);
+    QCOMPARE(salvato.AltriFogli(), 0);
+    QCOMPARE(salvato.TestiRigaQt(1),
+             QStringList({"Rossi", "Mario", "12/03/1985", "M", "Roma", "RSSMRA85C12H501J"}));
+    QCOMPARE(salvato.TestiRigaQt(2).last(), QStringLiteral("luogo non trovato: Atlantide"));
 }
 
 QTEST_GUILESS_MAIN(TestSchedaElenco)
