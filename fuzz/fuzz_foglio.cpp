@@ -1,0 +1,108 @@
+// Any file given as a workbook is read without a fault and within the
+// bounds of a sheet; a sheet that is read, written back and read again has
+// the same cells: the same types, values, texts and number formats. The
+// reading by several threads gives what one thread reads.
+//
+// Input: the file's bytes.
+
+#include "foglio.h"
+#include "scrittorefoglio.h"
+
+#include <QBuffer>
+
+#include <cstdio>
+#include <cstdlib>
+
+using namespace sorvelo;
+
+namespace {
+
+[[noreturn]] void violata(const char *proprieta, qsizetype riga = -1, int colonna = -1)
+{
+    std::fprintf(stderr, "Property broken: %s (row %lld, column %d)\n", proprieta,
+                 static_cast<long long>(riga), colonna);
+    std::abort();
+}
+
+bool Leggi(Foglio &foglio, QByteArray dati)
+{
+    QBuffer file(&dati);
+    file.open(QIODevice::ReadOnly);
+    return foglio.Leggi(file);
+}
+
+// A text as an .ods can hold it: what XML cannot hold is U+FFFD, a carriage
+// return a line break.
+QString ComeOds(QString testo)
+{
+    testo.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    for (QChar &c : testo) {
+        const char16_t u = c.unicode();
+        if ((u < 0x20 && u != u'\t' && u != u'\n') || u == 0xFFFE || u == 0xFFFF ||
+            QChar::isSurrogate(u))
+            c = QChar(QChar::ReplacementCharacter);
+    }
+    return testo;
+}
+
+void Uguali(const Foglio &a, const Foglio &b, bool ods, const char *come)
+{
+    if (a.Righe() != b.Righe() || a.Colonne() != b.Colonne())
+        violata(come);
+    for (qsizetype r = 0; r < a.Righe(); ++r) {
+        if (a.ColonneRiga(r) != b.ColonneRiga(r))
+            violata(come, r);
+        for (int c = 0; c < a.ColonneRiga(r); ++c) {
+            if (a.Tipo(r, c) != b.Tipo(r, c) || a.Valore(r, c) != b.Valore(r, c))
+                violata(come, r, c);
+            const QString testo = ods ? ComeOds(a.Testo(r, c)) : a.Testo(r, c);
+            if (testo != b.Testo(r, c))
+                violata(come, r, c);
+            if (!a.Formato(r, c).isEmpty() && a.Formato(r, c) != b.Formato(r, c))
+                violata(come, r, c);
+        }
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *dati, size_t dimensione)
+{
+    const QByteArray ingresso(reinterpret_cast<const char *>(dati), qsizetype(dimensione));
+    Foglio foglio;
+    foglio.lavoratori = 1;
+    if (!Leggi(foglio, ingresso)) {
+        if (foglio.Errore().isEmpty() || foglio.Righe() != 0)
+            violata("a refused file gives a reason and keeps nothing");
+        return 0;
+    }
+    if (foglio.Righe() > Foglio::MassimoRighe || foglio.Colonne() > Foglio::MassimoColonne)
+        violata("the sheet stays within a sheet's bounds");
+    for (qsizetype r = 0; r < foglio.Righe(); ++r)
+        if (foglio.ColonneRiga(r) > foglio.Colonne())
+            violata("no row is longer than the sheet", r);
+
+    Foglio parallelo;
+    parallelo.lavoratori = 3;
+    parallelo.bytePerLavoratore = 0; // the least stretch there is
+    if (!Leggi(parallelo, ingresso))
+        violata("several threads read what one reads");
+    Uguali(foglio, parallelo, false, "several threads read the same cells");
+
+    const bool ods = foglio.Tipo() == TipoCartella::Ods;
+    ScrittoreFoglio scrittore(foglio);
+    scrittore.lavoratori = 1;
+    const QByteArray scritto = scrittore.Contenuto();
+    if (scritto.isEmpty())
+        violata("a sheet read can be written");
+    Foglio riletto;
+    if (!Leggi(riletto, scritto)) {
+        std::fprintf(stderr, "%s\n", qPrintable(riletto.Errore()));
+        violata("a written sheet reads again");
+    }
+    if (riletto.Tipo() != foglio.Tipo() || riletto.AltriFogli() != 0 ||
+        (!foglio.Nome().isEmpty() && riletto.Nome() != foglio.Nome()))
+        violata("the written workbook is of the same kind, with the sheet alone and its name");
+    Uguali(foglio, riletto, ods, "written and read again, the same cells");
+    return 0;
+}
