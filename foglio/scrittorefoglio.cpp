@@ -205,6 +205,9 @@ struct CelleDaScrivere
     }
 
     // Writes the rows in stretches, each by a thread into a piece of its own.
+    // (Each writer writes into a QString, made UTF-8 at the end: written
+    // into a QByteArray, QXmlStreamWriter's buffer grows by each piece it
+    // writes and copies all it has every time.)
     std::vector<QByteArray>
     InTratti(const std::function<void(qsizetype, qsizetype, QByteArray &)> &scriviTratto) const
     {
@@ -431,7 +434,7 @@ struct ScritturaXlsx
         return Fine(w, xml);
     }
 
-    void Righe(qsizetype da, qsizetype a, QByteArray &xml) const
+    void Righe(qsizetype da, qsizetype a, QString &xml) const
     {
         QXmlStreamWriter w(&xml);
         std::vector<Voce> voci;
@@ -517,7 +520,11 @@ struct ScritturaXlsx
     bool Scrivi(ZipInScrittura &zip) const
     {
         const std::vector<QByteArray> righe =
-            celle.InTratti([&](qsizetype da, qsizetype a, QByteArray &xml) { Righe(da, a, xml); });
+            celle.InTratti([&](qsizetype da, qsizetype a, QByteArray &xml) {
+                QString testo;
+                Righe(da, a, testo);
+                xml = testo.toUtf8();
+            });
         std::vector<QByteArray> foglio{Intestazione() + "<worksheet xmlns=\"" + Main +
                                        "\" xmlns:r=\"" + Rel + "\"><sheetData>"};
         foglio.insert(foglio.end(), righe.begin(), righe.end());
@@ -745,7 +752,7 @@ struct ScritturaOds
         } while (i <= testo.size());
     }
 
-    void Righe(qsizetype da, qsizetype a, QByteArray &xml) const
+    void Righe(qsizetype da, qsizetype a, QString &xml) const
     {
         QXmlStreamWriter w(&xml);
         std::vector<Voce> voci;
@@ -902,7 +909,11 @@ struct ScritturaOds
     bool Scrivi(ZipInScrittura &zip) const
     {
         const std::vector<QByteArray> righe =
-            celle.InTratti([&](qsizetype da, qsizetype a, QByteArray &xml) { Righe(da, a, xml); });
+            celle.InTratti([&](qsizetype da, qsizetype a, QByteArray &xml) {
+                QString testo;
+                Righe(da, a, testo);
+                xml = testo.toUtf8();
+            });
         std::vector<QByteArray> contenuto{Testa()};
         contenuto.insert(contenuto.end(), righe.begin(), righe.end());
         contenuto.push_back(QByteArrayLiteral(
