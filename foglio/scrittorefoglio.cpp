@@ -447,6 +447,7 @@ struct ScritturaXlsx
             const int e = int(celle.EvidenzaDi(r));
             const int fino = e ? qMax(n, celle.Colonne()) : n;
             bool aperta = false;
+            int seguente = 0;
             const QString numeroRiga = QString::number(r + 1);
             for (int c = 0; c < fino; ++c) {
                 const Voce voce = c < n ? voci[size_t(c)] : Voce{};
@@ -462,7 +463,12 @@ struct ScritturaXlsx
                 }
                 const int formato = voce.cella && !vuota ? celle.FormatoDi(*voce.cella) : 0;
                 w.writeStartElement(c_);
-                w.writeAttribute(r_, nomiColonne[size_t(c)] + numeroRiga);
+                // A cell's place is written only after a gap: without it, a
+                // cell is the one after the row's last (a quarter less XML
+                // to write and pack).
+                if (c != seguente)
+                    w.writeAttribute(r_, nomiColonne[size_t(c)] + numeroRiga);
+                seguente = c + 1;
                 if (const int stile = formato * Evidenze + e)
                     w.writeAttribute(s_, QString::number(stile));
                 if (vuota) {
@@ -821,7 +827,6 @@ struct ScritturaOds
                 std::string_view testo;
                 if (voce.diImpostata) {
                     w.writeAttribute(tipo_, QStringLiteral("string"));
-                    w.writeAttribute(calc_, QStringLiteral("string"));
                     testo = voce.impostato;
                 } else {
                     const Cella &cella = *voce.cella;
@@ -832,9 +837,8 @@ struct ScritturaOds
                     case TipoCella::Testo:
                     case TipoCella::Errore:
                         w.writeAttribute(tipo_, QStringLiteral("string"));
-                        w.writeAttribute(calc_, cella.tipo == TipoCella::Testo
-                                                    ? QStringLiteral("string")
-                                                    : QStringLiteral("error"));
+                        if (cella.tipo == TipoCella::Errore)
+                            w.writeAttribute(calc_, QStringLiteral("error"));
                         testo = celle.foglio.TestoDi(cella);
                         break;
                     case TipoCella::Numero:
