@@ -3,8 +3,12 @@
 // the same cells: the same types, values, texts and number formats. The
 // reading by several threads gives what one thread reads.
 //
-// Input: the file's bytes.
+// Input: the file's bytes; or, when they do not begin as a zip archive
+// does, the XML of a sheet, put into a workbook as its only sheet (an .xlsx
+// when the first byte is odd, an .ods otherwise), so that the fuzzer's
+// changes reach the XML instead of breaking the archive's checksums.
 
+#include "archiviozip.h"
 #include "foglio.h"
 #include "scrittorefoglio.h"
 
@@ -22,6 +26,36 @@ namespace {
     std::fprintf(stderr, "Property broken: %s (row %lld, column %d)\n", proprieta,
                  static_cast<long long>(riga), colonna);
     std::abort();
+}
+
+QByteArray Cartella(const QByteArray &xml)
+{
+    ZipInScrittura zip;
+    if (!xml.isEmpty() && (xml[0] & 1)) {
+        const char *tipo = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+        zip.Aggiungi("[Content_Types].xml", QByteArray("<Types/>"));
+        zip.Aggiungi("_rels/.rels",
+                     QByteArray("<Relationships xmlns=\"http://schemas.openxmlformats.org/package/"
+                                "2006/relationships\"><Relationship Id=\"rId1\" Type=\"") +
+                         tipo + "officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>");
+        zip.Aggiungi("xl/workbook.xml",
+                     QByteArray("<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/"
+                                "2006/main\" xmlns:r=\"") +
+                         tipo + "\"><sheets><sheet name=\"F\" r:id=\"rId1\"/></sheets></workbook>");
+        zip.Aggiungi("xl/_rels/workbook.xml.rels",
+                     QByteArray("<Relationships xmlns=\"http://schemas.openxmlformats.org/package/"
+                                "2006/relationships\"><Relationship Id=\"rId1\" Type=\"") +
+                         tipo + "worksheet\" Target=\"worksheets/sheet1.xml\"/></Relationships>");
+        zip.Aggiungi("xl/worksheets/sheet1.xml", xml.mid(1));
+    } else {
+        zip.Aggiungi("mimetype", QByteArray("application/vnd.oasis.opendocument.spreadsheet"),
+                     false);
+        zip.Aggiungi("content.xml", xml.mid(1));
+        zip.Aggiungi("META-INF/manifest.xml", QByteArray("<manifest/>"));
+    }
+    QByteArray uscita;
+    zip.Chiudi(uscita);
+    return uscita;
 }
 
 bool Leggi(Foglio &foglio, QByteArray dati)
@@ -68,7 +102,9 @@ void Uguali(const Foglio &a, const Foglio &b, bool ods, const char *come)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *dati, size_t dimensione)
 {
-    const QByteArray ingresso(reinterpret_cast<const char *>(dati), qsizetype(dimensione));
+    QByteArray ingresso(reinterpret_cast<const char *>(dati), qsizetype(dimensione));
+    if (!ingresso.startsWith("PK"))
+        ingresso = Cartella(ingresso);
     Foglio foglio;
     foglio.lavoratori = 1;
     if (!Leggi(foglio, ingresso)) {

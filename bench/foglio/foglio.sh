@@ -55,7 +55,7 @@ for ((giro = 0; giro < GIRI; giro++)); do
 done
 mediana() { tr ' ' '\n' | sed '/^$/d' | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 for tipo in xlsx ods; do
-    echo "LibreOffice, .$tipo to CSV: median $(echo "${TEMPI[$tipo]}" | mediana) s of$(echo "${TEMPI[$tipo]}")"
+    echo "LibreOffice, .$tipo to CSV: median $(echo "${TEMPI[$tipo]}" | mediana) s of${TEMPI[$tipo]}"
 done
 
 SORVELO_BENCH_XLSX=$TMP/persone.xlsx SORVELO_BENCH_ODS=$TMP/persone.ods \
