@@ -79,7 +79,15 @@ QString ComeOds(QString testo)
     return testo;
 }
 
-void Uguali(const Foglio &a, const Foglio &b, bool ods, const char *come)
+bool DiTempo(TipoCella tipo)
+{
+    return tipo == TipoCella::Data || tipo == TipoCella::DataOra || tipo == TipoCella::Ora;
+}
+
+// The same cells; the same number formats too, but for a date or a time
+// whose format in a the writer had to replace by one that shows a date or a
+// time, which only a second round can check (scritta: b was written from a).
+void Uguali(const Foglio &a, const Foglio &b, bool ods, const char *come, bool scritta)
 {
     if (a.Righe() != b.Righe() || a.Colonne() != b.Colonne())
         violata(come);
@@ -92,7 +100,7 @@ void Uguali(const Foglio &a, const Foglio &b, bool ods, const char *come)
             const QString testo = ods ? ComeOds(a.Testo(r, c)) : a.Testo(r, c);
             if (testo != b.Testo(r, c))
                 violata(come, r, c);
-            if (!a.Formato(r, c).isEmpty() && a.Formato(r, c) != b.Formato(r, c))
+            if (a.Formato(r, c) != b.Formato(r, c) && (!scritta || !DiTempo(a.Tipo(r, c))))
                 violata(come, r, c);
         }
     }
@@ -123,7 +131,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *dati, size_t dimensione)
     parallelo.bytePerLavoratore = 0; // the least stretch there is
     if (!Leggi(parallelo, ingresso))
         violata("several threads read what one reads");
-    Uguali(foglio, parallelo, false, "several threads read the same cells");
+    Uguali(foglio, parallelo, false, "several threads read the same cells", false);
 
     const bool ods = foglio.Tipo() == TipoCartella::Ods;
     ScrittoreFoglio scrittore(foglio);
@@ -139,6 +147,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *dati, size_t dimensione)
     if (riletto.Tipo() != foglio.Tipo() || riletto.AltriFogli() != 0 ||
         (!foglio.Nome().isEmpty() && riletto.Nome() != foglio.Nome()))
         violata("the written workbook is of the same kind, with the sheet alone and its name");
-    Uguali(foglio, riletto, ods, "written and read again, the same cells");
+    Uguali(foglio, riletto, ods, "written and read again, the same cells", true);
+
+    // Written again, the sheet that was written comes back as it was.
+    ScrittoreFoglio ancora(riletto);
+    ancora.lavoratori = 1;
+    Foglio secondo;
+    if (!Leggi(secondo, ancora.Contenuto()))
+        violata("a written sheet reads again");
+    Uguali(riletto, secondo, false, "written twice, the same cells and formats", false);
     return 0;
 }
