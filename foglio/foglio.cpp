@@ -79,7 +79,19 @@ bool Foglio::Leggi(QIODevice &file)
                 .arg(MassimoFile >> 20);
         return false;
     }
-    const QByteArray dati = file.read(MassimoFile + 1);
+    // Read by its size, or a piece at a time: asked for the whole bound at
+    // once, a device may make room for all of it.
+    QByteArray dati;
+    if (!file.isSequential()) {
+        dati = file.read(file.size() - file.pos());
+    } else {
+        while (dati.size() <= MassimoFile) {
+            const QByteArray pezzo = file.read(1 << 20);
+            if (pezzo.isEmpty() && !file.waitForReadyRead(-1))
+                break;
+            dati += pezzo;
+        }
+    }
     if (dati.size() > MassimoFile) {
         errore_ =
             QStringLiteral("il file è più grande di %1 MiB, il limite di un foglio di calcolo")

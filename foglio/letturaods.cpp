@@ -810,7 +810,8 @@ bool LeggiOds(ZipInLettura &zip, const OpzioniLettura &opzioni, ContenutoFoglio 
     if (stili >= 0) {
         if (!zip.Leggi(stili, xml, errore))
             return false;
-        QXmlStreamReader r(xml);
+        LetturaXml letturaR(xml);
+        QXmlStreamReader &r = letturaR.lettore;
         if (r.readNextStartElement() && E(r, SpaziOds::Office, u"document-styles")) {
             while (r.readNextStartElement()) {
                 if (E(r, SpaziOds::Office, u"styles") ||
@@ -841,7 +842,8 @@ bool LeggiOds(ZipInLettura &zip, const OpzioniLettura &opzioni, ContenutoFoglio 
         // The first pass reads the styles and columns and finds where the
         // rows begin; the rows are read in stretches; what is left without
         // them must then read as a document whose first table has no rows.
-        QXmlStreamReader r(xml);
+        LetturaXml letturaR(xml);
+        QXmlStreamReader &r = letturaR.lettore;
         TrattoRighe tratto;
         BloccoRighe nessuno;
         qint64 fine = 0, dopo = 0;
@@ -856,7 +858,8 @@ bool LeggiOds(ZipInLettura &zip, const OpzioniLettura &opzioni, ContenutoFoglio 
                     },
                     blocchi, fine, dopo)) {
                 const QByteArray resto = xml.left(tratto.inizio) + xml.mid(fine);
-                QXmlStreamReader rr(resto);
+                LetturaXml letturaRR(resto);
+                QXmlStreamReader &rr = letturaRR.lettore;
                 StatoOds restante = stato;
                 TrattoRighe nessunTratto;
                 Bilancio perIlResto(resto.size());
@@ -873,7 +876,8 @@ bool LeggiOds(ZipInLettura &zip, const OpzioniLettura &opzioni, ContenutoFoglio 
         blocchi.resize(1);
         bilancio = std::make_unique<Bilancio>(xml.size());
         primo = stato;
-        QXmlStreamReader r(xml);
+        LetturaXml letturaR(xml);
+        QXmlStreamReader &r = letturaR.lettore;
         TrattoRighe nessunTratto;
         if (!CamminaContenuto(r, Passo::Tutto, primo, blocchi[0], *bilancio, nessunTratto, errore))
             return false;

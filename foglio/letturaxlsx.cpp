@@ -92,7 +92,8 @@ bool LeggiRelazioni(ZipInLettura &zip, const QString &parte, QList<Relazione> &r
     QByteArray xml;
     if (!LeggiParte(zip, nome, xml, errore))
         return false;
-    QXmlStreamReader r(xml);
+    LetturaXml letturaR(xml);
+    QXmlStreamReader &r = letturaR.lettore;
     if (r.readNextStartElement() && r.name() == u"Relationships") {
         while (r.readNextStartElement()) {
             if (r.name() == u"Relationship" && r.namespaceUri() == SpazioRelazioni) {
@@ -178,7 +179,8 @@ bool LeggiStili(const QByteArray &xml, std::vector<FormatoNumero> &formatiXf, QS
 {
     QHash<qint64, QString> codici;
     QList<qint64> idXf;
-    QXmlStreamReader r(xml);
+    LetturaXml letturaR(xml);
+    QXmlStreamReader &r = letturaR.lettore;
     if (r.readNextStartElement() && E(r, u"styleSheet")) {
         while (r.readNextStartElement()) {
             if (E(r, u"numFmts")) {
@@ -288,7 +290,8 @@ void TestoRicco(QXmlStreamReader &r, QString &testo)
 bool LeggiCondivise(const QByteArray &xml, BloccoRighe &testi,
                     std::vector<std::pair<quint32, quint32>> &condivise, QString &errore)
 {
-    QXmlStreamReader r(xml);
+    LetturaXml letturaR(xml);
+    QXmlStreamReader &r = letturaR.lettore;
     QString testo;
     if (r.readNextStartElement() && E(r, u"sst")) {
         while (r.readNextStartElement()) {
@@ -475,8 +478,7 @@ private:
             case TipoT::Errore: {
                 if (!valore)
                     continue;
-                if (tipo == TipoT::Formula)
-                    Decodifica(stato.valore);
+                Decodifica(stato.valore);
                 const auto [inizio, lunghezza] = blocco.AggiungiTesto(stato.valore);
                 cella = Cella::DiTesto(tipo == TipoT::Errore ? TipoCella::Errore : TipoCella::Testo,
                                        inizio, lunghezza, f);
@@ -650,7 +652,8 @@ bool LeggiXlsx(ZipInLettura &zip, const OpzioniLettura &opzioni, ContenutoFoglio
     };
     QList<Scheda> schede;
     {
-        QXmlStreamReader r(xml);
+        LetturaXml letturaR(xml);
+        QXmlStreamReader &r = letturaR.lettore;
         if (!r.readNextStartElement() || !E(r, u"workbook")) {
             errore = r.hasError() ? ErroreXml(r, cartella)
                                   : QStringLiteral("%1 non è una cartella di lavoro").arg(cartella);
@@ -736,7 +739,8 @@ bool LeggiXlsx(ZipInLettura &zip, const OpzioniLettura &opzioni, ContenutoFoglio
         // The first pass finds where the rows begin; the rows are read in
         // stretches; what is left without them must then read as a sheet
         // without rows.
-        QXmlStreamReader r(xml);
+        LetturaXml letturaR(xml);
+        QXmlStreamReader &r = letturaR.lettore;
         TrattoRighe tratto;
         BloccoRighe nessuno;
         qint64 fine = 0, dopo = 0;
@@ -749,7 +753,8 @@ bool LeggiXlsx(ZipInLettura &zip, const OpzioniLettura &opzioni, ContenutoFoglio
                     [&](QXmlStreamReader &l, BloccoRighe &b) { return leggi(l, b, *bilancio); },
                     blocchi, fine, dopo)) {
                 const QByteArray resto = xml.left(tratto.inizio) + xml.mid(fine);
-                QXmlStreamReader rr(resto);
+                LetturaXml letturaRR(resto);
+                QXmlStreamReader &rr = letturaRR.lettore;
                 TrattoRighe nessunTratto;
                 Bilancio perIlResto(resto.size());
                 QString ignorato;
@@ -763,7 +768,8 @@ bool LeggiXlsx(ZipInLettura &zip, const OpzioniLettura &opzioni, ContenutoFoglio
         blocchi.clear();
         blocchi.resize(1);
         bilancio = std::make_unique<Bilancio>(xml.size());
-        QXmlStreamReader r(xml);
+        LetturaXml letturaR(xml);
+        QXmlStreamReader &r = letturaR.lettore;
         TrattoRighe nessunTratto;
         if (!CamminaFoglio(r, Passo::Tutto, righe, blocchi[0], *bilancio, nessunTratto, parteFoglio,
                            errore))

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <thread>
 
 namespace sorvelo {
@@ -61,17 +62,43 @@ bool Separa(char c)
 // after da and before a, its name ending there; -1 when there is none.
 qint64 TrovaTag(QByteArrayView xml, qint64 da, qint64 a, const QByteArray &nome, bool chiusura)
 {
+    // One searcher for all the places the name begins: the rows' and the
+    // cells' names of an .ods begin with the table's own, hundreds of
+    // thousands of times in a large sheet.
     const QByteArray cerca = (chiusura ? QByteArrayLiteral("</") : QByteArrayLiteral("<")) + nome;
-    while (da < a) {
-        const qint64 p = xml.indexOf(cerca, da);
-        if (p < 0 || p >= a)
+    const std::boyer_moore_horspool_searcher cercatore(cerca.begin(), cerca.end());
+    const char *inizio = xml.data();
+    const char *fine = xml.data() + qMin(a + cerca.size(), xml.size());
+    const char *p = inizio + da;
+    while (p < inizio + a) {
+        p = std::search(p, fine, cercatore);
+        if (p == fine || p >= inizio + a)
             return -1;
-        const qint64 dopo = p + cerca.size();
+        const qint64 dopo = (p - inizio) + cerca.size();
         if (dopo < xml.size() && Separa(xml[dopo]))
-            return p;
-        da = p + 1;
+            return p - inizio;
+        ++p;
     }
     return -1;
+}
+
+// Whether every '<' of the stretch begins a start or end tag, none of them
+// a start of the element named contenitore; in one pass, as the stretch may
+// be hundreds of megabytes.
+bool SoloTag(QByteArrayView regione, const QByteArray &contenitore)
+{
+    const QByteArray apri = '<' + contenitore;
+    const char *p = regione.data();
+    const char *const fine = p + regione.size();
+    while ((p = static_cast<const char *>(std::memchr(p, '<', size_t(fine - p))))) {
+        if (p + 1 < fine && (p[1] == '!' || p[1] == '?'))
+            return false;
+        if (fine - p > apri.size() && std::memcmp(p, apri.constData(), size_t(apri.size())) == 0 &&
+            Separa(p[apri.size()]))
+            return false;
+        ++p;
+    }
+    return true;
 }
 
 QByteArray Attributo(const QString &valore)
@@ -164,8 +191,7 @@ bool LeggiInParallelo(const QByteArray &xml, const TrattoRighe &tratto, int lavo
     // Every '<' in the stretch must begin a tag: no comment, section or
     // processing instruction, no element of the same name as the rows' own.
     const QByteArrayView regione = tutto.sliced(inizio, fine - inizio);
-    if (regione.contains("<!") || regione.contains("<?") ||
-        TrovaTag(tutto, inizio, fine, contenitore, false) >= 0)
+    if (!SoloTag(regione, contenitore))
         return false;
     const qint64 quanti = qMin<qint64>(lavoratori, regione.size() / qMax<qint64>(minimo, 1));
     if (quanti < 2)

@@ -205,6 +205,9 @@ struct CelleDaScrivere
     }
 
     // Writes the rows in stretches, each by a thread into a piece of its own.
+    // (Each writer writes into a QString, made UTF-8 at the end: written
+    // into a QByteArray, QXmlStreamWriter's buffer grows by each piece it
+    // writes and copies all it has every time.)
     std::vector<QByteArray>
     InTratti(const std::function<void(qsizetype, qsizetype, QByteArray &)> &scriviTratto) const
     {
@@ -431,7 +434,7 @@ struct ScritturaXlsx
         return Fine(w, xml);
     }
 
-    void Righe(qsizetype da, qsizetype a, QByteArray &xml) const
+    void Righe(qsizetype da, qsizetype a, QString &xml) const
     {
         QXmlStreamWriter w(&xml);
         std::vector<Voce> voci;
@@ -444,6 +447,7 @@ struct ScritturaXlsx
             const int e = int(celle.EvidenzaDi(r));
             const int fino = e ? qMax(n, celle.Colonne()) : n;
             bool aperta = false;
+            int seguente = 0;
             const QString numeroRiga = QString::number(r + 1);
             for (int c = 0; c < fino; ++c) {
                 const Voce voce = c < n ? voci[size_t(c)] : Voce{};
@@ -459,7 +463,12 @@ struct ScritturaXlsx
                 }
                 const int formato = voce.cella && !vuota ? celle.FormatoDi(*voce.cella) : 0;
                 w.writeStartElement(c_);
-                w.writeAttribute(r_, nomiColonne[size_t(c)] + numeroRiga);
+                // A cell's place is written only after a gap: without it, a
+                // cell is the one after the row's last (a quarter less XML
+                // to write and pack).
+                if (c != seguente)
+                    w.writeAttribute(r_, nomiColonne[size_t(c)] + numeroRiga);
+                seguente = c + 1;
                 if (const int stile = formato * Evidenze + e)
                     w.writeAttribute(s_, QString::number(stile));
                 if (vuota) {
@@ -517,7 +526,11 @@ struct ScritturaXlsx
     bool Scrivi(ZipInScrittura &zip) const
     {
         const std::vector<QByteArray> righe =
-            celle.InTratti([&](qsizetype da, qsizetype a, QByteArray &xml) { Righe(da, a, xml); });
+            celle.InTratti([&](qsizetype da, qsizetype a, QByteArray &xml) {
+                QString testo;
+                Righe(da, a, testo);
+                xml = testo.toUtf8();
+            });
         std::vector<QByteArray> foglio{Intestazione() + "<worksheet xmlns=\"" + Main +
                                        "\" xmlns:r=\"" + Rel + "\"><sheetData>"};
         foglio.insert(foglio.end(), righe.begin(), righe.end());
@@ -745,7 +758,7 @@ struct ScritturaOds
         } while (i <= testo.size());
     }
 
-    void Righe(qsizetype da, qsizetype a, QByteArray &xml) const
+    void Righe(qsizetype da, qsizetype a, QString &xml) const
     {
         QXmlStreamWriter w(&xml);
         std::vector<Voce> voci;
@@ -814,7 +827,6 @@ struct ScritturaOds
                 std::string_view testo;
                 if (voce.diImpostata) {
                     w.writeAttribute(tipo_, QStringLiteral("string"));
-                    w.writeAttribute(calc_, QStringLiteral("string"));
                     testo = voce.impostato;
                 } else {
                     const Cella &cella = *voce.cella;
@@ -825,9 +837,8 @@ struct ScritturaOds
                     case TipoCella::Testo:
                     case TipoCella::Errore:
                         w.writeAttribute(tipo_, QStringLiteral("string"));
-                        w.writeAttribute(calc_, cella.tipo == TipoCella::Testo
-                                                    ? QStringLiteral("string")
-                                                    : QStringLiteral("error"));
+                        if (cella.tipo == TipoCella::Errore)
+                            w.writeAttribute(calc_, QStringLiteral("error"));
                         testo = celle.foglio.TestoDi(cella);
                         break;
                     case TipoCella::Numero:
@@ -902,7 +913,11 @@ struct ScritturaOds
     bool Scrivi(ZipInScrittura &zip) const
     {
         const std::vector<QByteArray> righe =
-            celle.InTratti([&](qsizetype da, qsizetype a, QByteArray &xml) { Righe(da, a, xml); });
+            celle.InTratti([&](qsizetype da, qsizetype a, QByteArray &xml) {
+                QString testo;
+                Righe(da, a, testo);
+                xml = testo.toUtf8();
+            });
         std::vector<QByteArray> contenuto{Testa()};
         contenuto.insert(contenuto.end(), righe.begin(), righe.end());
         contenuto.push_back(QByteArrayLiteral(

@@ -3,11 +3,32 @@
 // Small helpers of the readers over QXmlStreamReader (not part of the
 // library's interface).
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QString>
 #include <QStringView>
 #include <QXmlStreamReader>
 
 namespace sorvelo {
+
+// A reader of XML held in memory that decodes it a piece at a time, as it
+// reads: given the bytes themselves, QXmlStreamReader makes UTF-16 of all
+// of them before the first token (twice the memory of a large sheet, and a
+// first pass over its first rows that costs as much as the whole).
+struct LetturaXml
+{
+    explicit LetturaXml(const QByteArray &xml)
+    {
+        dispositivo.setData(xml);
+        dispositivo.open(QIODevice::ReadOnly);
+        lettore.setDevice(&dispositivo);
+    }
+    LetturaXml(const LetturaXml &) = delete;
+    LetturaXml &operator=(const LetturaXml &) = delete;
+
+    QBuffer dispositivo;
+    QXmlStreamReader lettore;
+};
 
 // The value of the attribute of that namespace (empty for none) and local
 // name; empty when the element has none.
