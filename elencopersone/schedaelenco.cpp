@@ -455,6 +455,9 @@ bool SchedaElenco::Salva(const QString &percorso)
         errore_ = QStringLiteral("Impossibile scrivere %1: %2").arg(nativo, ErroreDi(destinazione));
         return false;
     }
+    // Copied whole: the temporary file goes, and a later Save copies this one.
+    sorgente.close();
+    risultato_.reset();
     salvato_ = percorso;
     return true;
 }

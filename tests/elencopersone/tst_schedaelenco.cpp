@@ -352,12 +352,17 @@ void TestSchedaElenco::sostituisceIngresso()
 {
     const QString percorso = Scrivi("elenco.csv", Misto);
     QVERIFY(QDir(cartella_->path()).mkdir("sotto"));
+#ifdef Q_OS_UNIX
+    // On Windows QFile::link makes a shortcut, a file of its own.
     QVERIFY(QFile::link(percorso, cartella_->filePath("collegamento.csv")));
+#endif
     SchedaElenco scheda(luoghi_, Oggi);
     QVERIFY(scheda.Apri(percorso));
     QVERIFY(scheda.SostituisceIngresso(percorso));
     QVERIFY(scheda.SostituisceIngresso(cartella_->filePath("sotto/../elenco.csv")));
+#ifdef Q_OS_UNIX
     QVERIFY(scheda.SostituisceIngresso(cartella_->filePath("collegamento.csv")));
+#endif
     QVERIFY(!scheda.SostituisceIngresso(scheda.PercorsoPredefinito()));
     Scrivi("altro.csv", Misto);
     QVERIFY(!scheda.SostituisceIngresso(cartella_->filePath("altro.csv")));
