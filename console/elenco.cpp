@@ -396,6 +396,8 @@ struct Blocco
     qint64 byteLetti = -1;
 };
 
+} // namespace
+
 // Where a list's columns are, as every row of it is judged by.
 struct FormaElenco
 {
@@ -405,6 +407,8 @@ struct FormaElenco
     bool Esistente() const { return posizione[CodiceFiscale] >= 0; }
     bool ConEsito() const { return posizione[Esito] >= 0; }
 };
+
+namespace {
 
 // What a row of persons gets: its code, and its esito.
 struct Giudizio
@@ -757,6 +761,31 @@ Elenco::Elenco(const ElencoComuni &elenco, const QDate &oggi)
 {
 }
 
+bool Elenco::formaDi(const QStringList &intestazione, const QString &letta, FormaElenco &forma,
+                     QString &errore) const
+{
+    forma.campi = intestazione.size();
+    const ColonneElenco trovate = colonne ? *colonne : ColonneElenco::Riconosci(intestazione);
+    for (const qsizetype p : trovate.posizione)
+        if (p >= forma.campi) {
+            errore = QStringLiteral("la colonna scelta %1 non è nell'intestazione, che ne ha %2")
+                         .arg(p + 1)
+                         .arg(forma.campi);
+            return false;
+        }
+    for (size_t c = 0; c < forma.posizione.size(); ++c)
+        forma.posizione[c] = trovate.posizione[c];
+    if (const QStringList mancanti = trovate.Mancanti(); !mancanti.isEmpty()) {
+        errore = (mancanti.size() == 1 ? QStringLiteral("manca la colonna %1")
+                                       : QStringLiteral("mancano le colonne %1"))
+                     .arg(mancanti.join(QStringLiteral(", "))) +
+                 QStringLiteral(" (%1)").arg(letta);
+        return false;
+    }
+    forma.motivi = bool(conMotivo);
+    return true;
+}
+
 bool Elenco::Esegui(QIODevice &ingresso, QIODevice &uscita, RiepilogoElenco &riepilogo,
                     QString &errore)
 {
@@ -779,35 +808,15 @@ bool Elenco::Esegui(QIODevice &ingresso, QIODevice &uscita, RiepilogoElenco &rie
     }
 
     Corsia::Forma forma;
-    forma.campi = qsizetype(riga.campi.size());
-    const QStringList intestazione = testi(riga.campi);
-    ColonneElenco trovate = ColonneElenco::Riconosci(intestazione);
-    if (colonne) {
-        trovate = *colonne;
-        for (const qsizetype p : trovate.posizione)
-            if (p >= forma.campi) {
-                errore =
-                    QStringLiteral("la colonna scelta %1 non è nell'intestazione, che ne ha %2")
-                        .arg(p + 1)
-                        .arg(forma.campi);
-                return false;
-            }
-    }
-    for (size_t c = 0; c < forma.posizione.size(); ++c)
-        forma.posizione[c] = trovate.posizione[c];
-    const QStringList mancanti = trovate.Mancanti();
-    if (!mancanti.isEmpty()) {
+    {
         const QChar separatore = QLatin1Char(lettore.Separatore());
-        errore =
-            (mancanti.size() == 1 ? QStringLiteral("manca la colonna %1")
-                                  : QStringLiteral("mancano le colonne %1"))
-                .arg(mancanti.join(QStringLiteral(", "))) +
-            QStringLiteral(" (intestazione letta: \"%1\", separatore \"%2\")")
+        const QString letta =
+            QStringLiteral("intestazione letta: \"%1\", separatore \"%2\"")
                 .arg(Citato(testo(riga.grezza)),
                      separatore == u'\t' ? QStringLiteral("tabulazione") : QString(separatore));
-        return false;
+        if (!formaDi(testi(riga.campi), letta, forma, errore))
+            return false;
     }
-    forma.motivi = bool(conMotivo);
     forma.separatore = lettore.Separatore();
     forma.fineRigaPredefinita = riga.fineRiga.empty() ? "\n" : riga.fineRiga;
 
@@ -911,30 +920,14 @@ bool Elenco::Esegui(const Foglio &foglio, ScrittoreFoglio &scrittore, RiepilogoE
     }
 
     FormaElenco forma;
-    forma.campi = qsizetype(riga.campi.size());
     const QStringList nomi = testi(riga.campi);
-    ColonneElenco trovate = colonne ? *colonne : ColonneElenco::Riconosci(nomi);
-    for (const qsizetype p : trovate.posizione)
-        if (p >= forma.campi) {
-            errore = QStringLiteral("la colonna scelta %1 non è nell'intestazione, che ne ha %2")
-                         .arg(p + 1)
-                         .arg(forma.campi);
-            return false;
-        }
-    for (size_t c = 0; c < forma.posizione.size(); ++c)
-        forma.posizione[c] = trovate.posizione[c];
-    const QStringList mancanti = trovate.Mancanti();
-    if (!mancanti.isEmpty()) {
-        errore = (mancanti.size() == 1 ? QStringLiteral("manca la colonna %1")
-                                       : QStringLiteral("mancano le colonne %1"))
-                     .arg(mancanti.join(QStringLiteral(", "))) +
-                 QStringLiteral(" (intestazione letta nel foglio %1, riga %2: \"%3\")")
+    if (!formaDi(nomi,
+                 QStringLiteral("intestazione letta nel foglio %1, riga %2: \"%3\"")
                      .arg(foglio.Nome())
                      .arg(intestazione + 1)
-                     .arg(Citato(nomi.join(QStringLiteral(" | "))));
+                     .arg(Citato(nomi.join(QStringLiteral(" | ")))),
+                 forma, errore))
         return false;
-    }
-    forma.motivi = bool(conMotivo);
 
     // The code and esito in their columns, or in two after the sheet's last.
     int colonnaCodice = int(forma.posizione[CodiceFiscale]);

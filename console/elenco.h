@@ -19,6 +19,7 @@ namespace sorvelo {
 
 class Foglio;
 class ScrittoreFoglio;
+struct FormaElenco;
 
 // Whether a file's first bytes are those of a workbook (.xlsx or .ods, both
 // zip archives) rather than of a CSV text.
@@ -175,6 +176,13 @@ public:
                 QString &errore);
 
 private:
+    // Where the columns of a header are, the chosen ones or those its
+    // headings name; false, with errore, when a choice is beyond it or a
+    // required column has none (letta: how the header was read, for the
+    // message).
+    bool formaDi(const QStringList &intestazione, const QString &letta, FormaElenco &forma,
+                 QString &errore) const;
+
     const ElencoComuni &elenco_;
     QDate oggi_;
     bool fermato_ = false;
