@@ -10,10 +10,10 @@
 #include "sfondo.h"
 #include "tastipulsanti.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDesktopServices>
-#include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -191,32 +191,36 @@ void frmElenco::CreaControlli()
         const SceltaColonna &s = Scelte[c];
         auto *didascalia = CreaControllo<QLabel>(
             this, Didascalia(s.didascalia, s.testo, {s.sinistra, s.alto + 45, 1635, 255}));
-        auto *lista = CreaControllo<QComboBox>(this, {.nome = s.nome,
-                                                      .tipo = Tipo::Elenco,
-                                                      .posto = {s.sinistra + 1690, s.alto, 3300, 345},
-                                                      .coloreTesto = Nero,
-                                                      .coloreFondo = Bianco});
+        auto *lista =
+            CreaControllo<QComboBox>(this, {.nome = s.nome,
+                                            .tipo = Tipo::Elenco,
+                                            .posto = {s.sinistra + 1690, s.alto, 3300, 345},
+                                            .coloreTesto = Nero,
+                                            .coloreFondo = Bianco});
         didascalia->setBuddy(lista);
         cboColonne_[c] = lista;
     }
-    const std::array<const char *, 7> accessibili{
-        "Colonna del cognome",         "Colonna del nome",       "Colonna della data di nascita",
-        "Colonna del sesso",           "Colonna del luogo di nascita", "Colonna della provincia",
-        "Colonna del codice fiscale già presente"};
+    const std::array<const char *, 7> accessibili{"Colonna del cognome",
+                                                  "Colonna del nome",
+                                                  "Colonna della data di nascita",
+                                                  "Colonna del sesso",
+                                                  "Colonna del luogo di nascita",
+                                                  "Colonna della provincia",
+                                                  "Colonna del codice fiscale già presente"};
     for (size_t c = 0; c < cboColonne_.size(); ++c)
         cboColonne_[c]->setAccessibleName(QString::fromUtf8(accessibili[c]));
 
-    auto *lblAnteprima = CreaControllo<QLabel>(
-        this, {.nome = "lblAnteprima",
-               .tipo = Tipo::Etichetta,
-               .posto = {240, 3225, 4000, 255},
-               .testo = QStringLiteral("Pri&me righe dell'elenco"),
-               .font = Verdana(8.25, true),
-               .coloreTesto = BluScuro,
-               .coloreFondo = Bianco});
-    grdAnteprima_ = CreaTabella<QTableWidget>(this, "grdAnteprima",
-                                              QStringLiteral("Prime righe dell'elenco"),
-                                              {240, 3510, Larghezza - 480, 1320});
+    auto *lblAnteprima =
+        CreaControllo<QLabel>(this, {.nome = "lblAnteprima",
+                                     .tipo = Tipo::Etichetta,
+                                     .posto = {240, 3225, 4000, 255},
+                                     .testo = QStringLiteral("Pri&me righe dell'elenco"),
+                                     .font = Verdana(8.25, true),
+                                     .coloreTesto = BluScuro,
+                                     .coloreFondo = Bianco});
+    grdAnteprima_ =
+        CreaTabella<QTableWidget>(this, "grdAnteprima", QStringLiteral("Prime righe dell'elenco"),
+                                  {240, 3510, Larghezza - 480, 1320});
     lblAnteprima->setBuddy(grdAnteprima_);
 
     prgAvanzamento_ = new QProgressBar(this);
@@ -257,11 +261,14 @@ void frmElenco::CreaControlli()
     lblMotivi->setBuddy(grdMotivi_);
 
     constexpr int alto = 7905;
-    cmdApri_ = CreaControllo<QPushButton>(this, Pulsante("cmdApri", "&Apri…", {1110, alto, 1290, 345}));
+    cmdApri_ =
+        CreaControllo<QPushButton>(this, Pulsante("cmdApri", "&Apri…", {1110, alto, 1290, 345}));
     cmdElabora_ = CreaControllo<QPushButton>(
         this, Pulsante("cmdElabora", "&Elabora", {2520, alto, 1290, 345}, true));
-    cmdFerma_ = CreaControllo<QPushButton>(this, Pulsante("cmdFerma", "&Ferma", {3930, alto, 1290, 345}));
-    cmdSalva_ = CreaControllo<QPushButton>(this, Pulsante("cmdSalva", "&Salva", {5340, alto, 1290, 345}));
+    cmdFerma_ =
+        CreaControllo<QPushButton>(this, Pulsante("cmdFerma", "&Ferma", {3930, alto, 1290, 345}));
+    cmdSalva_ =
+        CreaControllo<QPushButton>(this, Pulsante("cmdSalva", "&Salva", {5340, alto, 1290, 345}));
     cmdApriRisultato_ = CreaControllo<QPushButton>(
         this, Pulsante("cmdApriRisultato", "Apri il &risultato", {6750, alto, 2280, 345}));
     cmdChiudi_ =
@@ -326,7 +333,8 @@ void frmElenco::MostraAnteprima()
 
 void frmElenco::cboColonna_Change(int colonna)
 {
-    scheda_->ScegliColonna(ColonnaElenco(colonna), cboColonne_[size_t(colonna)]->currentIndex() - 1);
+    scheda_->ScegliColonna(ColonnaElenco(colonna),
+                           cboColonne_[size_t(colonna)]->currentIndex() - 1);
     AggiornaPulsanti();
 }
 
@@ -349,9 +357,9 @@ void frmElenco::AggiornaPulsanti()
 
 void frmElenco::cmdApri_Click()
 {
-    const QString cartella =
-        scheda_ && scheda_->Aperto() ? QFileInfo(scheda_->Anteprima().percorso).absolutePath()
-                                     : QString();
+    const QString cartella = scheda_ && scheda_->Aperto()
+                                 ? QFileInfo(scheda_->Anteprima().percorso).absolutePath()
+                                 : QString();
     const QString percorso = QFileDialog::getOpenFileName(
         this, QStringLiteral("Apri un elenco di persone"), cartella,
         QStringLiteral("Elenchi di persone (*.csv *.txt *.xlsx *.ods);;Tutti i file (*)"));
@@ -412,6 +420,8 @@ void frmElenco::cmdSalva_Click()
     dialogo.setObjectName(QStringLiteral("dlgSalva"));
     dialogo.setAcceptMode(QFileDialog::AcceptSave);
     dialogo.setFileMode(QFileDialog::AnyFile);
+    // The window asks about a file that exists, once, in its own words.
+    dialogo.setOption(QFileDialog::DontConfirmOverwrite);
     const QString estensione = QFileInfo(predefinito).suffix();
     if (!estensione.isEmpty())
         dialogo.setNameFilters({QStringLiteral("Elenco di persone (*.%1)").arg(estensione),
@@ -421,15 +431,23 @@ void frmElenco::cmdSalva_Click()
     if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
         return;
     const QString percorso = dialogo.selectedFiles().constFirst();
-    if (scheda_->SostituisceIngresso(percorso) &&
-        !dip_.conferma(this, QStringLiteral("Il file scelto è l'elenco aperto: vuoi sostituirlo "
-                                            "con il risultato? L'elenco com'era andrà perso.")))
+    if (scheda_->SostituisceIngresso(percorso)) {
+        if (!dip_.conferma(this, QStringLiteral("Il file scelto è l'elenco aperto: vuoi "
+                                                "sostituirlo con il risultato? L'elenco com'era "
+                                                "andrà perso.")))
+            return;
+    } else if (QFileInfo::exists(percorso) &&
+               !dip_.conferma(this, QStringLiteral("%1 esiste già: vuoi sostituirlo con il "
+                                                   "risultato?")
+                                        .arg(QFileInfo(percorso).fileName()))) {
         return;
+    }
     if (!scheda_->Salva(percorso)) {
         dip_.avvisi.Messaggio(scheda_->Errore());
         return;
     }
-    lblAvanzamento_->setText(QStringLiteral("Salvato in %1").arg(QDir::toNativeSeparators(percorso)));
+    lblAvanzamento_->setText(
+        QStringLiteral("Salvato in %1").arg(QDir::toNativeSeparators(percorso)));
     AggiornaPulsanti();
     cmdApriRisultato_->setFocus();
 }

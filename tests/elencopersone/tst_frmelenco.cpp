@@ -109,6 +109,7 @@ private slots:
     void tastiera();
     void colonne();
     void elaboraESalva();
+    void nonSovrascriveLIngresso_data();
     void nonSovrascriveLIngresso();
     void foglioDiLavoro();
     void cartellaConAltriFogli();
@@ -280,11 +281,26 @@ void TestFrmElenco::elaboraESalva()
 
 // The list itself chosen as the name to save to: the window asks first, and
 // a No leaves the list as it was.
+void TestFrmElenco::nonSovrascriveLIngresso_data()
+{
+    QTest::addColumn<QString>("nome"); // the file chosen in the dialog
+    QTest::addColumn<QString>("domanda");
+    QTest::newRow("the list itself") << "elenco.csv"
+                                     << "Il file scelto è l'elenco aperto";
+    QTest::newRow("another file") << "altro.csv"
+                                  << "altro.csv esiste già: vuoi sostituirlo";
+}
+
+// A file that exists is replaced only with the user's yes, asked once (the
+// dialog asks nothing of its own); refused, it stays as it was.
 void TestFrmElenco::nonSovrascriveLIngresso()
 {
+    QFETCH(QString, nome);
+    QFETCH(QString, domanda);
     Finestra f(catalogo_);
     QVERIFY(MostraAttiva(f.finestra));
     const QString ingresso = Scrivi("elenco.csv", Persone);
+    const QString scelto = Scrivi(nome, Persone);
     f.finestra.ApriFile(ingresso);
     f.controllo<QPushButton>("cmdElabora")->click();
     auto *salva = f.controllo<QPushButton>("cmdSalva");
@@ -294,18 +310,16 @@ void TestFrmElenco::nonSovrascriveLIngresso()
     QTimer::singleShot(0, [&] {
         auto *dialogo = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
         QVERIFY(dialogo);
-        // The dialog's own question on a file that exists is answered too.
-        dialogo->setOption(QFileDialog::DontConfirmOverwrite);
-        dialogo->selectFile(ingresso);
+        QVERIFY(dialogo->testOption(QFileDialog::DontConfirmOverwrite));
+        dialogo->selectFile(scelto);
         QMetaObject::invokeMethod(dialogo, "accept");
         risposto = true;
     });
     salva->click();
     QVERIFY(risposto);
     QCOMPARE(f.domande.size(), 1);
-    QVERIFY2(f.domande.constFirst().startsWith("Il file scelto è l'elenco aperto"),
-             qPrintable(f.domande.constFirst()));
-    QCOMPARE(Leggi(ingresso), Persone);
+    QVERIFY2(f.domande.constFirst().startsWith(domanda), qPrintable(f.domande.constFirst()));
+    QCOMPARE(Leggi(scelto), Persone);
     QVERIFY(!f.controllo<QPushButton>("cmdApriRisultato")->isEnabled());
 }
 
