@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string_view>
 
 using namespace sorvelo;
@@ -45,12 +46,19 @@ const ElencoComuni &Luoghi()
 
 // The records of a CSV text as a list's computation reads them (its encoding
 // found, stray bytes of UTF-8 read as Windows-1252), each as its values in
-// UTF-8; aperte tells whether a quoted value was left open.
-QList<QList<QByteArray>> records(QByteArray testo, bool *aperte = nullptr)
+// UTF-8; aperte tells whether a quoted value was left open, codifica the
+// encoding found, or when given the one the text is read in: the output,
+// written in the input's encoding, is read back in it, as a Windows-1252
+// text may also be valid UTF-8.
+QList<QList<QByteArray>> records(QByteArray testo, bool *aperte = nullptr,
+                                 std::optional<Codifica> *codifica = nullptr)
 {
     QBuffer dispositivo(&testo);
     dispositivo.open(QIODevice::ReadOnly);
-    LettoreCsv lettore(dispositivo, OpzioniCsv::FoglioDiCalcolo());
+    OpzioniCsv opzioni = OpzioniCsv::FoglioDiCalcolo();
+    if (codifica && *codifica)
+        opzioni.codificaNota = **codifica;
+    LettoreCsv lettore(dispositivo, opzioni);
     QList<QList<QByteArray>> tutti;
     RigaCsv riga;
     while (lettore.Leggi(riga)) {
@@ -61,6 +69,8 @@ QList<QList<QByteArray>> records(QByteArray testo, bool *aperte = nullptr)
         if (aperte)
             *aperte = riga.virgoletteAperte;
     }
+    if (codifica)
+        *codifica = lettore.CodificaIngresso();
     return tutti;
 }
 
@@ -76,7 +86,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *dati, size_t dimensione)
     // A line of nothing is no row; a header-like separator choice comes
     // from the header alone.
     bool aperte = false;
-    const QList<QList<QByteArray>> letti = records(ingresso, &aperte);
+    std::optional<Codifica> codifica;
+    const QList<QList<QByteArray>> letti = records(ingresso, &aperte, &codifica);
     if (letti.size() != 2)
         return 0;
 
@@ -104,7 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *dati, size_t dimensione)
     // The row stays aligned with the header: a short one is filled with
     // empty values, the code and outcome come under their headings, and the
     // values beyond the header's come after them.
-    const QList<QList<QByteArray>> scritti = records(risultato);
+    const QList<QList<QByteArray>> scritti = records(risultato, nullptr, &codifica);
     const qsizetype colonne = 6;
     const QList<QByteArray> &valori = letti[1];
     const qsizetype comuni = std::min(valori.size(), colonne);
