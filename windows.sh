@@ -56,14 +56,15 @@ export SORVELO_LIBZIP_MINGW=$LIBZIP_MINGW
 export PKG_CONFIG_LIBDIR=$LIBZIP_MINGW/lib/pkgconfig:/usr/x86_64-w64-mingw32/lib/pkgconfig
 cmake --preset windows >/dev/null
 # The programs and the tests that run on Windows: the core, catalogue and
-# console tests, the workbook library's and the catalogue builder's. The window tests stay with the Linux build: they
+# console tests, the workbook library's, the catalogue builder's and the list
+# window's logic (driven without the window). The window tests stay with the Linux build: they
 # replace the desktop's URL opener, which the Windows build does not use (its
 # links go to the Windows shell), and print through a CUPS scheduler of their
 # own; the window itself is tested below, under Wine, through the X server.
 PROVE=(tst_codicefiscale tst_riconoscimentodata tst_richiestacalcolo tst_annoversione
        tst_verificacodice tst_catalogo tst_elencocomuni tst_completamentoluogo
        tst_completamentoqt tst_costruisci_comuni tst_immaginecomuni tst_immagineprova tst_csv
-       tst_elenco tst_programmacf tst_aggiornamento tst_foglio)
+       tst_elenco tst_programmacf tst_aggiornamento tst_foglio tst_schedaelenco)
 basso cmake --build --preset windows --parallel "$SORVELO_JOBS" --target sorvelo sorvelo-cf \
     "${PROVE[@]}"
 

@@ -7,7 +7,6 @@
 #include "schemacatalogo.h"
 
 #include <QHash>
-#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -349,10 +348,25 @@ std::optional<Comune> ElencoComuni::PrimoPerPrefisso(QStringView prefisso,
 
 namespace {
 
+// The words of a name's key, split at blanks, apostrophes, hyphens, dots and
+// slashes. Split by hand, without QRegularExpression: the lists are computed
+// on a thread of their own, and a regular expression matched on a thread
+// gives that thread Qt's per-thread JIT stack, a thread_local whose
+// destructor the MinGW runtime runs at the thread's end on storage it has
+// already freed (it leaves the thread-key lock of libwinpthread held, and
+// the program then hangs at exit).
 QStringList Parole(const QString &chiave)
 {
-    static const QRegularExpression separatori(QStringLiteral("[ '\\-./]+"));
-    return chiave.split(separatori, Qt::SkipEmptyParts);
+    QStringList parole;
+    qsizetype inizio = 0;
+    for (qsizetype i = 0; i <= chiave.size(); ++i) {
+        if (i < chiave.size() && !QStringView(u" '-./").contains(chiave.at(i)))
+            continue;
+        if (i > inizio)
+            parole << chiave.sliced(inizio, i - inizio);
+        inizio = i + 1;
+    }
+    return parole;
 }
 
 // The edits (a character added, taken away or changed) from a to b, or

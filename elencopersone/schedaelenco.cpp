@@ -123,6 +123,12 @@ QVariant RigheConMotivo::headerData(int sezione, Qt::Orientation verso, int ruol
     return intestazioneValore(sezione - 1);
 }
 
+SchedaElenco::FileRisultato::~FileRisultato()
+{
+    if (!tenuto)
+        QFile::remove(nome);
+}
+
 SchedaElenco::SchedaElenco(const ElencoComuni &luoghi, const QDate &oggi, QObject *parent)
     : QObject(parent)
     , luoghi_(luoghi)
@@ -260,17 +266,28 @@ bool SchedaElenco::Elabora()
     // that Save beside it is a rename; in the temporary folder otherwise.
     const QFileInfo ingresso(anteprima_.percorso);
     const QString modello = QStringLiteral(".%1-codici-XXXXXX").arg(ingresso.completeBaseName());
-    risultato_ = std::make_unique<QTemporaryFile>(ingresso.dir().filePath(modello));
-    if (!risultato_->open()) {
-        risultato_ = std::make_unique<QTemporaryFile>(QDir::temp().filePath(modello));
-        if (!risultato_->open()) {
-            errore_ = QStringLiteral("Impossibile creare il file temporaneo del risultato: %1")
-                          .arg(ErroreDi(*risultato_));
-            risultato_.reset();
-            return false;
+    // The file is made by a QTemporaryFile, for a name no other file has, and
+    // then let go: a QTemporaryFile keeps its file open until destroyed, and
+    // Windows renames no open file, so Save would always copy it, and leave
+    // it beside the list until the window closed.
+    const auto crea = [](const QString &percorso, QString &errore) {
+        QTemporaryFile file(percorso);
+        if (!file.open()) {
+            errore = ErroreDi(file);
+            return std::unique_ptr<FileRisultato>();
         }
+        file.setAutoRemove(false);
+        return std::make_unique<FileRisultato>(file.fileName());
+    };
+    QString errore;
+    risultato_ = crea(ingresso.dir().filePath(modello), errore);
+    if (!risultato_)
+        risultato_ = crea(QDir::temp().filePath(modello), errore);
+    if (!risultato_) {
+        errore_ =
+            QStringLiteral("Impossibile creare il file temporaneo del risultato: %1").arg(errore);
+        return false;
     }
-    risultato_->close();
 
     riuscita_ = false;
     riepilogo_ = RiepilogoElenco();
@@ -280,7 +297,7 @@ bool SchedaElenco::Elabora()
     esito_ = std::make_unique<Esito>();
 
     thread_ = QThread::create([this, percorso = anteprima_.percorso,
-                               uscitaNome = risultato_->fileName(), colonne = colonne_,
+                               uscitaNome = risultato_->nome, colonne = colonne_,
                                perBlocco = righePerBlocco, esito = esito_.get(), foglio = foglio_] {
         QFile in(percorso);
         QFile out(uscitaNome);
@@ -408,7 +425,7 @@ bool SchedaElenco::SostituisceIngresso(const QString &percorso) const
 bool SchedaElenco::Salva(const QString &percorso)
 {
     errore_.clear();
-    const QString origine = risultato_ ? risultato_->fileName() : salvato_;
+    const QString origine = risultato_ ? risultato_->nome : salvato_;
     if (thread_ || !riuscita_ || origine.isEmpty()) {
         errore_ = QStringLiteral("Non c'è un risultato da salvare.");
         return false;
@@ -429,7 +446,7 @@ bool SchedaElenco::Salva(const QString &percorso)
         std::filesystem::rename(QFileInfo(origine).filesystemFilePath(),
                                 QFileInfo(percorso).filesystemFilePath(), errore);
         if (!errore) {
-            risultato_->setAutoRemove(false);
+            risultato_->tenuto = true;
             risultato_.reset();
             salvato_ = percorso;
             return true;

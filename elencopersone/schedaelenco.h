@@ -14,7 +14,6 @@
 #include <memory>
 #include <vector>
 
-class QTemporaryFile;
 class QThread;
 
 namespace sorvelo {
@@ -162,7 +161,15 @@ private:
     // The run: its thread, what it fills, read once the thread has ended.
     QThread *thread_ = nullptr;
     std::atomic_bool ferma_{false};
-    std::unique_ptr<QTemporaryFile> risultato_;
+    // The run's temporary file: removed with this unless Save kept it.
+    struct FileRisultato
+    {
+        explicit FileRisultato(QString n) : nome(std::move(n)) {}
+        ~FileRisultato();
+        QString nome;
+        bool tenuto = false;
+    };
+    std::unique_ptr<FileRisultato> risultato_;
     // A workbook's sheet, read whole when opened, and read by the run.
     std::shared_ptr<const Foglio> foglio_;
     struct Esito

@@ -77,10 +77,13 @@ done
 : > "$LAVORO/aperti.txt"
 export PATH=$STANDIN:$PATH
 
-# avvia <exe path (Windows or Unix)> <log>: starts the program under Wine,
-# with the "exec" channel of Wine's debug output (ShellExecute) in the log.
+# avvia <exe path (Windows or Unix)> <log> [arguments...]: starts the program
+# under Wine, with the "exec" channel of Wine's debug output (ShellExecute) in
+# the log.
 avvia() {
-    WINEDEBUG=-all,trace+exec wine "$1" >"$2" 2>&1 &
+    local exe=$1 log=$2
+    shift 2
+    WINEDEBUG=-all,trace+exec wine "$exe" "$@" >"$log" 2>&1 &
     PROGRAMMA_PID=$!
 }
 
@@ -255,6 +258,82 @@ if ID=$(aspetta_finestra -t 120 --name "$FINESTRA_PRINCIPALE"); then
     chiudi "$ID"
 else
     ko "sorvelo.exe from the zip shows no window"; sed 's/^/    /' "$LAVORO/zip.log" | grep -v trace: | tail -20
+fi
+
+echo "-- The list window on a workbook, computed and saved twice"
+# sorvelo.exe --elenco on tests/app/elenco.xlsx (the list as LibreOffice Calc
+# saves it, with rows whose date or place is wrong): Alt+E computes, Alt+S
+# opens the dialog to save, Enter takes the name it proposes, beside the list;
+# twice in the same window, then Escape must end the program. Each saved
+# workbook must hold the sheet that sorvelo-cf.exe elenco --output writes of
+# the same list.
+LISTA=$LAVORO/lista
+SALVATO=$LISTA/elenco-codici.xlsx
+mkdir -p "$LISTA"
+cp "$RADICE/tests/app/elenco.xlsx" "$LISTA/elenco.xlsx"
+cp "$RADICE/tests/app/elenco.xlsx" "$LAVORO/elenco-cf.xlsx"
+wine "$CF" elenco --output "$(percorso_windows "$LAVORO")\\atteso.xlsx" \
+    "$(percorso_windows "$LAVORO/elenco-cf.xlsx")" >"$LAVORO/elenco-cf.log" 2>&1 || true
+# foglio <workbook>: its sheet's XML.
+foglio() { unzip -p "$1" xl/worksheets/sheet1.xml 2>/dev/null; }
+# riga_foglio <workbook> <row>: the texts and values of a row of its sheet,
+# joined by semicolons.
+riga_foglio() {
+    foglio "$1" | sed 's/<row /\n<row /g' | grep "^<row r=\"$2\"" |
+        sed 's/<\/c>/;/g; s/<[^>]*>//g; s/;$//'
+}
+ATTESO=$(foglio "$LAVORO/atteso.xlsx")
+[ -n "$ATTESO" ] && ok "sorvelo-cf.exe elenco writes the workbook" ||
+    ko "sorvelo-cf.exe elenco wrote no workbook: $(tr -d '\r' < "$LAVORO/elenco-cf.log")"
+# risultato_scritto: whether the run has written its result, now: the window
+# writes it into a temporary file beside the list (".elenco-codici-*"), whole
+# at the run's end, and enables "Salva" a moment later.
+risultato_scritto() {
+    find "$LISTA" -maxdepth 1 -name '.elenco-codici-*' -size +0 | grep -q .
+}
+# dialogo_salva: prints the id of the dialog "Salva il risultato" when it is
+# shown; otherwise presses Alt+S in the list window, which opens the dialog
+# once "Salva" is enabled (before, the key does nothing), and fails, for
+# aspetta to look again.
+dialogo_salva() {
+    finestra_visibile --name '^Salva il risultato$' && return 0
+    xdotool windowfocus --sync "$ELENCO" key alt+s >/dev/null 2>&1
+    return 1
+}
+avvia "$EXE" "$LAVORO/elenco.log" --elenco "$(percorso_windows "$LISTA/elenco.xlsx")"
+if ELENCO=$(aspetta_finestra -t 120 -p "$PROGRAMMA_PID" --name '^Elenco di persone$'); then
+    ok "sorvelo.exe --elenco shows the list window"
+    for giro in 1 2; do
+        xdotool windowfocus --sync "$ELENCO" key alt+e
+        if ! aspetta -t 60 -p "$PROGRAMMA_PID" -i 0.2 risultato_scritto; then
+            ko "run $giro: no result written beside the list"
+            break
+        fi
+        if ! DIALOGO=$(aspetta -t 30 -p "$PROGRAMMA_PID" -i 1 dialogo_salva); then
+            ko "run $giro: no dialog 'Salva il risultato' after Alt+S"
+            break
+        fi
+        # The dialog proposes the name beside the list: Enter takes it.
+        xdotool windowfocus --sync "$DIALOGO" key Return
+        if aspetta -t 30 -p "$PROGRAMMA_PID" test -s "$SALVATO" &&
+            aspetta -t 30 finestra_chiusa "$DIALOGO"; then
+            ok "run $giro: saved as $(basename "$SALVATO")"
+        else
+            ko "run $giro: not saved ($(find "$LISTA" -mindepth 1 -printf '%f ')))"
+            break
+        fi
+        [ "$(foglio "$SALVATO")" = "$ATTESO" ] &&
+            ok "run $giro: the sheet sorvelo-cf.exe elenco writes" ||
+            ko "run $giro: the sheet is not the one sorvelo-cf.exe elenco writes"
+        riga=$(riga_foglio "$SALVATO" 2)
+        [[ $riga == "Rossi;Mario;"*";M;Roma;RSSMRA85C12H501J" ]] &&
+            ok "run $giro: Rossi Mario's code" || ko "run $giro: Rossi Mario's row: '$riga'"
+        # Put aside, so that the next Save writes a new file and asks nothing.
+        mv "$SALVATO" "$LISTA/giro$giro.xlsx"
+    done
+    chiudi "$ELENCO"
+else
+    ko "sorvelo.exe --elenco shows no list window"; tail -20 "$LAVORO/elenco.log"
 fi
 ferma_wine
 

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <filesystem>
+
 using namespace sorvelo;
 
 namespace {
@@ -352,17 +354,22 @@ void TestSchedaElenco::sostituisceIngresso()
 {
     const QString percorso = Scrivi("elenco.csv", Misto);
     QVERIFY(QDir(cartella_->path()).mkdir("sotto"));
-#ifdef Q_OS_UNIX
-    // On Windows QFile::link makes a shortcut, a file of its own.
+#ifdef Q_OS_WIN
+    // On Windows QFile::link makes a shortcut, a file of its own: a hard link
+    // is another name of the same file.
+    std::error_code errore;
+    std::filesystem::create_hard_link(
+        QFileInfo(percorso).filesystemFilePath(),
+        QFileInfo(cartella_->filePath("collegamento.csv")).filesystemFilePath(), errore);
+    QVERIFY2(!errore, errore.message().c_str());
+#else
     QVERIFY(QFile::link(percorso, cartella_->filePath("collegamento.csv")));
 #endif
     SchedaElenco scheda(luoghi_, Oggi);
     QVERIFY(scheda.Apri(percorso));
     QVERIFY(scheda.SostituisceIngresso(percorso));
     QVERIFY(scheda.SostituisceIngresso(cartella_->filePath("sotto/../elenco.csv")));
-#ifdef Q_OS_UNIX
     QVERIFY(scheda.SostituisceIngresso(cartella_->filePath("collegamento.csv")));
-#endif
     QVERIFY(!scheda.SostituisceIngresso(scheda.PercorsoPredefinito()));
     Scrivi("altro.csv", Misto);
     QVERIFY(!scheda.SostituisceIngresso(cartella_->filePath("altro.csv")));
