@@ -6,7 +6,6 @@
 #include "orologio.h"
 #include "programmacf.h"
 #include "rimozionesusegnale.h"
-#include "scrittorefoglio.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -159,17 +158,8 @@ int ComandoElenco(const QStringList &parametri, AmbienteCf &ambiente)
     }
     RiepilogoElenco riepilogo;
     QString motivo;
-    bool riuscito = false;
-    if (foglio) {
-        ScrittoreFoglio scrittore(*foglio);
-        riuscito = lavoro.Esegui(*foglio, scrittore, riepilogo, motivo);
-        if (riuscito && !scrittore.Salva(*uscita)) {
-            riuscito = false;
-            motivo = QStringLiteral("scrittura non riuscita: %1").arg(scrittore.Errore());
-        }
-    } else {
-        riuscito = lavoro.Esegui(*ingresso, *uscita, riepilogo, motivo);
-    }
+    const bool riuscito = foglio ? lavoro.Esegui(*foglio, *uscita, riepilogo, motivo)
+                                 : lavoro.Esegui(*ingresso, *uscita, riepilogo, motivo);
     fileIngresso.close();
     if (ambiente.terminale)
         Scrivi(ambiente.errori, QStringLiteral("\r\x1b[K"));

@@ -900,10 +900,11 @@ bool Elenco::Esegui(QIODevice &ingresso, QIODevice &uscita, RiepilogoElenco &rie
     return true;
 }
 
-bool Elenco::Esegui(const Foglio &foglio, ScrittoreFoglio &scrittore, RiepilogoElenco &riepilogo,
+bool Elenco::Esegui(const Foglio &foglio, QIODevice &uscita, RiepilogoElenco &riepilogo,
                     QString &errore)
 {
     fermato_ = false;
+    ScrittoreFoglio scrittore(foglio);
     RigaFoglio celle;
     RigaCsv riga;
     const auto leggi = [&](qsizetype r) {
@@ -977,6 +978,10 @@ bool Elenco::Esegui(const Foglio &foglio, ScrittoreFoglio &scrittore, RiepilogoE
         motivi.clear();
     }
     riepilogo.Aggiungi(conti);
+    if (!scrittore.Salva(uscita)) {
+        errore = QStringLiteral("scrittura non riuscita: %1").arg(scrittore.Errore());
+        return false;
+    }
     return true;
 }
 

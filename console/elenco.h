@@ -18,7 +18,6 @@ class QIODevice;
 namespace sorvelo {
 
 class Foglio;
-class ScrittoreFoglio;
 struct FormaElenco;
 
 // Whether a file's first bytes are those of a workbook (.xlsx or .ods, both
@@ -166,13 +165,14 @@ public:
     bool Esegui(QIODevice &ingresso, QIODevice &uscita, RiepilogoElenco &riepilogo,
                 QString &errore);
     // The same for the first sheet of a workbook: its first row that is not
-    // empty is the header, empty rows are no persons, and scrittore (made on
-    // foglio) gets, in the header's row and each person's, codice_fiscale
-    // and esito, in the columns the sheet has for them or in two after its
-    // last; a row with a reason is marked, Avviso when its code differs from
-    // the one computed, Errore when none could be computed. avanzamento's
-    // byte is the rows of the sheet gone through. Nothing is saved here.
-    bool Esegui(const Foglio &foglio, ScrittoreFoglio &scrittore, RiepilogoElenco &riepilogo,
+    // empty is the header, empty rows are no persons, and the workbook
+    // written to uscita, of the same kind, holds the sheet's cells and, in
+    // the header's row and each person's, codice_fiscale and esito, in the
+    // columns the sheet has for them or in two after its last; a row with a
+    // reason is marked, Avviso when its code differs from the one computed,
+    // Errore when none could be computed. avanzamento's byte is the rows of
+    // the sheet gone through.
+    bool Esegui(const Foglio &foglio, QIODevice &uscita, RiepilogoElenco &riepilogo,
                 QString &errore);
 
 private:

@@ -3,7 +3,6 @@
 #include "foglio.h"
 #include "lettorecsv.h"
 #include "opzioni.h"
-#include "scrittorefoglio.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -296,9 +295,9 @@ bool SchedaElenco::Elabora()
     ferma_.store(false);
     esito_ = std::make_unique<Esito>();
 
-    thread_ = QThread::create([this, percorso = anteprima_.percorso,
-                               uscitaNome = risultato_->nome, colonne = colonne_,
-                               perBlocco = righePerBlocco, esito = esito_.get(), foglio = foglio_] {
+    thread_ = QThread::create([this, percorso = anteprima_.percorso, uscitaNome = risultato_->nome,
+                               colonne = colonne_, perBlocco = righePerBlocco, esito = esito_.get(),
+                               foglio = foglio_] {
         QFile in(percorso);
         QFile out(uscitaNome);
         if (!foglio && !in.open(QIODevice::ReadOnly)) {
@@ -329,19 +328,10 @@ bool SchedaElenco::Elabora()
             if (qsizetype(esito->motivi.size()) < RigheConMotivo::MassimoRighe)
                 esito->motivi.push_back(riga);
         };
-        if (foglio) {
-            // Written as a workbook of the same kind, whole, into the file
-            // Save puts in place.
-            ScrittoreFoglio scrittore(*foglio);
-            esito->riuscita = elenco.Esegui(*foglio, scrittore, esito->riepilogo, esito->errore);
-            if (esito->riuscita && !scrittore.Salva(out)) {
-                esito->riuscita = false;
-                esito->errore =
-                    QStringLiteral("Impossibile scrivere il risultato: %1").arg(scrittore.Errore());
-            }
-        } else {
-            esito->riuscita = elenco.Esegui(in, out, esito->riepilogo, esito->errore);
-        }
+        // A workbook is written as one of the same kind, whole, into the file
+        // Save puts in place.
+        esito->riuscita = foglio ? elenco.Esegui(*foglio, out, esito->riepilogo, esito->errore)
+                                 : elenco.Esegui(in, out, esito->riepilogo, esito->errore);
         esito->fermata = elenco.Fermato();
         if (esito->riuscita && !out.flush()) {
             esito->riuscita = false;

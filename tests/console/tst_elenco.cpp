@@ -2,7 +2,6 @@
 #include "elenco.h"
 #include "foglio.h"
 #include "luoghiprova.h"
-#include "scrittorefoglio.h"
 
 #include <QBuffer>
 #include <QTest>
@@ -455,17 +454,19 @@ void TestElenco::cartella()
     Elenco elenco(luoghi, QDate(2026, 6, 1));
     QList<RigaConMotivo> motivi;
     elenco.conMotivo = [&](const RigaConMotivo &r) { motivi << r; };
-    ScrittoreFoglio scrittore(foglio);
+    QByteArray cartella;
+    QBuffer uscita(&cartella);
+    uscita.open(QIODevice::WriteOnly);
     RiepilogoElenco riepilogo;
     QString errore;
-    QVERIFY2(elenco.Esegui(foglio, scrittore, riepilogo, errore), qPrintable(errore));
+    QVERIFY2(elenco.Esegui(foglio, uscita, riepilogo, errore), qPrintable(errore));
     QCOMPARE(riepilogo.lette, 3);
     QCOMPARE(riepilogo.calcolate, 1);
     QCOMPARE(riepilogo.conMotivo, 2);
 
     Foglio scritto;
     QBuffer riletto;
-    riletto.setData(scrittore.Contenuto());
+    riletto.setData(cartella);
     riletto.open(QIODevice::ReadOnly);
     QVERIFY2(scritto.Leggi(riletto), qPrintable(scritto.Errore()));
     QList<QStringList> righe;
