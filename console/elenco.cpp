@@ -65,20 +65,6 @@ QString ChiaveIntestazione(QStringView intestazione)
     return chiave;
 }
 
-QString testo(std::string_view valore)
-{
-    return QString::fromUtf8(valore.data(), qsizetype(valore.size()));
-}
-
-QStringList testi(const std::vector<std::string_view> &valori)
-{
-    QStringList lista;
-    lista.reserve(qsizetype(valori.size()));
-    for (const std::string_view v : valori)
-        lista.append(testo(v));
-    return lista;
-}
-
 std::string_view vista(const QByteArray &testo)
 {
     return {testo.constData(), size_t(testo.size())};
@@ -280,9 +266,9 @@ private:
         chiavi_.append(provincia);
         voce.lunghezza = quint16(chiavi_.size() - voce.chiave);
         voce.inizio = quint32(candidati_.size());
-        const QString nome = testo(luogo);
+        const QString nome = TestoCampo(luogo);
         bool usabile = !nome.trimmed().isEmpty();
-        const QString sigla = testo(provincia).trimmed();
+        const QString sigla = TestoCampo(provincia).trimmed();
         if (usabile) {
             const CandidatiLuogo trovati(elenco_, nome);
             // Found by its words only: one place must be meant, which the
@@ -499,7 +485,7 @@ public:
         if (!buona) {
             ++conti.perTipo[size_t(TipoDiMotivo(g.esito))];
             if (forma_.motivi)
-                motivi.push_back({numero, testi(riga.campi), g.esito});
+                motivi.push_back({numero, TestiCampi(riga.campi), g.esito});
         }
     }
 
@@ -511,7 +497,7 @@ private:
                                                             : std::string_view();
     }
 
-    QString valore(Colonna c) const { return testo(campo(c)); }
+    QString valore(Colonna c) const { return TestoCampo(campo(c)); }
 
     const ElencoComuni &elenco_;
     QDate oggi_;
@@ -812,9 +798,9 @@ bool Elenco::Esegui(QIODevice &ingresso, QIODevice &uscita, RiepilogoElenco &rie
         const QChar separatore = QLatin1Char(lettore.Separatore());
         const QString letta =
             QStringLiteral("intestazione letta: \"%1\", separatore \"%2\"")
-                .arg(Citato(testo(riga.grezza)),
+                .arg(Citato(TestoCampo(riga.grezza)),
                      separatore == u'\t' ? QStringLiteral("tabulazione") : QString(separatore));
-        if (!formaDi(testi(riga.campi), letta, forma, errore))
+        if (!formaDi(TestiCampi(riga.campi), letta, forma, errore))
             return false;
     }
     forma.separatore = lettore.Separatore();
@@ -921,7 +907,7 @@ bool Elenco::Esegui(const Foglio &foglio, QIODevice &uscita, RiepilogoElenco &ri
     }
 
     FormaElenco forma;
-    const QStringList nomi = testi(riga.campi);
+    const QStringList nomi = TestiCampi(riga.campi);
     if (!formaDi(nomi,
                  QStringLiteral("intestazione letta nel foglio %1, riga %2: \"%3\"")
                      .arg(foglio.Nome())

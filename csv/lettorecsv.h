@@ -3,6 +3,7 @@
 #include "codifiche.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <string>
@@ -259,5 +260,19 @@ private:
 // doubled quote are copied, without it, into copie, which the views then point
 // into: they stay valid until copie is next used.
 void DividiCsv(std::string_view record, char separatore, RigaCsv &riga, std::string &copie);
+
+// A value as a Qt string, and a record's values so (the records are UTF-8).
+inline QString TestoCampo(std::string_view valore)
+{
+    return QString::fromUtf8(valore.data(), qsizetype(valore.size()));
+}
+inline QStringList TestiCampi(const std::vector<std::string_view> &valori)
+{
+    QStringList testi;
+    testi.reserve(qsizetype(valori.size()));
+    for (const std::string_view v : valori)
+        testi.append(TestoCampo(v));
+    return testi;
+}
 
 } // namespace sorvelo

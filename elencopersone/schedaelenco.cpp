@@ -22,20 +22,6 @@ namespace sorvelo {
 
 namespace {
 
-QString Testo(std::string_view valore)
-{
-    return QString::fromUtf8(valore.data(), qsizetype(valore.size()));
-}
-
-QStringList Testi(const std::vector<std::string_view> &valori)
-{
-    QStringList testi;
-    testi.reserve(qsizetype(valori.size()));
-    for (const std::string_view v : valori)
-        testi << Testo(v);
-    return testi;
-}
-
 // The reasons' kinds as the summary names them, in TipoMotivo's order.
 const char *const NomiTipiMotivo[NumeroTipiMotivo] = {
     "cognome", "nome", "data di nascita", "sesso", "luogo", "codice fiscale", "riga"};
@@ -225,10 +211,10 @@ bool SchedaElenco::apriCsv()
                 : QStringLiteral("Lettura non riuscita: %1").arg(InItaliano(lettore.Errore()));
         return false;
     }
-    anteprima_.intestazione = Testi(riga.campi);
+    anteprima_.intestazione = TestiCampi(riga.campi);
     anteprima_.riconosciute = ColonneElenco::Riconosci(anteprima_.intestazione);
     while (anteprima_.righe.size() < RigheAnteprima && lettore.Leggi(riga))
-        anteprima_.righe << Testi(riga.campi);
+        anteprima_.righe << TestiCampi(riga.campi);
     if (!lettore.Errore().isEmpty()) {
         errore_ = QStringLiteral("Lettura non riuscita: %1").arg(InItaliano(lettore.Errore()));
         return false;
