@@ -209,7 +209,7 @@ struct CelleDaScrivere
     // into a QByteArray, QXmlStreamWriter's buffer grows by each piece it
     // writes and copies all it has every time.)
     std::vector<QByteArray>
-    InTratti(const std::function<void(qsizetype, qsizetype, QByteArray &)> &scriviTratto) const
+    InTratti(const std::function<void(qsizetype, qsizetype, QString &)> &scriviTratto) const
     {
         const qsizetype righe = Righe();
         const qsizetype perLavoratore = qMax<qsizetype>(s.righePerLavoratore, 1024);
@@ -217,7 +217,9 @@ struct CelleDaScrivere
             int(qBound(qsizetype(1), righe / perLavoratore, qsizetype(Lavoratori(s.lavoratori))));
         std::vector<QByteArray> pezzi(static_cast<size_t>(quanti));
         InParallelo(quanti, [&](int i) {
-            scriviTratto(righe * i / quanti, righe * (i + 1) / quanti, pezzi[size_t(i)]);
+            QString testo;
+            scriviTratto(righe * i / quanti, righe * (i + 1) / quanti, testo);
+            pezzi[size_t(i)] = testo.toUtf8();
         });
         return pezzi;
     }
@@ -526,11 +528,7 @@ struct ScritturaXlsx
     bool Scrivi(ZipInScrittura &zip) const
     {
         const std::vector<QByteArray> righe =
-            celle.InTratti([&](qsizetype da, qsizetype a, QByteArray &xml) {
-                QString testo;
-                Righe(da, a, testo);
-                xml = testo.toUtf8();
-            });
+            celle.InTratti([&](qsizetype da, qsizetype a, QString &xml) { Righe(da, a, xml); });
         std::vector<QByteArray> foglio{Intestazione() + "<worksheet xmlns=\"" + Main +
                                        "\" xmlns:r=\"" + Rel + "\"><sheetData>"};
         foglio.insert(foglio.end(), righe.begin(), righe.end());
@@ -913,11 +911,7 @@ struct ScritturaOds
     bool Scrivi(ZipInScrittura &zip) const
     {
         const std::vector<QByteArray> righe =
-            celle.InTratti([&](qsizetype da, qsizetype a, QByteArray &xml) {
-                QString testo;
-                Righe(da, a, testo);
-                xml = testo.toUtf8();
-            });
+            celle.InTratti([&](qsizetype da, qsizetype a, QString &xml) { Righe(da, a, xml); });
         std::vector<QByteArray> contenuto{Testa()};
         contenuto.insert(contenuto.end(), righe.begin(), righe.end());
         contenuto.push_back(QByteArrayLiteral(
