@@ -27,7 +27,8 @@ namespace sorvelo {
 
 namespace {
 
-enum Colonna { Cognome, Nome, DataNascita, Sesso, Luogo, Provincia, CodiceFiscale, Esito, Colonne };
+using enum ColonnaElenco;
+constexpr size_t Colonne = NumeroColonneElenco;
 
 // The names the output writes, and messages use.
 constexpr std::array<const char *, Colonne> NomiColonne = {
@@ -387,11 +388,11 @@ struct Blocco
 // Where a list's columns are, as every row of it is judged by.
 struct FormaElenco
 {
-    std::array<qsizetype, Colonne> posizione;
+    ColonneElenco colonne;
     qsizetype campi;     // those of the header
     bool motivi = false; // the rows with a reason are gathered
-    bool Esistente() const { return posizione[CodiceFiscale] >= 0; }
-    bool ConEsito() const { return posizione[Esito] >= 0; }
+    bool Esistente() const { return colonne[CodiceFiscale] >= 0; }
+    bool ConEsito() const { return colonne[Esito] >= 0; }
 };
 
 namespace {
@@ -490,14 +491,14 @@ public:
     }
 
 private:
-    std::string_view campo(Colonna c) const
+    std::string_view campo(ColonnaElenco c) const
     {
-        const qsizetype p = forma_.posizione[c];
+        const qsizetype p = forma_.colonne[c];
         return p >= 0 && p < qsizetype(riga_->campi.size()) ? riga_->campi[size_t(p)]
                                                             : std::string_view();
     }
 
-    QString valore(Colonna c) const { return TestoCampo(campo(c)); }
+    QString valore(ColonnaElenco c) const { return TestoCampo(campo(c)); }
 
     const ElencoComuni &elenco_;
     QDate oggi_;
@@ -602,9 +603,9 @@ private:
             if (i > 0)
                 uscita += separatore;
             std::string_view v = i < scritti ? riga_.campi[size_t(i)] : std::string_view();
-            if (i == forma_.posizione[Esito])
+            if (i == forma_.colonne[Esito])
                 v = vista(esitoUtf8);
-            else if (riempi && i == forma_.posizione[CodiceFiscale])
+            else if (riempi && i == forma_.colonne[CodiceFiscale])
                 v = vista(codiceUtf8);
             AggiungiValore(uscita, separatore, v);
         }
@@ -759,8 +760,7 @@ bool Elenco::formaDi(const QStringList &intestazione, const QString &letta, Form
                          .arg(forma.campi);
             return false;
         }
-    for (size_t c = 0; c < forma.posizione.size(); ++c)
-        forma.posizione[c] = trovate.posizione[c];
+    forma.colonne = trovate;
     if (const QStringList mancanti = trovate.Mancanti(); !mancanti.isEmpty()) {
         errore = (mancanti.size() == 1 ? QStringLiteral("manca la colonna %1")
                                        : QStringLiteral("mancano le colonne %1"))
@@ -811,9 +811,9 @@ bool Elenco::Esegui(QIODevice &ingresso, QIODevice &uscita, RiepilogoElenco &rie
     scrittore.Grezzo(lettore.RigaSeparatore());
     scrittore.Grezzo(primeRighe);
     scrittore.Grezzo(riga.grezza);
-    if (forma.posizione[CodiceFiscale] < 0)
+    if (forma.colonne[CodiceFiscale] < 0)
         scrittore.Campo("codice_fiscale");
-    if (forma.posizione[Esito] < 0)
+    if (forma.colonne[Esito] < 0)
         scrittore.Campo("esito");
     scrittore.Grezzo(forma.fineRigaPredefinita);
 
@@ -917,8 +917,8 @@ bool Elenco::Esegui(const Foglio &foglio, QIODevice &uscita, RiepilogoElenco &ri
         return false;
 
     // The code and esito in their columns, or in two after the sheet's last.
-    int colonnaCodice = int(forma.posizione[CodiceFiscale]);
-    int colonnaEsito = int(forma.posizione[Esito]);
+    int colonnaCodice = int(forma.colonne[CodiceFiscale]);
+    int colonnaEsito = int(forma.colonne[Esito]);
     int prossima = std::max(foglio.Colonne(), int(forma.campi));
     if (colonnaCodice < 0) {
         colonnaCodice = prossima++;
