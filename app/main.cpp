@@ -98,10 +98,9 @@ int main(int argc, char *argv[])
                           .orologio = orologio,
                           .percorsoCatalogo = inUso.percorso,
                           .catalogoAperto = std::move(inUso.aperto),
-                          .apriElenco =
-                              [&](const QString &file) {
-                                  ApriElenco(avvisi, orologio, percorsoCatalogo, file);
-                              }});
+                          .apriElenco = [&](const QString &file) {
+                              ApriElenco(avvisi, orologio, percorsoCatalogo, file);
+                          }});
     // A click on the title shows the About window: one instance, modeless,
     // without owner, so that it outlives a main window closed from its title bar.
     // It shows the data date of the catalogue the main window opened.

@@ -164,7 +164,10 @@ private:
     // The run's temporary file: removed with this unless Save kept it.
     struct FileRisultato
     {
-        explicit FileRisultato(QString n) : nome(std::move(n)) {}
+        explicit FileRisultato(QString n)
+            : nome(std::move(n))
+        {
+        }
         ~FileRisultato();
         QString nome;
         bool tenuto = false;

@@ -21,11 +21,11 @@
 #include <QComboBox>
 #include <QDropEvent>
 #include <QEvent>
-#include <QMimeData>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 
 #include <array>

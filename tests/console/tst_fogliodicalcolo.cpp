@@ -91,10 +91,9 @@ void TestFoglioDiCalcolo::initTestCase()
               QStringLiteral("libro"), QStringLiteral("persone.csv")}));
     QVERIFY2(!Leggi(Percorso(QStringLiteral("libro/persone.xlsx"))).isEmpty(),
              "Calc wrote no workbook");
-    QVERIFY(
-        Calc({QStringLiteral("--infilter=Text - txt - csv (StarCalc):59,34,76,1,,1040"),
-              QStringLiteral("--convert-to"), QStringLiteral("ods"), QStringLiteral("--outdir"),
-              QStringLiteral("libro"), QStringLiteral("persone.csv")}));
+    QVERIFY(Calc({QStringLiteral("--infilter=Text - txt - csv (StarCalc):59,34,76,1,,1040"),
+                  QStringLiteral("--convert-to"), QStringLiteral("ods"), QStringLiteral("--outdir"),
+                  QStringLiteral("libro"), QStringLiteral("persone.csv")}));
     QVERIFY2(!Leggi(Percorso(QStringLiteral("libro/persone.ods"))).isEmpty(),
              "Calc wrote no workbook");
 }

@@ -1,7 +1,7 @@
 #include "controlliprova.h"
 #include "finestraprova.h"
-#include "frminformazionisu.h"
 #include "frmelenco.h"
+#include "frminformazionisu.h"
 #include "frmverifica.h"
 #include "informazionisu.h"
 
