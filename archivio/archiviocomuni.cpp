@@ -348,6 +348,14 @@ bool ArchivioComuni::Leggi(QIODevice &file)
         errore_ = QStringLiteral("riga 1: non è un archivio dei comuni: il file è vuoto");
         return false;
     }
+    // A header alone, or records without a code only: a file cut short, of
+    // which a catalogue of the foreign states alone would be made.
+    if (periodi.isEmpty() || !aggiornamento.isValid()) {
+        errore_ = QStringLiteral("riga %1: l'archivio non ha nessun comune con il suo codice: il "
+                                 "file è troncato")
+                      .arg(lettore.Riga());
+        return false;
+    }
 
     std::stable_sort(periodi.begin(), periodi.end(), [](const Comune &a, const Comune &b) {
         return std::tie(a.codice, a.dal, a.al) < std::tie(b.codice, b.dal, b.al);

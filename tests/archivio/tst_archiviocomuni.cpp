@@ -348,6 +348,11 @@ void TestArchivioComuni::rifiuti_data()
     QTest::newRow("a column missing from the header")
         << QByteArray(Intestazione).replace(",\"COD_DENOM\"", "") + '\n' + buono
         << "riga 1: non è un archivio dei comuni";
+    QTest::newRow("the header alone")
+        << Bom + Intestazione << "riga 2: l'archivio non ha nessun comune";
+    QTest::newRow("records without a code only")
+        << testa + Record("1861-03-17", "9999-12-31", "ND", "ABANO")
+        << "riga 3: l'archivio non ha nessun comune";
     QTest::newRow("cut short inside a quoted value")
         << testa + buono + buono.left(buono.indexOf("ABANO") + 2)
         << "riga 3: il record è troncato: un valore tra virgolette";
